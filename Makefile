@@ -1,0 +1,51 @@
+# Kickabout build entry points. Everything a fresh Debian machine needs is installed by `make deps`.
+BUILD_DIR ?= build
+BUILD_TYPE ?= Release
+SAN ?= 0
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+DEB_PACKAGES := g++ cmake pkg-config make \
+  libbullet-dev librecast-dev libsdl2-dev \
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
+  libimgui-dev libstb-dev fonts-dejavu-core \
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  xvfb xauth
+
+ifeq ($(SAN),1)
+  BUILD_DIR := build-san
+  CMAKE_SAN := -DKA_SANITIZE=ON
+endif
+
+.PHONY: deps configure build play test bench clean
+
+deps:
+	@missing=""; \
+	for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_SAN) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	@./tools/play.sh $(BUILD_DIR)
+
+test: build
+	@./tools/check_includes.sh
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@./tools/bench.sh $(BUILD_DIR)
+
+clean:
+	rm -rf build build-san

@@ -1,0 +1,81 @@
+#pragma once
+// Behaviour attached to a game object. The engine calls the lifecycle hooks in a fixed order:
+// Awake once when the object is first active, OnEnable/OnDisable whenever the component starts or
+// stops taking part, Start before its first Update, then FixedUpdate/Update/LateUpdate, and
+// OnDestroy once when it is destroyed (only if it was ever awake).
+#include <functional>
+#include <string>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Contact hooks, called by the physics module after each step.
+  virtual void OnTriggerEnter(const Contact&) {}
+  virtual void OnTriggerStay(const Contact&) {}
+  virtual void OnTriggerExit(const Contact&) {}
+  virtual void OnCollisionEnter(const Contact&) {}
+  virtual void OnCollisionStay(const Contact&) {}
+  virtual void OnCollisionExit(const Contact&) {}
+
+  // Coroutines run until they finish, are stopped, or the object is deactivated or destroyed.
+  // Disabling only the component does not stop them. The body runs at once up to its first wait.
+  CoroutineId StartCoroutine(Coroutine routine);
+  void StopCoroutine(CoroutineId id);
+  void StopAllCoroutines();
+
+  // Delayed calls on game time; they survive deactivation and die with the component.
+  void Invoke(std::function<void()> fn, float delaySeconds, std::string name = {});
+  void InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds, std::string name = {});
+  void CancelInvoke();
+  void CancelInvoke(const std::string& name);
+  bool IsInvoking(const std::string& name) const;
+  bool IsInvoking() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool onEnableCalled_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"

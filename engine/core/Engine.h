@@ -1,0 +1,221 @@
+#pragma once
+// The runtime that owns scenes, time, coroutines and delayed calls, and runs the frame.
+//
+// Frame order (Engine::Frame), fixed and relied on by every module:
+//   1. time: read the clock; deltaTime = min(real delta, maximumDeltaTime) * timeScale
+//   2. scene load: a LoadScene requested earlier replaces the active scene now
+//   3. input hooks, then Start of components that have not started
+//   4. fixed steps, as many as the accumulated game time holds (0.02 s each):
+//        FixedUpdate -> physics step hooks -> contact hooks
+//   5. pre-update hooks (navigation agents move here), Start of components created during the
+//      fixed steps, then Update
+//   6. coroutine and invoke resumes (game-time waits, real-time waits, next frame, predicates)
+//   7. animation hooks
+//   8. LateUpdate
+//   9. tween hooks
+//  10. end-of-frame coroutine resumes
+//  11. deferred destroys
+//  12. render hooks, then frame-end hooks (the store commits here)
+// A time scale of 0 stops fixed steps and game-time waits; real-time waits still run.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+enum class Phase { Input, PhysicsStep, Contacts, PreUpdate, Animation, Tweens, Render, FrameEnd };
+
+class Engine {
+ public:
+  // Without a clock the engine reads the steady clock.
+  explicit Engine(Clock* clock = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  void Frame();
+  // With a ManualClock: advance it by dt and run one frame; or many frames; or frames of dt
+  // until the given number of seconds has passed.
+  void Step(double dt);
+  void StepFrames(int frames, double dt);
+  void StepSeconds(double seconds, double dt);
+  ManualClock* manualClock() const { return manualClock_; }
+  const Clock& clock() const { return *clock_; }
+
+  // Systems of the other modules plug into the frame here.
+  int AddHook(Phase phase, std::function<void()> fn);
+  void RemoveHook(int id);
+
+  // Scenes.
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  void LoadScene(const std::string& name);
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return persistent_; }
+  int sceneLoadCount() const { return sceneLoads_; }
+  bool IsLoadPending() const { return !pendingScene_.empty(); }
+
+  // Objects.
+  GameObject* CreateObject(std::string name, Transform* parent);
+  void Destroy(GameObject* object, float delaySeconds = 0.0f);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  // Components added while a batch is open get Awake/OnEnable when the outermost batch closes.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+  // Every component in creation order (null where one has been destroyed this frame).
+  const std::vector<Component*>& components() const { return components_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+  // Time state.
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : static_cast<float>(deltaTime_); }
+  float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+  float maximumDeltaTime() const { return maximumDeltaTime_; }
+  double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double realtimeSinceStartup() const { return clock_->Now() - startTime_; }
+  double fixedTime() const { return fixedTime_; }
+  std::int64_t frameCount() const { return frameCount_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+
+  // Coroutines and delayed calls (used through Component).
+  CoroutineId StartCoroutine(Component* owner, Coroutine routine);
+  void StopCoroutine(CoroutineId id);
+  void StopCoroutinesOf(const Component* owner);
+  std::size_t runningCoroutines() const;
+  void Invoke(Component* owner, std::function<void()> fn, double delay, double repeat, std::string name);
+  void CancelInvokes(const Component* owner, const std::string* name);
+  bool IsInvoking(const Component* owner, const std::string* name) const;
+
+  // Ends the run: every object is destroyed with its OnDisable/OnDestroy.
+  void Shutdown();
+
+  // Internal: component lifecycle transitions, called by GameObject and Component.
+  void ActivateComponent(Component* c);
+  void DeactivateComponent(Component* c);
+  void OnHierarchyActiveChanged(GameObject* root, bool nowActive);
+  void RegisterComponent(Component* c);
+
+ private:
+  struct Hook {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  struct Routine;
+  struct Invocation;
+  struct DelayedDestroy {
+    std::shared_ptr<void> life;  // LifeToken of the object
+    GameObject* object;
+    double at;
+  };
+
+  void RunHooks(Phase phase);
+  void RunPendingStarts();
+  void ProcessSceneLoad();
+  void UnloadScene(Scene& scene);
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* c);
+  void ProcessDestroys();
+  void ResumeRoutines(bool endOfFrame);
+  void RunRoutine(Routine& r);
+  bool WaitSatisfied(const Routine& r) const;
+  void RunInvokes();
+  void CompactComponents();
+
+  std::unique_ptr<Clock> ownedClock_;
+  Clock* clock_;
+  ManualClock* manualClock_ = nullptr;
+  double startTime_ = 0;
+  double lastClock_ = 0;
+  double deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
+  float fixedDeltaTime_ = 0.02f;
+  float maximumDeltaTime_ = 1.0f / 3.0f;
+  float timeScale_ = 1.0f;
+  int targetFrameRate_ = -1;
+  std::int64_t frameCount_ = 0;
+  bool inFixedStep_ = false;
+  int fixedStepsLastFrame_ = 0;
+
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+
+  std::unordered_map<std::string, SceneBuilder> builders_;
+  std::unique_ptr<Scene> activeOwned_;
+  Scene* active_ = nullptr;
+  Scene persistent_{"DontDestroyOnLoad"};
+  std::string pendingScene_;
+  int sceneLoads_ = 0;
+
+  std::vector<Component*> components_;
+  bool componentsDirty_ = false;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> batchQueue_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+
+  std::vector<std::unique_ptr<Routine>> routines_;
+  CoroutineId nextRoutineId_ = 1;
+  std::vector<std::unique_ptr<Invocation>> invokes_;
+  std::uint64_t nextInvokeId_ = 1;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (Component* c : components_)
+    if (c && !c->gameObject().pendingDestroy())
+      if (auto* t = dynamic_cast<T*>(c))
+        if (includeInactive || c->gameObject().activeInHierarchy()) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (c && !c->gameObject().pendingDestroy())
+      if (auto* t = dynamic_cast<T*>(c))
+        if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(t);
+  return out;
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Engine::Current().CreateObject(std::move(name), parent);
+}
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  MarkDead();
+  components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  bool now = activeInHierarchy();
+  if (was != now) Engine::Current().OnHierarchyActiveChanged(this, now);
+}
+
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+  bool now = activeInHierarchy();
+  if (now != wasActiveInHierarchy) Engine::Current().OnHierarchyActiveChanged(this, now);
+}
+
+void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+void GameObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
+  for (Transform* c : transform_.children()) c->gameObject().SetLayerRecursively(layer);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  Engine::Current().RegisterComponent(raw);
+}
+
+void GameObject::Destroy(GameObject* object, float delaySeconds) {
+  if (object) Engine::Current().Destroy(object, delaySeconds);
+}
+void GameObject::Destroy(Component* component) {
+  if (component) Engine::Current().Destroy(component);
+}
+void GameObject::DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+
+namespace {
+template <class Pred>
+void ForEachLoaded(Pred pred) {
+  Engine& e = Engine::Current();
+  for (Scene* s : {&e.activeScene(), &e.persistentScene()})
+    for (auto& o : s->objects())
+      if (!pred(o.get())) return;
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& name) {
+  GameObject* found = nullptr;
+  ForEachLoaded([&](GameObject* g) {
+    if (g->name() == name && g->activeInHierarchy() && !g->destroyQueued_) {
+      found = g;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+  GameObject* found = nullptr;
+  ForEachLoaded([&](GameObject* g) {
+    if (g->tag() == tag && g->activeInHierarchy() && !g->destroyQueued_) {
+      found = g;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+  std::vector<GameObject*> out;
+  ForEachLoaded([&](GameObject* g) {
+    if (g->tag() == tag && g->activeInHierarchy() && !g->destroyQueued_) out.push_back(g);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace engine {
+namespace {
+struct LogState {
+  bool enabled = true;
+  bool echo = true;
+  std::unique_ptr<std::ofstream> file;
+  std::vector<Log::Capture*> captures;
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::Enabled() { return State().enabled; }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+bool Log::SetFile(const std::string& path) {
+  auto& s = State();
+  s.file.reset();
+  if (path.empty()) return true;
+  auto f = std::make_unique<std::ofstream>(path, std::ios::app);
+  if (!*f) return false;
+  s.file = std::move(f);
+  return true;
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  if (level == LogLevel::Info && !s.enabled) return;
+  for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+  const char* prefix = level == LogLevel::Error ? "error: " : "";
+  if (s.echo) {
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  }
+  if (s.file) {
+    *s.file << prefix << text << '\n';
+    s.file->flush();
+  }
+}
+
+Log::Capture::Capture() { State().captures.push_back(this); }
+Log::Capture::~Capture() {
+  auto& c = State().captures;
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+std::vector<std::string> Log::Capture::texts() const {
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+bool Log::Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Log::Capture::ContainsPart(std::string_view part) const {
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+}
+std::size_t Log::Capture::Count(std::string_view text) const {
+  return static_cast<std::size_t>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+}
+
+}  // namespace engine

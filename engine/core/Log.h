@@ -1,0 +1,54 @@
+#pragma once
+// The engine log: ordinary and error lines, always to stderr, optionally to a file,
+// and capturable so tests can read exactly what the game wrote.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+
+  // The game can switch the log off and on; errors are written regardless.
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
+  // Echo to stderr (on by default; tests turn it off to keep their output readable).
+  static void SetEcho(bool echo);
+  // Also append every line to this file; an empty path closes it. Returns false when it cannot open.
+  static bool SetFile(const std::string& path);
+
+  // Everything logged while a Capture is alive is kept in it (nesting is allowed).
+  class Capture {
+   public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    const std::vector<LogLine>& lines() const { return lines_; }
+    std::vector<std::string> texts() const;
+    bool Contains(std::string_view text) const;        // a line equal to text
+    bool ContainsPart(std::string_view part) const;    // a line containing part
+    std::size_t Count(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+   private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+  };
+
+ private:
+  static void Write(LogLevel level, std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# `make bench`: every benchmark program in the build, one after another.
+set -u
+build=${1:-build}
+status=0
+found=0
+for b in "$build"/bench/bench_*; do
+  [ -x "$b" ] || continue
+  found=1
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.2 || status=1
+done
+[ "$found" = 1 ] || echo "no benchmarks built"
+exit $status
