@@ -1,0 +1,515 @@
+#include "engine/store/Store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "store.db";
+// Marks the file as ours, so a foreign SQLite database is never mistaken for a store.
+constexpr int kApplicationId = 0x4b41424f;
+constexpr int kSchemaVersion = 1;
+// Another game instance holding the write lock should stall a frame only briefly.
+constexpr int kBusyTimeoutMs = 100;
+
+// Type tags as stored in the file; never renumber.
+constexpr int kTagInt = 1;
+constexpr int kTagFloat = 2;
+constexpr int kTagString = 3;
+
+using Value = std::variant<int, float, std::string>;
+
+enum class OpenStatus { Ok, Invalid, Unavailable };
+
+struct OpenResult {
+  OpenStatus status = OpenStatus::Invalid;
+  std::string reason;
+};
+
+std::string SqliteError(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return text + " (code " + std::to_string(rc) + ")";
+}
+
+// Errors that say nothing about the file itself: the file must not be moved aside for these.
+bool IsTransient(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+         primary == SQLITE_INTERRUPT;
+}
+
+OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
+  return {IsTransient(rc) ? OpenStatus::Unavailable : OpenStatus::Invalid,
+          what + ": " + SqliteError(db, rc)};
+}
+
+class Stmt {
+ public:
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { sqlite3_finalize(s_); }
+  int Prepare(sqlite3* db, const char* sql) {
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+  }
+  sqlite3_stmt* get() const { return s_; }
+  // Steps to completion and resets, so the statement is ready for the next use.
+  int Run() {
+    int rc = sqlite3_step(s_);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(s_);
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  void Finalize() {
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+  }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+// Runs a statement returning one integer (pragmas); rc is set on failure.
+std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc) {
+  Stmt st;
+  rc = st.Prepare(db, sql);
+  if (rc != SQLITE_OK) return std::nullopt;
+  rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) return std::nullopt;
+  rc = SQLITE_OK;
+  return sqlite3_column_int64(st.get(), 0);
+}
+
+std::string ColumnBytes(sqlite3_stmt* st, int col) {
+  const void* p = sqlite3_column_type(st, col) == SQLITE_BLOB ? sqlite3_column_blob(st, col)
+                                                                : sqlite3_column_text(st, col);
+  int n = sqlite3_column_bytes(st, col);
+  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Picks <file>.corrupt-YYYYMMDD-HHMMSS[-N] such that neither it nor its side files exist yet.
+fs::path AsideName(const fs::path& file) {
+  std::string base = file.string() + ".corrupt-" + Timestamp();
+  for (int n = 0;; ++n) {
+    std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+    if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-shm")) return name;
+  }
+}
+
+}  // namespace
+
+struct Store::Impl {
+  std::string path;  // empty: memory only
+  bool discard = false;  // the detached store behind Active(): drops every write
+  sqlite3* db = nullptr;
+  Stmt begin, commit, rollback, upsert, remove;
+  std::unordered_map<std::string, Value> values;
+  // Buffered writes by key; nullopt is a delete.
+  std::unordered_map<std::string, std::optional<Value>> pending;
+  int failedCommits = 0;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    begin.Finalize();
+    commit.Finalize();
+    rollback.Finalize();
+    upsert.Finalize();
+    remove.Finalize();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  OpenResult OpenFile(const std::string& file);
+  OpenResult Validate();
+  OpenResult Prepare();
+  void Load();
+  bool Commit();
+  void Write(const std::string& key, std::optional<Value> v) {
+    if (discard) return;
+    if (v) {
+      values.insert_or_assign(key, *v);
+    } else {
+      values.erase(key);
+    }
+    pending.insert_or_assign(key, std::move(v));
+  }
+  template <class T>
+  const T* Find(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+  }
+};
+
+// Anything that is not empty and lacks the SQLite header is rejected before SQLite sees it:
+// SQLite may delete or checkpoint a -wal beside a file it cannot read, and we keep those.
+bool LooksLikeSqlite(const std::string& file) {
+  static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the NUL
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return true;  // missing or unreadable: SQLite reports it
+  char head[sizeof kMagic] = {};
+  std::size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return got == 0 || (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+OpenResult Store::Impl::OpenFile(const std::string& file) {
+  Close();
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec) && !LooksLikeSqlite(file)) {
+    return {OpenStatus::Invalid, "not a SQLite file"};
+  }
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    OpenResult r = Fail(db, rc, "cannot open");
+    // Out of descriptors or memory says nothing about the file.
+    int err = db ? sqlite3_system_errno(db) : 0;
+    if (err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR) r.status = OpenStatus::Unavailable;
+    Close();
+    return r;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file is known to be ours, closing must not checkpoint (and so rewrite) it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // SQLite quietly falls back to read-only; a store that cannot save is no store.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    Close();
+    return {OpenStatus::Invalid, "cannot open for writing"};
+  }
+  OpenResult r = Validate();
+  if (r.status == OpenStatus::Ok) r = Prepare();
+  if (r.status != OpenStatus::Ok) {
+    Close();
+    return r;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  path = file;
+  Load();
+  return r;
+}
+
+OpenResult Store::Impl::Validate() {
+  Stmt check;
+  int rc = check.Prepare(db, "PRAGMA quick_check");
+  if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed");
+  std::string first = ColumnBytes(check.get(), 0);
+  if (first != "ok") return {OpenStatus::Invalid, "integrity check failed: " + first};
+  check.Finalize();
+
+  auto appId = QueryInt(db, "PRAGMA application_id", rc);
+  if (!appId) return Fail(db, rc, "cannot read header");
+  auto version = QueryInt(db, "PRAGMA user_version", rc);
+  if (!version) return Fail(db, rc, "cannot read header");
+  auto tables = QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
+  if (!tables) return Fail(db, rc, "cannot read schema");
+
+  const bool fresh = *tables == 0 && *appId == 0 && *version == 0;
+  if (!fresh) {
+    // Checked before anything writes: a file that is not ours must be moved aside untouched.
+    if (*appId != kApplicationId) return {OpenStatus::Invalid, "not a store file (foreign database)"};
+    if (*version != kSchemaVersion) {
+      return {OpenStatus::Invalid, "unknown store version " + std::to_string(*version)};
+    }
+    Stmt probe;
+    rc = probe.Prepare(db, "SELECT key, type, value FROM kv LIMIT 0");
+    if (rc != SQLITE_OK) return Fail(db, rc, "wrong schema");
+  }
+
+  // WAL + synchronous=NORMAL: a process kill never loses a commit; a power cut may lose the last.
+  Stmt wal;
+  rc = wal.Prepare(db, "PRAGMA journal_mode=WAL");
+  if (rc == SQLITE_OK) rc = wal.Run();
+  if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to WAL");
+  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc, "cannot set synchronous");
+
+  if (fresh) {
+    // A new (or empty) file: lay down the schema and mark it as ours in one transaction.
+    // The value column has no declared type so SQLite keeps what was bound (REAL stays REAL).
+    static_assert(kApplicationId == 1262568015 && kSchemaVersion == 1, "update the literal below");
+    rc = sqlite3_exec(db,
+                      "BEGIN IMMEDIATE;"
+                      "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                      "PRAGMA application_id=1262568015;"
+                      "PRAGMA user_version=1;"
+                      "COMMIT;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      OpenResult r = Fail(db, rc, "cannot create schema");
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return r;
+    }
+  }
+  return {OpenStatus::Ok, {}};
+}
+
+OpenResult Store::Impl::Prepare() {
+  struct {
+    Stmt* stmt;
+    const char* sql;
+  } all[] = {
+      {&begin, "BEGIN IMMEDIATE"},
+      {&commit, "COMMIT"},
+      {&rollback, "ROLLBACK"},
+      {&upsert, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
+      {&remove, "DELETE FROM kv WHERE key = ?1"},
+  };
+  for (auto& s : all) {
+    int rc = s.stmt->Prepare(db, s.sql);
+    if (rc != SQLITE_OK) return Fail(db, rc, std::string("cannot prepare ") + s.sql);
+  }
+  return {OpenStatus::Ok, {}};
+}
+
+// Rows with an unknown tag or a value that does not fit its tag are skipped: they read as
+// defaults, and the next write of that key replaces them.
+void Store::Impl::Load() {
+  Stmt st;
+  if (st.Prepare(db, "SELECT key, type, value FROM kv") != SQLITE_OK) return;
+  int skipped = 0;
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = st.get();
+    int keyType = sqlite3_column_type(s, 0);
+    int valueType = sqlite3_column_type(s, 2);
+    std::optional<Value> v;
+    if ((keyType == SQLITE_TEXT || keyType == SQLITE_BLOB) &&
+        sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
+      switch (sqlite3_column_int64(s, 1)) {
+        case kTagInt:
+          if (valueType == SQLITE_INTEGER) {
+            std::int64_t i = sqlite3_column_int64(s, 2);
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+              v = static_cast<int>(i);
+            }
+          }
+          break;
+        case kTagFloat:
+          if (valueType == SQLITE_FLOAT) v = static_cast<float>(sqlite3_column_double(s, 2));
+          // SQLite stores NaN as NULL.
+          if (valueType == SQLITE_NULL) v = std::numeric_limits<float>::quiet_NaN();
+          break;
+        case kTagString:
+          if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) v = ColumnBytes(s, 2);
+          break;
+        default:
+          break;
+      }
+    }
+    if (v) {
+      values.insert_or_assign(ColumnBytes(s, 0), std::move(*v));
+    } else {
+      ++skipped;
+    }
+  }
+  if (rc != SQLITE_DONE) Log::Error("store: reading " + path + " stopped early: " + SqliteError(db, rc));
+  if (skipped > 0) {
+    Log::Info("store: " + path + ": ignored " + std::to_string(skipped) + " unreadable entries");
+  }
+}
+
+bool Store::Impl::Commit() {
+  if (pending.empty()) return false;
+  if (!db) {
+    pending.clear();  // memory only: nowhere to write
+    return false;
+  }
+  int rc = begin.Run();
+  std::string failedAt = "begin";
+  if (rc == SQLITE_OK) {
+    for (auto& [key, v] : pending) {
+      Stmt& st = v ? upsert : remove;
+      sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (v) {
+        if (auto* i = std::get_if<int>(&*v)) {
+          sqlite3_bind_int(st.get(), 2, kTagInt);
+          sqlite3_bind_int(st.get(), 3, *i);
+        } else if (auto* f = std::get_if<float>(&*v)) {
+          sqlite3_bind_int(st.get(), 2, kTagFloat);
+          sqlite3_bind_double(st.get(), 3, static_cast<double>(*f));
+        } else {
+          const std::string& s = std::get<std::string>(*v);
+          sqlite3_bind_int(st.get(), 2, kTagString);
+          sqlite3_bind_text(st.get(), 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+      }
+      rc = st.Run();
+      if (rc != SQLITE_OK) {
+        failedAt = "write of \"" + key + "\"";
+        break;
+      }
+    }
+    if (rc == SQLITE_OK) {
+      failedAt = "commit";
+      rc = commit.Run();
+    }
+  }
+  if (rc != SQLITE_OK) {
+    std::string error = SqliteError(db, rc);
+    if (!sqlite3_get_autocommit(db)) rollback.Run();
+    // One line per run of failures, not one per frame.
+    if (failedCommits++ == 0) {
+      Log::Error("store: saving " + path + " failed at " + failedAt + ": " + error +
+                 "; keeping " + std::to_string(pending.size()) + " changes to retry");
+    }
+    return false;
+  }
+  if (failedCommits > 0) {
+    Log::Info("store: saved " + path + " after " + std::to_string(failedCommits) + " failed attempts");
+    failedCommits = 0;
+  }
+  pending.clear();
+  return true;
+}
+
+namespace {
+Store* g_current = nullptr;
+}
+
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Store::~Store() {
+  if (g_current == this) g_current = nullptr;
+  impl_->Commit();
+}
+
+std::unique_ptr<Store> Store::Open(const std::string& dir) {
+  auto impl = std::make_unique<Impl>();
+  fs::path file = fs::path(dir) / kFileName;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    Log::Error("store: cannot create data dir " + dir + ": " + ec.message() +
+               "; progress will not be saved this run");
+    return std::unique_ptr<Store>(new Store(std::move(impl)));
+  }
+
+  OpenResult r = impl->OpenFile(file.string());
+  if (r.status == OpenStatus::Invalid && Exists(file)) {
+    fs::path aside = AsideName(file);
+    fs::rename(file, aside, ec);
+    if (ec) {
+      Log::Error("store: " + file.string() + " is unusable (" + r.reason + ") and cannot be moved to " +
+                 aside.string() + ": " + ec.message() + "; progress will not be saved this run");
+      return std::unique_ptr<Store>(new Store(std::move(impl)));
+    }
+    // Side files belong to the old file; a fresh store must not pick them up.
+    for (const char* side : {"-wal", "-shm"}) {
+      fs::path from = file.string() + side;
+      if (Exists(from)) {
+        fs::rename(from, aside.string() + side, ec);
+        if (ec) fs::remove(from, ec);
+      }
+    }
+    Log::Error("store: " + file.string() + " is unusable (" + r.reason + "); moved it to " +
+               aside.string() + " and started a fresh store");
+    r = impl->OpenFile(file.string());
+  }
+  if (r.status != OpenStatus::Ok) {
+    Log::Error("store: cannot open " + file.string() + " (" + r.reason +
+               "); progress will not be saved this run");
+  }
+  return std::unique_ptr<Store>(new Store(std::move(impl)));
+}
+
+std::string Store::DefaultDataDir() {
+  // XDG says a relative path in these variables is to be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "kickabout").string();
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return (fs::path(home) / ".local/share/kickabout").string();
+  return "./kickabout-data";
+}
+
+Store* Store::Current() { return g_current; }
+void Store::SetCurrent(Store* store) { g_current = store; }
+
+Store& Store::Active() {
+  if (g_current) return *g_current;
+  static Store detached = [] {
+    auto impl = std::make_unique<Impl>();
+    impl->discard = true;
+    return Store(std::move(impl));
+  }();
+  return detached;
+}
+
+int Store::GetInt(const std::string& key, int def) const {
+  const int* v = impl_->Find<int>(key);
+  return v ? *v : def;
+}
+
+float Store::GetFloat(const std::string& key, float def) const {
+  const float* v = impl_->Find<float>(key);
+  return v ? *v : def;
+}
+
+std::string Store::GetString(const std::string& key, const std::string& def) const {
+  const std::string* v = impl_->Find<std::string>(key);
+  return v ? *v : def;
+}
+
+void Store::SetInt(const std::string& key, int value) { impl_->Write(key, Value(value)); }
+void Store::SetFloat(const std::string& key, float value) { impl_->Write(key, Value(value)); }
+void Store::SetString(const std::string& key, const std::string& value) {
+  impl_->Write(key, Value(value));
+}
+bool Store::HasKey(const std::string& key) const { return impl_->values.count(key) > 0; }
+void Store::DeleteKey(const std::string& key) { impl_->Write(key, std::nullopt); }
+
+void Store::Save() { impl_->Commit(); }
+bool Store::CommitIfDirty() { return impl_->Commit(); }
+
+std::vector<StoreEntry> Store::Entries() const {
+  std::vector<StoreEntry> out;
+  out.reserve(impl_->values.size());
+  for (const auto& [key, v] : impl_->values) {
+    out.push_back({key, static_cast<StoreType>(v.index()), v});
+  }
+  std::sort(out.begin(), out.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+  return out;
+}
+
+std::string Store::path() const { return impl_->path; }
+bool Store::InMemory() const { return impl_->db == nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Key/value store for the player's progress and settings, on SQLite in the data dir.
+//
+// Reads come from memory and see every write at once. Writes are buffered and committed in one
+// transaction (CommitIfDirty once per frame, Save, the destructor), so a killed process keeps
+// the last commit whole. A file that cannot be opened or is not a store is moved aside with a
+// logged line and a fresh store starts; if not even that works the store lives in memory only.
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+enum class StoreType { Int, Float, String };
+
+struct StoreEntry {
+  std::string key;
+  StoreType type;
+  std::variant<int, float, std::string> value;  // index matches type
+};
+
+class Store {
+ public:
+  // Opens (or creates) <dir>/store.db. Never returns null.
+  static std::unique_ptr<Store> Open(const std::string& dir);
+  // $XDG_DATA_HOME/kickabout, else $HOME/.local/share/kickabout, else ./kickabout-data.
+  static std::string DefaultDataDir();
+
+  // The store the game uses. Current() may be null; Active() never is: with no current store it
+  // is a detached store whose reads return the caller's default and whose writes are dropped,
+  // so game code can always write Store::Active().GetInt("coins").
+  static Store* Current();
+  static void SetCurrent(Store* store);
+  static Store& Active();
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // A key holding another type reads as def.
+  int GetInt(const std::string& key, int def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+
+  // Commits buffered writes now. A failed commit is logged and its writes stay buffered.
+  void Save();
+  // Called at frame end: commits only when something changed; true when a commit was written.
+  bool CommitIfDirty();
+
+  // Every readable key, sorted by key.
+  std::vector<StoreEntry> Entries() const;
+  // The database file; empty when the store lives in memory only.
+  std::string path() const;
+  bool InMemory() const;
+
+ private:
+  struct Impl;
+  explicit Store(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
