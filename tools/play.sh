@@ -11,5 +11,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
 shots=$(mktemp -d /tmp/kickabout-play.XXXXXX)
-echo "No display found: running a headless autoplay of three levels (data and screenshots in $shots)"
-exec "$bin" --headless --autoplay --levels 3 --seconds 180 --data-dir "$shots/data" --screenshot "$shots"
+echo "No display found: running the game headless for 10 s of game time (data in $shots)"
+exec "$bin" --headless --seconds 10 --data-dir "$shots/data"

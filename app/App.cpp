@@ -1,0 +1,116 @@
+#include "app/App.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/json/JsonWriter.h"
+#include "engine/ui/Canvas.h"
+#include "game/player/GenericVariables.h"
+#include "game/scenes/GameplayScene.h"
+
+namespace app {
+
+using engine::Log;
+
+namespace {
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnSignal(int) { g_quitSignal = 1; }
+
+std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Store::DefaultDataDir() : o.dataDir; }
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {
+  engine::Random::InitState(options_.seed);
+  game::GenericVariables::ResetRunWideValues();
+  store_ = engine::Store::Open(DataDirOf(options_));
+  engine::Store::SetCurrent(store_.get());
+  content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  engine_ = std::make_unique<engine::Engine>(&clock_);
+  engine::Canvas::SetScreenSize(engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+  // The store commits once per frame when something changed.
+  engine_->AddHook(engine::Phase::FrameEnd, [this] { store_->CommitIfDirty(); });
+  game::RegisterGameScenes(*engine_, content_);
+}
+
+App::~App() { Shutdown(); }
+
+bool App::Start() {
+  Log::Info(std::string("Device: ") + engine::Device::Summary());
+  engine_->LoadScene(game::kGameplaySceneName);
+  return true;
+}
+
+void App::Frame() {
+  clock_.Advance(kHeadlessFrameSeconds);
+  engine_->Frame();
+}
+
+bool App::StopConditionReached() const {
+  if (quit_ || g_quitSignal) return true;
+  if (options_.frames && engine_->frameCount() >= *options_.frames) return true;
+  if (options_.seconds && engine_->realtimeSinceStartup() + 1e-9 >= *options_.seconds) return true;
+  return false;
+}
+
+int App::Run() {
+  if (!Start()) return 1;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  while (!StopConditionReached()) Frame();
+  Log::Info("Run ended after " + std::to_string(engine_->frameCount()) + " frames");
+  Shutdown();
+  return 0;
+}
+
+void App::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (engine_) engine_->Shutdown();
+  if (store_) store_->Save();
+}
+
+int PrintStore(const std::string& dataDir) {
+  if (!std::filesystem::exists(dataDir + "/store.db")) {
+    std::puts("{}");
+    return 0;
+  }
+  auto store = engine::Store::Open(dataDir);
+  engine::JsonWriter out = engine::JsonWriter::Object();
+  for (const engine::StoreEntry& e : store->Entries()) {
+    if (const int* i = std::get_if<int>(&e.value))
+      out.Set(e.key, *i);
+    else if (const float* f = std::get_if<float>(&e.value))
+      out.Set(e.key, *f);
+    else
+      out.Set(e.key, std::get<std::string>(e.value));
+  }
+  std::puts(out.Dump().c_str());
+  return 0;
+}
+
+int Main(int argc, const char* const* argv) {
+  Options options;
+  if (auto exit = ParseOptions(argc, argv, options)) return *exit;
+  if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
+    std::fprintf(stderr, "kickabout: cannot write the log file %s\n", options.logFile.c_str());
+    return 2;
+  }
+  if (!options.device.empty() && !engine::Device::ApplyProfile(options.device)) {
+    std::fprintf(stderr, "kickabout: unknown device profile '%s' (see --help)\n", options.device.c_str());
+    return 2;
+  }
+  if (options.printStore) {
+    Log::SetEcho(false);
+    return PrintStore(DataDirOf(options));
+  }
+  if (!options.headless) Log::Info("This build draws no window; running headless");
+  App app(std::move(options));
+  return app.Run();
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The game as a program: store, content, scenes and the run loop. Tests build it in-process.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "game/content/GameContent.h"
+
+namespace app {
+
+class App {
+ public:
+  // Headless frames are this long, so a run with the same seed and input is exact.
+  static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+  explicit App(Options options);
+  ~App();
+
+  // Loads the first scene; false when start-up failed badly enough that nothing can run.
+  bool Start();
+  // Runs frames until a stop condition (frames, seconds, a quit request); returns the exit code.
+  int Run();
+  // One frame on the fixed headless step.
+  void Frame();
+  void RequestQuit() { quit_ = true; }
+  // Commits the store; called at quit and by the signal path.
+  void Shutdown();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Store& store() { return *store_; }
+  const game::GameContent& content() const { return content_; }
+  const Options& options() const { return options_; }
+
+ private:
+  bool StopConditionReached() const;
+
+  Options options_;
+  engine::ManualClock clock_;
+  std::unique_ptr<engine::Store> store_;
+  game::GameContent content_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool quit_ = false;
+  bool shutDown_ = false;
+};
+
+// Prints the store of the data folder as one JSON object (key -> value).
+int PrintStore(const std::string& dataDir);
+// The whole program behind main().
+int Main(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#ifndef KA_VERSION
+#define KA_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+namespace {
+const CLI::Validator kPositive(
+    [](std::string& v) -> std::string {
+      try {
+        std::size_t used = 0;
+        double d = std::stod(v, &used);
+        if (used == v.size() && d > 0) return {};
+      } catch (const std::exception&) {
+      }
+      return "expected a positive number, found '" + v + "'";
+    },
+    "POSITIVE");
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
+  CLI::App cli{"Kickabout: one-finger football. Dribble, swipe to shoot, beat the keeper."};
+  cli.set_version_flag("--version", std::string("kickabout ") + KA_VERSION);
+  cli.add_flag("--headless", o.headless, "No window; frames run offscreen on a fixed step");
+  std::int64_t frames = 0;
+  double seconds = 0;
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after F frames")->check(kPositive);
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(kPositive);
+  cli.add_option("--data-dir", o.dataDir, "Where the store lives (default: $XDG_DATA_HOME/kickabout)");
+  cli.add_option("--content", o.contentDir, "Content folder (default: the project's content/)")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_option("--seed", o.seed, "Random seed");
+  cli.add_option("--device", o.device, "Device profile: lowend, offline, default");
+  cli.add_flag("--print-store", o.printStore, "Print the whole store of --data-dir as one JSON object and exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(cli.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::fputs(cli.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::printf("kickabout %s\n", KA_VERSION);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "kickabout: %s (see --help)\n", e.what());
+    return 2;
+  }
+  if (*framesOpt) o.frames = frames;
+  if (*secondsOpt) o.seconds = seconds;
+  return std::nullopt;
+}
+
+}  // namespace app

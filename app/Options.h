@@ -1,0 +1,25 @@
+#pragma once
+// The command line of `kickabout`.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::int64_t> frames;  // stop after this many frames
+  std::optional<double> seconds;       // stop after this much game time
+  std::string dataDir;                 // store location; empty: the user's data folder
+  std::string contentDir;              // empty: the project's content folder
+  std::string logFile;
+  std::uint64_t seed = 1;
+  std::string device;  // a device profile, e.g. "lowend"
+  bool printStore = false;
+};
+
+// Parses argv. Returns an exit code when the program should end right away (help, version: 0;
+// an unknown option or a bad value: 2, after one line on stderr), or nothing to go on.
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+int g_screenW = 1080;
+int g_screenH = 1920;
+
+void Collect(const GameObject& go, int& index, std::vector<Graphic*>& out, std::vector<int>* depths) {
+  if (!go.activeSelf() || go.pendingDestroy()) return;
+  const int depth = index++;
+  for (auto& c : go.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()))
+      if (g->isActiveAndEnabled()) {
+        out.push_back(g);
+        if (depths) depths->push_back(depth);
+      }
+  for (Transform* child : go.transform().children()) Collect(child->gameObject(), index, out, depths);
+}
+}  // namespace
+
+float Canvas::ScaleFactor(int screenW, int screenH) const {
+  if (renderMode == RenderMode::WorldSpace) return 1.0f;
+  if (screenW <= 0 || screenH <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
+  const float logW = std::log2(static_cast<float>(screenW) / referenceResolution.x);
+  const float logH = std::log2(static_cast<float>(screenH) / referenceResolution.y);
+  const float t = Mathf::Clamp01(std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight);
+  return std::exp2(Mathf::LerpUnclamped(logW, logH, t));
+}
+
+Vec2 Canvas::CanvasSize(int screenW, int screenH) const { return CanvasRect(screenW, screenH).size(); }
+
+Rect Canvas::CanvasRect(int screenW, int screenH) const {
+  if (renderMode == RenderMode::WorldSpace) {
+    // The root rect transform's own size, around its pivot.
+    if (auto* rt = GetComponent<RectTransform>()) {
+      Vec2 lo = -rt->pivot * rt->sizeDelta;
+      return {lo.x, lo.y, rt->sizeDelta.x, rt->sizeDelta.y};
+    }
+    return {};
+  }
+  const float s = ScaleFactor(screenW, screenH);
+  return {0, 0, std::max(0, screenW) / s, std::max(0, screenH) / s};
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder(std::vector<int>* depthOut) const {
+  std::vector<Graphic*> out;
+  if (depthOut) depthOut->clear();
+  int index = 0;
+  if (gameObject().activeInHierarchy()) Collect(gameObject(), index, out, depthOut);
+  return out;
+}
+
+std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+  std::vector<Canvas*> out;
+  if (!Engine::HasCurrent()) return out;
+  for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  // FindObjectsOfType keeps creation order; the stable sort keeps it among equal sort orders.
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+void Canvas::SetScreenSize(int w, int h) {
+  g_screenW = w;
+  g_screenH = h;
+}
+int Canvas::screenWidth() { return g_screenW; }
+int Canvas::screenHeight() { return g_screenH; }
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "game/content/GameContent.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/json/ContentFile.h"
+#include "engine/json/JsonNode.h"
+#include "engine/json/ListContentFiles.h"
+#include "game/ui/PopUpsHandler.h"
+
+#ifndef KA_SOURCE_DIR
+#define KA_SOURCE_DIR "."
+#endif
+
+namespace game {
+
+using engine::ContentFile;
+using engine::JsonNode;
+using engine::Log;
+
+namespace {
+
+void LoadLevels(GameContent& c) {
+  std::string dir = c.dir + "/levels";
+  for (const std::string& path : engine::ListContentFiles(dir, ".json")) {
+    auto file = ContentFile::Load(path);
+    LevelTemplate t;
+    if (!file || !LevelTemplate::Parse(*file, t)) {
+      Log::Error("Level template skipped: " + path);
+      c.skippedFiles.push_back(path);
+      continue;
+    }
+    c.levels.push_back(std::move(t));
+  }
+  auto index = ContentFile::Load(c.dir + "/levels.json");
+  if (index) {
+    c.levelZonesNumber = index->root().IntList("levelZonesNumber");
+    for (int n : c.levelZonesNumber)
+      if (n < 1) {
+        index->root()["levelZonesNumber"].Fail("level counts of at least 1");
+        break;
+      }
+    if (!index->ok()) c.skippedFiles.push_back(index->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/levels.json");
+  }
+}
+
+void LoadUi(GameContent& c) {
+  auto file = ContentFile::Load(c.dir + "/ui.json");
+  if (!file) {
+    c.skippedFiles.push_back(c.dir + "/ui.json");
+    return;
+  }
+  JsonNode root = file->root();
+  UiContent ui;
+  engine::Vec3 res = root.Vec3At("referenceResolution", engine::Vec3(1080, 1920, 0));
+  ui.referenceResolution = {res.x, res.y};
+  ui.headerColor = root.ColorAt("headerColor", ui.headerColor);
+  ui.coinColor = root.ColorAt("coinColor", ui.coinColor);
+  ui.keyColor = root.ColorAt("keyColor", ui.keyColor);
+  for (const JsonNode& p : root.Array("panels").Items()) {
+    PanelSpec s;
+    s.field = p.String("field");
+    s.title = p.String("title");
+    s.color = p.ColorAt("color", engine::Color{0.1f, 0.12f, 0.2f, 0.92f});
+    s.activeAtStart = p.Bool("activeAtStart", false);
+    const auto& names = PopUpsHandler::FieldNames();
+    if (std::find(names.begin(), names.end(), s.field) == names.end()) p["field"].Fail("a panel field of the pop-up registry");
+    ui.panels.push_back(std::move(s));
+  }
+  if (!file->ok()) {
+    Log::Error("UI content skipped: " + file->name());
+    c.skippedFiles.push_back(file->name());
+    return;
+  }
+  c.ui = std::move(ui);
+}
+
+}  // namespace
+
+std::string GameContent::ResolveDir(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("KICKABOUT_CONTENT"); env && *env) return env;
+  return std::string(KA_SOURCE_DIR) + "/content";
+}
+
+GameContent GameContent::Load(const std::string& dir) {
+  GameContent c;
+  c.dir = dir;
+  if (!std::filesystem::is_directory(dir)) Log::Error("Content folder not found: " + dir);
+  LoadLevels(c);
+  LoadUi(c);
+  Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
+            std::to_string(c.skippedFiles.size()) + " files skipped");
+  return c;
+}
+
+}  // namespace game

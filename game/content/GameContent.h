@@ -1,0 +1,39 @@
+#pragma once
+// Everything authored that the game reads at start, loaded once from the content folder.
+// A bad file is reported (file, field, what was expected and found) and skipped; the rest loads.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/level/LevelTemplate.h"
+
+namespace game {
+
+struct PanelSpec {
+  std::string field;  // the registry field it fills, e.g. "_levelFailedPopUp"
+  std::string title;
+  engine::Color color;
+  bool activeAtStart = false;
+};
+
+struct UiContent {
+  engine::Vec2 referenceResolution{1080, 1920};
+  engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
+  engine::Color coinColor{1.0f, 0.8f, 0.1f, 1.0f};
+  engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
+  std::vector<PanelSpec> panels;
+};
+
+struct GameContent {
+  std::string dir;
+  std::vector<LevelTemplate> levels;  // in play order
+  std::vector<int> levelZonesNumber;  // levels per zone index
+  UiContent ui;
+  std::vector<std::string> skippedFiles;
+
+  static GameContent Load(const std::string& dir);
+  // The content folder: the given one, else $KICKABOUT_CONTENT, else the project's content/.
+  static std::string ResolveDir(const std::string& given);
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// A level template as authored in content/levels/*.json, and the spawnable template built from it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/Prefab.h"
+
+namespace engine {
+class ContentFile;
+}
+
+namespace game {
+
+struct GroundPiece {
+  enum class Shape { Plane, Box };
+  Shape shape = Shape::Plane;
+  engine::Vec3 position{0};
+  engine::Vec3 rotation{0};  // Euler degrees
+  engine::Vec3 size{1};      // plane: x width, z depth; box: full size
+  std::vector<engine::MeshData::Opening> openings;  // planes only: holes in the pitch
+};
+
+struct LevelTemplate {
+  std::string file;  // where it was authored, for log lines
+  std::string levelName;
+  std::string lighting;  // preset name
+  std::string ambience;  // ambience sound name
+  bool goalkeeper = false, key = false, gift = false, coins = false;
+  bool smallEnemies = false, bigEnemy = false, specialEnemy = false;
+  bool zone = false, bonus = false;
+  std::vector<GroundPiece> ground;
+  engine::Vec3 goalPosition{0};
+  engine::Vec3 goalRotation{0};
+  engine::Vec3 ballMarker{0};
+  std::optional<engine::Vec3> keyMarker, giftMarker;
+  std::optional<std::vector<engine::Vec3>> coinMarkers;   // absent: no coin marker parent
+  std::optional<std::vector<engine::Vec3>> enemyMarkers;  // absent: no enemy marker parent
+
+  // Reads one template; false (with every bad field logged) when the file must be skipped.
+  static bool Parse(const engine::ContentFile& file, LevelTemplate& out);
+  // The whole ground as one mesh in level space (planes with their openings, boxes).
+  engine::MeshData GroundMesh() const;
+  // A template that spawns this level: root with its LevelSetter, ground and marker points.
+  engine::Prefab MakePrefab() const;
+};
+
+}  // namespace game

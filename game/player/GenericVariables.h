@@ -1,0 +1,139 @@
+#pragma once
+// The one gateway to the player's saved profile and to the few values that live for one run.
+// No other code spells a profile key.
+#include <array>
+#include <string>
+
+namespace game {
+
+class GenericVariables {
+ public:
+  GenericVariables() = delete;
+
+  // --- run-wide values (not saved) ---
+  static inline bool UICheck = false;
+  static inline float inactivityAdsTimer = 10.0f;
+  static inline bool isLowEndDevice = false;
+  static inline int TotalGameOverRewards = 15;
+  static inline int showAdOnLevelFailCounter = 0;
+  static inline int showAdOnLevelPassedCounter = 0;
+  static const std::array<int, 15> LevelEndRewardFootballs;  // 18..32
+  static const std::array<int, 15> SpecialFootballs;         // 33..47
+  static const std::array<int, 15> ChestBoxFootballs;        // 48..62
+  static inline int CoinsEarned = -1;
+  // A new run starts from the initial run-wide values (the app does this once; tests per case).
+  static void ResetRunWideValues();
+
+  // --- settings and profile ---
+  static int getMusicStatus();
+  static void setMusicStatus(int v);
+  static int getSoundStatus();
+  static void setSoundStatus(int v);
+  static int getVibrationStatus();
+  static void setVibrationStatus(int v);
+  static std::string getPlayerName();
+  static void setPlayerName(const std::string& v);
+  static int getSelectedCountryFlag();
+  static void setSelectedCountryFlag(int v);
+  static int getRewardAdWatched_1();
+  static void setRewardAdWatched_1(int v);
+  static std::string GetIsFirstChestRoomVisit();
+  static void SetIsFirstChestRoomVisit(const std::string& v);
+  static int getLevelEndRewardedFootballIndex();
+  static void setLevelEndRewardedFootballIndex(int v);
+  static float getRewardProgress();
+  static void setRewardProgress(float v);
+  static int getGameOverRewardNumber();
+  static void setGameOverRewardNumber(int v);
+  static int GetDailyRewardTime();
+  static void SetDailyRewardTime(int v);
+  static std::string GetFreeMagnet();
+  static void SetFreeMagnet(const std::string& v);
+  static std::string GetFreeStrength();
+  static void SetFreeStrength(const std::string& v);
+
+  // --- levels and zones ---
+  static int getLevelNumber();
+  static void setLevelNumber(int v);
+  static void incrementLevelNumber();
+  static int getTotalLevelPassed();
+  static int getLevelZone();
+  static void setLevelZone(int val);  // adds
+  static void resetLevelZone();
+  static int getLevelZoneCounter();
+  static void setLevelZoneCounter(int val);  // adds
+  static int getSubLevelZone();
+  static void setSubLevelZone(int val);  // replaces
+  static int getTrophyIndex();
+  static void addTrophyIndex(int val);
+
+  // --- balance ---
+  static int getCoins();
+  static void addCoins(int val);
+  static bool removeCoins(int val);
+  static int getKeys();
+  static void addKeys(int val);
+  static bool removeKeys(int val);
+
+  // --- footballs ---
+  static int getSelectedFootball();
+  static void setSelectedFootball(int v);
+  static int getCurSelectedBall();
+  static void setCurSelectedBall(int v);
+  static int getPreviousSelectedBall();
+  static void setPreviousSelectedBall(int v);
+  static int checkUnlockedFootballWithStatus(int i);
+  static void saveUnlockedFootballWithStatus(int footballNumber, int Status);
+
+  // --- pickups per level ---
+  static int getCollectedRewardKeys(int levelNum);
+  static void setCollectedRewardKeys(int levelNum, int num);
+  static int getCollectedRewardGift(int levelNum);
+  static void setCollectedRewardGift(int levelNum, int num);
+
+  // --- level-end reward sequence ---
+  static void setGameOverRewardClaim(int rewardNumber);
+  static void setGameOverRewardUnClaim(int rewardNumber);
+  static std::string getGameOverRewardClaim(int rewardNumber);
+  static bool GetGameOverRewardClaim2(int rewardNumber);
+
+  // --- achievements ---
+  static int getCharacterReturn();
+  static void setCharacterReturn(int v);
+  static int checkCharacterReturnClaimWithStatus();
+  static void saveCharacterReturnClaimWithStatus(int Status);
+
+  static int getGoalDetails();
+  static void setGoalDetails(int v);
+  static int getGoalDetailsProgress();
+  static void setGoalDetailsProgress(int val);  // adds
+  static void resetGoalDetailsProgress();
+  static int checkGoalDetailsClaimWithStatus(int i);
+  static void saveGoalDetailsClaimWithStatus(int achivement, int Status);
+
+  static int getPerfectGoalDetails();
+  static void setPerfectGoalDetails(int v);
+  static int getPerfectGoalDetailsProgress();
+  static void setPerfectGoalDetailsProgress(int val);  // adds
+  static void resetPerfectGoalDetailsProgress();
+  static int checkPerfectGoalDetailsClaimWithStatus(int i);
+  static void savePerfectGoalDetailsClaimWithStatus(int achivement, int Status);
+
+  static int getPlayerTackelDetails();
+  static void setPlayerTackelDetails(int v);
+  static int getPlayerTackelDetailsProgress();
+  static void setPlayerTackelDetailsProgress(int val);  // adds
+  static void resetPlayerTackelDetailsProgress();
+  static int checkPlayerTackelDetailsClaimWithStatus(int i);
+  static void savePlayerTackelDetailsClaimWithStatus(int achivement, int Status);
+
+  static int getZoneCompleteDetails();
+  static void setZoneCompleteDetails(int v);
+  static int getZoneCompleteDetailsProgress();
+  static void setZoneCompleteDetailsProgress(int val);  // adds
+  static void resetZoneCompleteDetailsProgress();
+  static int checkZoneCompleteDetailsClaimWithStatus(int i);
+  static void saveZoneCompleteDetailsClaimWithStatus(int achivement, int Status);
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/ui/PopUpsHandler.h"
+
+namespace game {
+
+void PopUpsHandler::Awake() {
+  // The first live registry stays the registry; a second one changes nothing.
+  if (!Instance) Instance = this;
+}
+
+void PopUpsHandler::Set(const engine::Ref<engine::GameObject>& panel, bool show) {
+  if (engine::GameObject* g = panel.get()) g->SetActive(show);
+}
+
+bool PopUpsHandler::checkMainMenuPopUpActive() const {
+  return _mainMenuPopUp && _mainMenuPopUp->activeInHierarchy();
+}
+
+bool PopUpsHandler::checkFootballSelectionPopUpActive() const {
+  return _footballSelectionPopUp && _footballSelectionPopUp->activeInHierarchy();
+}
+
+engine::Ref<engine::GameObject>* PopUpsHandler::FieldByName(const std::string& fieldName) {
+#define KA_POPUP_LOOKUP(field, op) \
+  if (fieldName == #field) return &field;
+  KA_POPUP_PANELS(KA_POPUP_LOOKUP)
+#undef KA_POPUP_LOOKUP
+  return nullptr;
+}
+
+const std::vector<std::string>& PopUpsHandler::FieldNames() {
+  static const std::vector<std::string> names = {
+#define KA_POPUP_NAME(field, op) #field,
+      KA_POPUP_PANELS(KA_POPUP_NAME)
+#undef KA_POPUP_NAME
+  };
+  return names;
+}
+
+}  // namespace game

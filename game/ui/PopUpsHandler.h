@@ -1,0 +1,67 @@
+#pragma once
+// The one place that knows every panel. Showing a panel activates its object, hiding deactivates
+// it; the panels' own components do their work on being shown and hidden. No stacking, no queue:
+// several panels may be open at once, and showing an open panel changes nothing.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// field, operation (in authored order)
+#define KA_POPUP_PANELS(X)                                           \
+  X(_mainMenuPopUp, MainMenuPopUpEnableDisable)                      \
+  X(_headerCoinsObject, HeaderCoinsEnableDisable)                    \
+  X(_headerKeysObject, HeaderKeysEnableDisable)                      \
+  X(_tutorialPopUp, TutorialPopUpEnableDisable)                      \
+  X(_trophyPopUp, TrophyPopUpEnableDisable)                          \
+  X(_tournamentPopUp, TournamentPopUpEnableDisable)                  \
+  X(_skipLevelPopUp, SkipLevelPopUpEnableDisable)                    \
+  X(_shopPopUp, ShopPopUpEnableDisable)                              \
+  X(_revivePopUp, RevivePopUpEnableDisable)                          \
+  X(_noInternetPopUp, NoInternetPopUpEnableDisable)                  \
+  X(_levelPassedPopUp, LevelPassedPopUpEnableDisable)                \
+  X(_dailyRewardPopUp, DailyRewardPopUpEnableDisable)                \
+  X(_countrySelectionPopUp, CountrySelectionPopUpEnableDisable)      \
+  X(_claimGiftPopUp, ClaimGiftPopUpEnableDisable)                    \
+  X(_claimCoinsPopUp, ClaimCoinsPopUpEnableDisable)                  \
+  X(_chestRoomPopUp, ChestRoomPopUpEnableDisable)                    \
+  X(_footballSelectionPopUp, FootballSelectionPopUpEnableDisable)    \
+  X(_loadingPopUp, LoadingPopUpEnableDisable)                        \
+  X(_tapToContinuePopUp, TapToContinuePopUpEnableDisable)            \
+  X(_notEnoughCoinsPopUp, NotEnoughCoinsPopUpEnableDisable)          \
+  X(_achivementsPopUp, AchivementsPopUpEnableDisable)                \
+  X(_levelFailedPopUp, LevelFailedPopUpEnableDisable)                \
+  X(_levelEndRewardPopUp, LevelEndRewardPopUpEnableDisable)          \
+  X(_noRewardAvailablePopUp, NoRewardAvailablePopUpEnableDisable)    \
+  X(_handTutorialPopUp, HandTutorialPopUpEnableDisable)              \
+  X(_rewardProgressPopUp, RewardProgressPopUpEnableDisable)          \
+  X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)
+
+class PopUpsHandler : public engine::Component {
+ public:
+  static inline engine::Ref<PopUpsHandler> Instance;
+
+#define KA_POPUP_FIELD(field, op) engine::Ref<engine::GameObject> field;
+  KA_POPUP_PANELS(KA_POPUP_FIELD)
+#undef KA_POPUP_FIELD
+
+#define KA_POPUP_OP(field, op) void op(bool show) { Set(field, show); }
+  KA_POPUP_PANELS(KA_POPUP_OP)
+#undef KA_POPUP_OP
+
+  void Awake() override;
+
+  bool checkMainMenuPopUpActive() const;
+  bool checkFootballSelectionPopUpActive() const;
+
+  // The panel field of that name, for the scene builder that wires panels from content.
+  engine::Ref<engine::GameObject>* FieldByName(const std::string& fieldName);
+  static const std::vector<std::string>& FieldNames();
+
+ private:
+  static void Set(const engine::Ref<engine::GameObject>& panel, bool show);
+};
+
+}  // namespace game
