@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/core/Log.h"
+#include "game/player/GenericVariables.h"
+#include "game/ui/PopUpsHandler.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/TempDir.h"
+
+using testing_support::GameHarness;
+using testing_support::TempDir;
+
+namespace {
+int RunMain(std::vector<std::string> args) {
+  std::vector<const char*> argv{"kickabout"};
+  for (auto& a : args) argv.push_back(a.c_str());
+  return app::Main(static_cast<int>(argv.size()), argv.data());
+}
+}  // namespace
+
+struct CliCase {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+};
+
+class CommandLine : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLine, ExitCodes) {
+  engine::Log::SetEcho(false);
+  TempDir dir;
+  std::vector<std::string> args = GetParam().args;
+  for (auto& a : args)
+    if (a == "DATA") a = dir / "data";
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  int rc = RunMain(args);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, GetParam().exitCode);
+  if (rc == 2) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;  // one clear line
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, CommandLine,
+    ::testing::Values(CliCase{"help", {"--help"}, 0}, CliCase{"version", {"--version"}, 0},
+                      CliCase{"unknown_option", {"--bogus"}, 2}, CliCase{"negative_frames", {"--frames", "-3"}, 2},
+                      CliCase{"text_frames", {"--frames", "many"}, 2}, CliCase{"zero_seconds", {"--seconds", "0"}, 2},
+                      CliCase{"missing_value", {"--seed"}, 2}, CliCase{"bad_seed", {"--seed", "x"}, 2},
+                      CliCase{"missing_content", {"--content", "/nonexistent/dir"}, 2},
+                      CliCase{"unknown_device", {"--device", "toaster"}, 2},
+                      CliCase{"headless_run", {"--headless", "--frames", "30", "--data-dir", "DATA"}, 0},
+                      CliCase{"print_empty_store", {"--print-store", "--data-dir", "DATA"}, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(App, HeadlessRunBuildsTheGameplaySceneAndCommitsTheStore) {
+  GameHarness h;
+  h.StepFrames(30);
+  EXPECT_EQ(h.engine().frameCount(), 30);
+  EXPECT_EQ(h.engine().activeScene().name(), "Gameplay");
+  ASSERT_TRUE(game::PopUpsHandler::Instance);
+  game::GenericVariables::addCoins(7);
+  h.StepFrames(1);  // committed at the end of the frame
+  auto reopened = engine::Store::Open(h.dataDir() + "-copy");  // a different folder stays empty
+  EXPECT_FALSE(reopened->HasKey("_coins"));
+  h.app().Shutdown();
+  auto same = engine::Store::Open(h.dataDir());
+  EXPECT_EQ(same->GetInt("_coins"), 7);
+}
+
+TEST(App, PrintStoreShowsEveryValueAsOneJsonObject) {
+  TempDir dir;
+  {
+    auto s = engine::Store::Open(dir / "data");
+    s->SetInt("_coins", 42);
+    s->SetFloat("_rewardProgressBar", 0.35f);
+    s->SetString("_playerName", "Zoë \"the wall\"");
+  }
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"--print-store", "--data-dir", dir / "data"}), 0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "{\"_coins\":42,\"_playerName\":\"Zoë \\\"the wall\\\"\",\"_rewardProgressBar\":0.35}\n");
+}
+
+TEST(App, GarbageStoreIsMovedAsideAndTheGameStarts) {
+  TempDir dir;
+  testing_support::WriteFile(dir / "data/store.db", std::string(5000, '\x5a'));
+  engine::Log::Capture cap;
+  engine::Log::SetEcho(false);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"--headless", "--frames", "10", "--data-dir", dir / "data"}), 0);
+  ::testing::internal::GetCapturedStdout();
+  bool movedAside = false;
+  for (auto& e : std::filesystem::directory_iterator(dir / "data"))
+    if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) movedAside = true;
+  EXPECT_TRUE(movedAside);
+  bool errorLine = false;
+  for (auto& l : cap.lines()) errorLine |= l.level == engine::LogLevel::Error && l.text.find("store.db") != std::string::npos;
+  EXPECT_TRUE(errorLine);
+  EXPECT_TRUE(cap.Contains("Run ended after 10 frames"));
+}
+
+TEST(App, BrokenContentIsNamedAndTheRunSurvives) {
+  TempDir dir;
+  std::string content = testing_support::CopyProjectContent(dir);
+  testing_support::WriteFile(content + "/ui.json", "not json at all");
+  testing_support::WriteFile(content + "/levels/002_mind_the_gap.json", "[1, 2");
+  engine::Log::Capture cap;
+  engine::Log::SetEcho(false);
+  EXPECT_EQ(RunMain({"--headless", "--frames", "20", "--content", content, "--data-dir", dir / "data"}), 0);
+  EXPECT_TRUE(cap.ContainsPart("002_mind_the_gap.json: parse error"));
+  EXPECT_TRUE(cap.ContainsPart("ui.json: parse error"));
+  EXPECT_TRUE(cap.Contains("Run ended after 20 frames"));
+}
+
+TEST(App, SameSeedSameRun) {
+  auto run = [](std::uint64_t seed) {
+    testing_support::HarnessOptions o;
+    o.seed = seed;
+    GameHarness h(o);
+    h.StepFrames(60);
+    return h.log().texts();
+  };
+  EXPECT_EQ(run(7), run(7));
+}

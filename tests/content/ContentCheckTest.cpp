@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "engine/json/ContentFile.h"
+#include "engine/json/ListContentFiles.h"
+#include "game/content/GameContent.h"
+#include "tests/support/StoreFixture.h"
+#include "tests/support/TempDir.h"
+
+using game::GameContent;
+
+namespace {
+class Content : public testing_support::StoreFixture {};
+}  // namespace
+
+// Every file the game ships must load cleanly.
+TEST_F(Content, EveryShippedFileLoadsWithoutErrors) {
+  std::string dir = GameContent::ResolveDir("");
+  for (const std::string& path : engine::ListContentFiles(dir, ".json")) {
+    auto f = engine::ContentFile::Load(path);
+    EXPECT_TRUE(f.has_value()) << path;
+  }
+  GameContent c = GameContent::Load(dir);
+  EXPECT_TRUE(c.skippedFiles.empty()) << c.skippedFiles.front();
+  EXPECT_GE(c.levels.size(), 3u);  // the level list wraps round to index 2
+  for (const auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+}
+
+TEST_F(Content, ZoneFlagsAgreeWithTheZoneTable) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  ASSERT_FALSE(c.levelZonesNumber.empty());
+  EXPECT_EQ(std::accumulate(c.levelZonesNumber.begin(), c.levelZonesNumber.end(), 0),
+            static_cast<int>(c.levels.size()));
+  std::size_t index = 0;
+  for (int count : c.levelZonesNumber) {
+    for (int i = 0; i < count; ++i, ++index) {
+      ASSERT_LT(index, c.levels.size());
+      EXPECT_EQ(c.levels[index].zone, i == count - 1) << c.levels[index].file;
+    }
+  }
+}
+
+TEST_F(Content, LevelsAreMarkedWhereTheirFlagsNeedIt) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  for (const auto& l : c.levels) {
+    if (l.key) {
+      EXPECT_TRUE(l.keyMarker.has_value()) << l.file;
+    }
+    if (l.gift) {
+      EXPECT_TRUE(l.giftMarker.has_value()) << l.file;
+    }
+    if (l.coins) {
+      EXPECT_TRUE(l.coinMarkers && !l.coinMarkers->empty()) << l.file;
+    }
+    std::size_t needed = (l.bigEnemy ? 1 : 0) + (l.specialEnemy ? 1 : 0) + (l.smallEnemies ? 1 : 0);
+    if (needed) {
+      EXPECT_TRUE(l.enemyMarkers && l.enemyMarkers->size() >= needed) << l.file;
+    }
+  }
+}
+
+TEST_F(Content, ABrokenFileIsNamedAndSkippedAndTheRestLoads) {
+  testing_support::TempDir tmp;
+  std::string dir = testing_support::CopyProjectContent(tmp);
+  testing_support::WriteFile(dir + "/levels/001_coin_trail.json", "{ \"levelName\": \"Coin Trail\", ");
+  testing_support::WriteFile(dir + "/levels/003_keepers_day.json",
+                             R"({"levelName": 5, "lighting": "Day", "flags": {}, "ground": [], "goal": {}, "markers": {}})");
+  GameContent c = GameContent::Load(dir);
+  GameContent full = GameContent::Load(GameContent::ResolveDir(""));
+  EXPECT_EQ(c.levels.size(), full.levels.size() - 2);
+  EXPECT_EQ(c.skippedFiles.size(), 2u);
+  EXPECT_TRUE(log.ContainsPart("001_coin_trail.json: parse error"));
+  EXPECT_TRUE(log.ContainsPart("003_keepers_day.json: $.levelName: expected string, found 5"));
+}
+
+TEST_F(Content, AMissingFolderLoadsNothingAndSaysSo) {
+  GameContent c = GameContent::Load("/nonexistent/kickabout-content");
+  EXPECT_TRUE(c.levels.empty());
+  EXPECT_TRUE(log.ContainsPart("Content folder not found: /nonexistent/kickabout-content"));
+}

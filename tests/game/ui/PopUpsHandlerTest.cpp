@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "game/content/GameContent.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/ui/PopUpsHandler.h"
+#include "tests/support/StoreFixture.h"
+
+using game::PopUpsHandler;
+
+namespace {
+class PopUps : public testing_support::StoreFixture {
+ protected:
+  PopUps() : content(game::GameContent::Load(game::GameContent::ResolveDir(""))) {
+    game::BuildPopUps(content);
+    reg = PopUpsHandler::Instance.get();
+  }
+  game::GameContent content;
+  PopUpsHandler* reg = nullptr;
+};
+
+struct ShowHide {
+  const char* field;
+  void (PopUpsHandler::*op)(bool);
+};
+#define KA_CASE(field, op) ShowHide{#field, &PopUpsHandler::op},
+const ShowHide kAll[] = {KA_POPUP_PANELS(KA_CASE)};
+#undef KA_CASE
+}  // namespace
+
+TEST_F(PopUps, EveryPanelOfTheRegistryIsBuiltFromContent) {
+  ASSERT_NE(reg, nullptr);
+  EXPECT_EQ(std::size(kAll), 27u);
+  for (const ShowHide& c : kAll) EXPECT_TRUE(*reg->FieldByName(c.field)) << c.field;
+  EXPECT_FALSE(log.ContainsPart("Pop-up panel missing"));
+}
+
+TEST_F(PopUps, EachOperationShowsAndHidesItsOwnPanelOnly) {
+  auto states = [&] {
+    std::vector<bool> v;
+    for (const ShowHide& c : kAll) v.push_back(reg->FieldByName(c.field)->get()->activeSelf());
+    return v;
+  };
+  for (std::size_t i = 0; i < std::size(kAll); ++i) {
+    const ShowHide& c = kAll[i];
+    engine::GameObject* panel = reg->FieldByName(c.field)->get();
+    bool before = panel->activeSelf();
+    std::vector<bool> expected = states();
+    (reg->*c.op)(true);
+    (reg->*c.op)(true);  // showing an open panel changes nothing
+    expected[i] = true;
+    EXPECT_EQ(states(), expected) << c.field;
+    (reg->*c.op)(false);
+    expected[i] = false;
+    EXPECT_EQ(states(), expected) << c.field;
+    (reg->*c.op)(before);
+  }
+}
+
+TEST_F(PopUps, PanelsStackWithoutExclusion) {
+  reg->RewardProgressPopUpEnableDisable(true);
+  reg->LevelFailedPopUpEnableDisable(true);
+  EXPECT_TRUE(reg->_rewardProgressPopUp->activeSelf());
+  EXPECT_TRUE(reg->_levelFailedPopUp->activeSelf());
+}
+
+TEST_F(PopUps, ActiveChecksLookAtTheWholeHierarchy) {
+  reg->FootballSelectionPopUpEnableDisable(true);
+  EXPECT_TRUE(reg->checkFootballSelectionPopUpActive());
+  reg->gameObject().SetActive(false);  // its canvas parent goes away
+  EXPECT_TRUE(reg->_footballSelectionPopUp->activeSelf());
+  EXPECT_FALSE(reg->checkFootballSelectionPopUpActive());
+  EXPECT_FALSE(reg->checkMainMenuPopUpActive());
+}
+
+TEST_F(PopUps, AMissingPanelIsSkippedAndASecondRegistryChangesNothing) {
+  reg->_shopPopUp.reset();
+  reg->ShopPopUpEnableDisable(true);  // nothing to show, no crash
+  engine::GameObject* other = engine::GameObject::Create("second");
+  other->AddComponent<PopUpsHandler>();
+  EXPECT_EQ(PopUpsHandler::Instance.get(), reg);
+}
+
+TEST_F(PopUps, StartStateFollowsContent) {
+  EXPECT_TRUE(reg->_tapToContinuePopUp->activeSelf());
+  EXPECT_TRUE(reg->_headerCoinsObject->activeSelf());
+  EXPECT_FALSE(reg->_levelFailedPopUp->activeSelf());
+  EXPECT_FALSE(reg->_loadingPopUp->activeSelf());
+}
