@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefab.h"
+#include "engine/ui/Button.h"
 #include "engine/json/ContentFile.h"
 #include "game/level/LevelGround.h"
 #include "game/level/LevelSetter.h"
@@ -121,3 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"levelName":"x","lighting":"Day","flags":{},"ground":[{"shape":"plane","position":[0,0,0],"size":[1,0,1]}],"goal":{"position":[0,0,0]},"markers":{"ball":[0,0,0],"coins":[[1,2]]}})",
                  "$.markers.coins[0]"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Levels, LevelSelectLayoutGivesEveryGrandchildOneButton) {
+  engine::GameObject* root = engine::GameObject::Create("LevelSelect");
+  auto* helper = root->AddComponent<game::InspectorDetailsHandlerCustom>();
+  for (int page = 0; page < 2; ++page) {
+    engine::GameObject* p = engine::GameObject::Create("Page", &root->transform());
+    for (int i = 0; i < 3; ++i) engine::GameObject::Create("Level", &p->transform());
+  }
+  helper->SetlevelSelectionButton();
+  helper->SetlevelSelectionButton();
+  int buttons = 0;
+  for (engine::Transform* page : root->transform().children()) {
+    EXPECT_EQ(page->gameObject().GetComponent<engine::Button>(), nullptr);
+    for (engine::Transform* level : page->children())
+      buttons += static_cast<int>(level->gameObject().GetComponents<engine::Button>().size());
+  }
+  EXPECT_EQ(buttons, 6);
+}
