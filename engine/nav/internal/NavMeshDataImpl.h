@@ -1,0 +1,17 @@
+#pragma once
+// Internal to engine/nav: the Detour mesh behind a NavMeshData.
+#include <DetourNavMesh.h>
+
+#include "engine/nav/NavMeshData.h"
+
+namespace engine {
+
+struct NavMeshData::Impl {
+  dtNavMesh* mesh = nullptr;  // owns its tile data
+  NavMeshBuildSettings settings;
+  Vec3 bmin{0}, bmax{0};
+  int polygons = 0;
+  ~Impl() { dtFreeNavMesh(mesh); }
+};
+
+}  // namespace engine
