@@ -1,0 +1,118 @@
+#include "engine/tween/TweenRunner.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+// Engines do not carry module state, so runners are found by engine. An engine address can be
+// reused by a later engine: the weak pointer tells a live runner from a dead one.
+struct Registered {
+  const Engine* engine;
+  std::weak_ptr<TweenRunner> runner;
+};
+std::vector<Registered>& Registry() {
+  static std::vector<Registered> r;
+  return r;
+}
+}  // namespace
+
+TweenRunner& TweenRunner::Install(Engine& engine) {
+  if (TweenRunner* existing = Find(engine)) return *existing;
+  auto runner = std::make_shared<TweenRunner>(engine);
+  runner->self_ = runner;
+  auto& reg = Registry();
+  reg.erase(std::remove_if(reg.begin(), reg.end(),
+                           [&](const Registered& r) { return r.engine == &engine || r.runner.expired(); }),
+            reg.end());
+  reg.push_back({&engine, runner});
+  // The hook owns the runner, so it goes with the engine's hooks.
+  engine.AddHook(Phase::Tweens, [runner] { runner->Update(); });
+  return *runner;
+}
+
+TweenRunner* TweenRunner::Find(const Engine& engine) {
+  for (auto& r : Registry())
+    if (r.engine == &engine)
+      if (auto live = r.runner.lock()) return live.get();
+  return nullptr;
+}
+
+TweenRunner* TweenRunner::Current() {
+  if (!Engine::HasCurrent()) {
+    Log::Error("Tweens: no engine is running; the tween will not play");
+    return nullptr;
+  }
+  return &Install(Engine::Current());
+}
+
+TweenRunner::TweenRunner(Engine& engine) : engine_(&engine) {}
+
+TweenRunner::~TweenRunner() {
+  for (auto& t : tweens_) t->registered_ = false;
+}
+
+void TweenRunner::Add(const TweenHandle& tween) {
+  if (!tween || tween->registered_ || tween->nested_) return;
+  tween->registered_ = true;
+  tween->runner_ = self_;
+  tween->createdFrame_ = engine_->frameCount();
+  tweens_.push_back(tween);
+}
+
+void TweenRunner::Update() {
+  const std::int64_t frame = engine_->frameCount();
+  const double dt = engine_->deltaTime();
+  const double realDt = engine_->unscaledDeltaTime();
+  // Tweens added during this loop are appended and skipped by their frame stamp.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    TweenHandle t = tweens_[i];  // a copy: callbacks may grow the vector
+    if (t->createdFrame_ >= frame || t->nested_) continue;
+    t->Advance(t->realTime_ ? realDt : dt);
+  }
+  auto gone = std::stable_partition(tweens_.begin(), tweens_.end(),
+                                    [](const TweenHandle& t) { return t->active_ && !t->nested_; });
+  for (auto it = gone; it != tweens_.end(); ++it) (*it)->registered_ = false;
+  tweens_.erase(gone, tweens_.end());
+}
+
+template <class Pred>
+int TweenRunner::KillWhere(Pred pred, bool complete) {
+  std::vector<TweenHandle> snapshot = tweens_;  // completing may create tweens
+  int n = 0;
+  for (auto& t : snapshot)
+    if (t->active_ && !t->nested_ && pred(*t)) {
+      t->Kill(complete);
+      ++n;
+    }
+  return n;
+}
+
+int TweenRunner::Kill(const std::string& id, bool complete) {
+  return KillWhere([&](const Tween& t) { return t.Id() == id; }, complete);
+}
+int TweenRunner::KillTarget(const Object* target, bool complete) {
+  if (!target) return 0;
+  return KillWhere([&](const Tween& t) { return t.HasTarget(target); }, complete);
+}
+int TweenRunner::KillAll(bool complete) {
+  return KillWhere([](const Tween&) { return true; }, complete);
+}
+
+bool TweenRunner::IsTweening(const Object* target) const {
+  for (auto& t : tweens_)
+    if (t->active_ && !t->nested_ && t->HasTarget(target)) return true;
+  return false;
+}
+
+std::size_t TweenRunner::ActiveCount() const {
+  std::size_t n = 0;
+  for (auto& t : tweens_)
+    if (t->active_ && !t->nested_) ++n;
+  return n;
+}
+
+}  // namespace engine
