@@ -1,15 +1,23 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
+#include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/scenes/GameplayScene.h"
 
@@ -27,10 +35,17 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 App::App(Options options) : options_(std::move(options)) {
   engine::Random::InitState(options_.seed);
   game::GenericVariables::ResetRunWideValues();
+  game::GameplayManager::levelsStarted = game::GameplayManager::levelsPassed = 0;
+  game::GameplayManager::lastLevelLoadMs = 0;
+  engine::Analytics::Clear();
+  engine::AdService::Reset();
   store_ = engine::Store::Open(DataDirOf(options_));
   engine::Store::SetCurrent(store_.get());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
+  engine::PhysicsWorld::Install(*engine_);
+  engine::TweenRunner::Install(*engine_);
   engine::Canvas::SetScreenSize(engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
   // The store commits once per frame when something changed.
   engine_->AddHook(engine::Phase::FrameEnd, [this] { store_->CommitIfDirty(); });
@@ -41,13 +56,43 @@ App::~App() { Shutdown(); }
 
 bool App::Start() {
   Log::Info(std::string("Device: ") + engine::Device::Summary());
-  engine_->LoadScene(game::kGameplaySceneName);
+  engine_->LoadScene(game::kLoadingSceneName);
   return true;
 }
 
 void App::Frame() {
   clock_.Advance(kHeadlessFrameSeconds);
+  auto started = std::chrono::steady_clock::now();
   engine_->Frame();
+  frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+}
+
+namespace {
+double PeakRssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+}  // namespace
+
+std::string App::StatsJson() const {
+  std::vector<double> sorted = frameMs_;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
+  engine::JsonWriter ms = engine::JsonWriter::Object();
+  ms.Set("min", sorted.empty() ? 0.0 : sorted.front());
+  ms.Set("median", at(0.5));
+  ms.Set("p99", at(0.99));
+  engine::JsonWriter out = engine::JsonWriter::Object();
+  out.Set("frames", engine_->frameCount());
+  out.Set("frame_ms", ms);
+  out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs);
+  out.Set("levels_played", game::GameplayManager::levelsStarted);
+  out.Set("levels_passed", game::GameplayManager::levelsPassed);
+  out.Set("peak_rss_mb", PeakRssMb());
+  return out.Dump();
 }
 
 bool App::StopConditionReached() const {
@@ -64,6 +109,7 @@ int App::Run() {
   while (!StopConditionReached()) Frame();
   Log::Info("Run ended after " + std::to_string(engine_->frameCount()) + " frames");
   Shutdown();
+  if (options_.stats) std::puts(StatsJson().c_str());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // The game as a program: store, content, scenes and the run loop. Tests build it in-process.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/core/Clock.h"
@@ -25,6 +26,8 @@ class App {
   int Run();
   // One frame on the fixed headless step.
   void Frame();
+  // The run's figures as one JSON object (frames, frame times, level load, levels played).
+  std::string StatsJson() const;
   void RequestQuit() { quit_ = true; }
   // Commits the store; called at quit and by the signal path.
   void Shutdown();
@@ -42,6 +45,7 @@ class App {
   std::unique_ptr<engine::Store> store_;
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
+  std::vector<double> frameMs_;
   bool quit_ = false;
   bool shutDown_ = false;
 };

@@ -10,17 +10,22 @@
 namespace app {
 
 namespace {
-const CLI::Validator kPositive(
-    [](std::string& v) -> std::string {
-      try {
-        std::size_t used = 0;
-        double d = std::stod(v, &used);
-        if (used == v.size() && d > 0) return {};
-      } catch (const std::exception&) {
-      }
-      return "expected a positive number, found '" + v + "'";
-    },
-    "POSITIVE");
+// Number checks that say in one line what was expected and what was given.
+CLI::Validator NumberAtLeast(double min, bool inclusive, const char* what) {
+  return CLI::Validator(
+      [=](std::string& v) -> std::string {
+        try {
+          std::size_t used = 0;
+          double d = std::stod(v, &used);
+          if (used == v.size() && (inclusive ? d >= min : d > min)) return {};
+        } catch (const std::exception&) {
+        }
+        return std::string("expected ") + what + ", found '" + v + "'";
+      },
+      what);
+}
+const CLI::Validator kPositive = NumberAtLeast(0, false, "a positive number");
+const CLI::Validator kNonNegative = NumberAtLeast(0, true, "a number of 0 or more");
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
@@ -37,6 +42,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   cli.add_option("--log", o.logFile, "Also write the log to this file");
   cli.add_option("--seed", o.seed, "Random seed");
   cli.add_option("--device", o.device, "Device profile: lowend, offline, default");
+  int level = 0;
+  auto* levelOpt = cli.add_option("--level", level, "Start at level N (the stored level index)")->check(kNonNegative);
+  cli.add_flag("--stats", o.stats, "At exit, print frames, frame times, level load time and levels played as JSON");
   cli.add_flag("--print-store", o.printStore, "Print the whole store of --data-dir as one JSON object and exit");
   try {
     cli.parse(argc, argv);
@@ -55,6 +63,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   }
   if (*framesOpt) o.frames = frames;
   if (*secondsOpt) o.seconds = seconds;
+  if (*levelOpt) o.level = level;
   return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ struct Options {
   std::string logFile;
   std::uint64_t seed = 1;
   std::string device;  // a device profile, e.g. "lowend"
+  std::optional<int> level;  // stored level index to start at
+  bool stats = false;        // one JSON object of run figures on stdout at exit
   bool printStore = false;
 };
 

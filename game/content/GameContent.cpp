@@ -78,7 +78,63 @@ void LoadUi(GameContent& c) {
   c.ui = std::move(ui);
 }
 
+void LoadTuning(GameContent& c) {
+  if (auto file = ContentFile::Load(c.dir + "/tuning.json")) {
+    Tuning t;
+    t.Read(file->root());
+    if (file->ok())
+      c.tuning = std::move(t);
+    else
+      c.skippedFiles.push_back(file->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/tuning.json");
+  }
+  if (auto file = ContentFile::Load(c.dir + "/names.json")) {
+    Tuning t = c.tuning;
+    t.ReadNames(file->root());
+    if (file->ok())
+      c.tuning = std::move(t);
+    else
+      c.skippedFiles.push_back(file->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/names.json");
+  }
+  // Without authored names every defender still gets one.
+  while (c.tuning.playerNames.size() < 50) c.tuning.playerNames.push_back("Player " + std::to_string(c.tuning.playerNames.size() + 1));
+  while (c.tuning.goalkeeperNames.size() < 10) c.tuning.goalkeeperNames.push_back("Keeper " + std::to_string(c.tuning.goalkeeperNames.size() + 1));
+}
+
+void LoadSounds(GameContent& c) {
+  auto file = ContentFile::Load(c.dir + "/sounds.json");
+  if (!file) {
+    c.skippedFiles.push_back(c.dir + "/sounds.json");
+    return;
+  }
+  SoundContent s;
+  JsonNode root = file->root();
+  for (const JsonNode& clip : root.Array("clips").Items()) {
+    engine::AudioClip a{clip.String("name"), clip.Float("length_s", 0.01f, 600.0f)};
+    s.clips[a.name] = a;
+  }
+  for (const std::string& role : root.Object("roles").Keys()) {
+    std::string name = root["roles"].String(role);
+    if (!s.clips.count(name)) root["roles"][role].Fail("the name of a clip in $.clips");
+    s.roles[role] = name;
+  }
+  s.grunts = root.StringList("grunts", {});
+  if (!file->ok()) {
+    c.skippedFiles.push_back(file->name());
+    return;
+  }
+  c.sounds = std::move(s);
+}
+
 }  // namespace
+
+engine::AudioClip SoundContent::Clip(const std::string& name) const {
+  auto it = clips.find(name);
+  return it == clips.end() ? engine::AudioClip{} : it->second;
+}
 
 std::string GameContent::ResolveDir(const std::string& given) {
   if (!given.empty()) return given;
@@ -92,6 +148,9 @@ GameContent GameContent::Load(const std::string& dir) {
   if (!std::filesystem::is_directory(dir)) Log::Error("Content folder not found: " + dir);
   LoadLevels(c);
   LoadUi(c);
+  LoadTuning(c);
+  LoadSounds(c);
+  c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
             std::to_string(c.skippedFiles.size()) + " files skipped");
   return c;

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
+#include "game/level/LightingScriptable.h"
 
 namespace game {
 
@@ -24,11 +29,22 @@ struct UiContent {
   std::vector<PanelSpec> panels;
 };
 
+struct SoundContent {
+  std::map<std::string, engine::AudioClip> clips;  // by name
+  std::map<std::string, std::string> roles;        // role (e.g. "clickSound") -> clip name
+  std::vector<std::string> grunts;
+  engine::AudioClip Clip(const std::string& name) const;
+  engine::AudioClip Role(const std::string& role) const { auto it = roles.find(role); return it == roles.end() ? engine::AudioClip{} : Clip(it->second); }
+};
+
 struct GameContent {
   std::string dir;
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
   UiContent ui;
+  Tuning tuning;
+  SoundContent sounds;
+  LightingLibrary lighting;
   std::vector<std::string> skippedFiles;
 
   static GameContent Load(const std::string& dir);

@@ -34,4 +34,12 @@ void HeaderBarHandler::EnableDisableHeaderPanel(bool check) {
   if (headerMainPanel) headerMainPanel->SetActive(check);
 }
 
+void HeaderBarHandler::ResetZoneBar() {
+  for (auto& marker : subLevelIndicationList)
+    if (marker) engine::GameObject::Destroy(marker.get());
+  subLevelIndicationList.clear();
+  if (zoneHeaderBar) zoneHeaderBar->SetActive(false);
+  if (bonusText) bonusText->SetActive(false);
+}
+
 }  // namespace game

@@ -1,7 +1,12 @@
 #include "game/level/LevelTemplate.h"
 
+#include "engine/core/MeshFilter.h"
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "game/content/Tuning.h"
 #include "game/level/LevelGround.h"
 #include "game/level/LevelSetter.h"
 
@@ -84,9 +89,57 @@ engine::MeshData LevelTemplate::GroundMesh() const {
   return mesh;
 }
 
-engine::Prefab LevelTemplate::MakePrefab() const {
+namespace {
+int Layer(const char* name) {
+  int l = engine::LayerMask::NameToLayer(name);
+  return l < 0 ? 0 : l;
+}
+
+// A solid box with its drawn mesh, at a local position of its parent.
+GameObject* SolidBox(const std::string& name, engine::Transform& parent, const Vec3& at, const Vec3& size, int layer) {
+  GameObject* g = GameObject::Create(name, &parent);
+  g->transform().SetLocalPosition(at);
+  g->SetLayer(layer);
+  g->AddComponent<engine::MeshFilter>(std::make_shared<engine::MeshData>(engine::MeshData::Box(size)));
+  g->AddComponent<engine::BoxCollider>()->SetSize(size);
+  return g;
+}
+
+GameObject* TriggerBox(const std::string& name, const std::string& tag, engine::Transform& parent, const Vec3& at,
+                       const Vec3& size, int layer) {
+  GameObject* g = GameObject::Create(name, &parent);
+  g->transform().SetLocalPosition(at);
+  g->SetTag(tag);
+  g->SetLayer(layer);
+  auto* box = g->AddComponent<engine::BoxCollider>();
+  box->SetSize(size);
+  box->SetIsTrigger(true);
+  return g;
+}
+
+void BuildGoal(GameObject& goal, const Tuning::Goal& g) {
+  int layer = Layer("Goal");
+  float post = g.postRadius * 2;
+  engine::Transform& t = goal.transform();
+  // The mouth faces -z; the net runs back to +depth.
+  SolidBox("LeftPost", t, {-g.width / 2 - g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer);
+  SolidBox("RightPost", t, {g.width / 2 + g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer);
+  SolidBox("Crossbar", t, {0, g.height + g.postRadius, 0}, {g.width + 2 * post, post, post}, layer);
+  SolidBox("BackNet", t, {0, g.height / 2, g.depth}, {g.width + 2 * post, g.height, post / 2}, layer);
+  SolidBox("LeftNet", t, {-g.width / 2 - g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer);
+  SolidBox("RightNet", t, {g.width / 2 + g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer);
+  SolidBox("TopNet", t, {0, g.height + g.postRadius, g.depth / 2}, {g.width + 2 * post, post / 2, g.depth}, layer);
+  TriggerBox("GoalPost", "GoalPost", t, {0, g.height / 2, g.depth / 2 + post}, {g.width, g.height, g.depth - post}, layer);
+}
+}  // namespace
+
+engine::Prefab LevelTemplate::MakePrefab() const { return MakePrefab(Tuning{}); }
+
+engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
   LevelTemplate t = *this;
-  return engine::Prefab{levelName, [t](GameObject& root) {
+  Tuning::Goal goalSize = tuning.goal;
+  float holeDepth = tuning.holeTriggerDepth;
+  return engine::Prefab{levelName, [t, goalSize, holeDepth](GameObject& root) {
     auto* setter = root.AddComponent<LevelSetter>();
     setter->_levelName = t.levelName;
     setter->_audioClip = t.ambience;
@@ -101,12 +154,28 @@ engine::Prefab LevelTemplate::MakePrefab() const {
     setter->_isBonusLevel = t.bonus;
 
     GameObject* groundObj = GameObject::Create("Ground", &root.transform());
-    groundObj->AddComponent<LevelGround>(t.ground, t.GroundMesh());
+    groundObj->SetLayer(Layer("Ground"));
+    auto mesh = std::make_shared<engine::MeshData>(t.GroundMesh());
+    groundObj->AddComponent<LevelGround>(t.ground, *mesh);
+    groundObj->AddComponent<engine::MeshFilter>(mesh);
+    groundObj->AddComponent<engine::MeshCollider>()->SetMesh(std::shared_ptr<const engine::MeshData>(mesh));
     setter->bakedGround = groundObj;
+    // Under every opening of the pitch a trigger tells the ball it has fallen in.
+    int holeIndex = 0;
+    for (const GroundPiece& p : t.ground) {
+      for (const auto& o : p.openings) {
+        Vec3 local(o.x, -0.3f - holeDepth / 2, o.z);
+        Vec3 world = p.position + engine::EulerQuat(p.rotation) * local;
+        GameObject* hole = TriggerBox("Hole" + std::to_string(holeIndex++), "Hole", root.transform(), world,
+                                      {o.width, holeDepth, o.depth}, Layer("Ground"));
+        hole->transform().SetLocalEulerAngles(p.rotation);
+      }
+    }
 
     GameObject* goal = GameObject::Create("GoalArea", &root.transform());
     goal->transform().SetLocalPosition(t.goalPosition);
     goal->transform().SetLocalEulerAngles(t.goalRotation);
+    BuildGoal(*goal, goalSize);
 
     setter->_ballPosition = Marker("BallPosition", root.transform(), t.ballMarker);
     if (t.keyMarker) setter->_keyPosition = Marker("KeyPosition", root.transform(), *t.keyMarker);

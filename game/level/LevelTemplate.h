@@ -14,6 +14,8 @@ class ContentFile;
 
 namespace game {
 
+struct Tuning;
+
 struct GroundPiece {
   enum class Shape { Plane, Box };
   Shape shape = Shape::Plane;
@@ -43,7 +45,9 @@ struct LevelTemplate {
   static bool Parse(const engine::ContentFile& file, LevelTemplate& out);
   // The whole ground as one mesh in level space (planes with their openings, boxes).
   engine::MeshData GroundMesh() const;
-  // A template that spawns this level: root with its LevelSetter, ground and marker points.
+  // A template that spawns this level: root with its LevelSetter, the ground (mesh, collision
+  // shape, hole triggers), the goal (frame, net and the "GoalPost" trigger) and marker points.
+  engine::Prefab MakePrefab(const Tuning& tuning) const;
   engine::Prefab MakePrefab() const;
 };
 

@@ -1,11 +1,25 @@
 #include "game/scenes/GameplayScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/ads/AdShowController.h"
+#include "game/camera/CameraFollow.h"
+#include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
+#include "game/level/EnviornmentLightingHandler.h"
+#include "game/level/GameplayManager.h"
+#include "game/menus/LoadingHandler.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/SceneLoader.h"
+#include "game/scenes/GamePrefabs.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -15,8 +29,40 @@ using engine::UILayout;
 using engine::Vec2;
 
 namespace {
+constexpr int kJoystickSortOrder = 4;
+constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
 constexpr int kHeaderSortOrder = 20;
+
+template <std::size_t N>
+std::array<std::string, N> FirstNames(const std::vector<std::string>& names) {
+  std::array<std::string, N> out;
+  for (std::size_t i = 0; i < N && i < names.size(); ++i) out[i] = names[i];
+  return out;
+}
+
+GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas) {
+  const UiContent& ui = content.ui;
+  joystickCanvas = engine::MakeCanvas("Gameplay_Joystick_Canvas", kJoystickSortOrder, ui.referenceResolution);
+  GameObject* canvas = engine::MakeCanvas("Gameplay_UI_Canvas", kHudSortOrder, ui.referenceResolution);
+  auto* hud = canvas->AddComponent<GameplayHudHandler>();
+  hud->rewardMagnetBtn = &engine::MakeButton(canvas, "rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet", {})->gameObject();
+  hud->rewardStrengthBtn = &engine::MakeButton(canvas, "rewardStrengthBtn", UILayout::At({1, 0}, {-30, 260}, {260, 120}), "Strength", {})->gameObject();
+  hud->finalScoreText = engine::MakeLabel(canvas, "finalScoreText", UILayout::Centered({800, 200}, {0, 300}), "", 110);
+  engine::MakeImage(&hud->finalScoreText->gameObject(), "CoinsFrom", UILayout::Centered({80, 80}, {0, -120}), "coin", ui.coinColor);
+  hud->finalScoreText->gameObject().SetActive(false);
+  return canvas;
+}
+
+void WireLoadingCurtain(const GameContent& content) {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg || !reg->_loadingPopUp) return;
+  GameObject* panel = reg->_loadingPopUp.get();
+  // Components of an inactive panel wake when it is first shown.
+  auto* loading = panel->AddComponent<LoadingHandler>();
+  loading->tipsMessages = content.tuning.loadingTips;
+  loading->tipsText = engine::MakeLabel(panel, "Tip", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.4f}), "", 48);
+}
 }  // namespace
 
 GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
@@ -66,8 +112,69 @@ GameObject* BuildPopUps(const GameContent& content) {
   return canvas;
 }
 
+void BuildLoadingScene(const GameContent& content) {
+  GameObject* loader = GameObject::Create("SceneLoader");
+  loader->AddComponent<SceneLoader>()->_loadTime = content.tuning.loadingSceneSeconds;
+}
+
+void BuildGameplayScene(const GameContent& content) {
+  const Tuning& t = content.tuning;
+  engine::RenderSettings::ResetToDefaults();
+  // Objects that live for the whole run; a copy brought by a reload removes itself.
+  GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+  BuildSoundManager(content.sounds);
+
+  GameObject::Create("EnviornmentLighting")->AddComponent<EnviornmentLightingHandler>();
+  GameObject::Create("AdShowController")->AddComponent<AdShowController>();
+  BuildPopUps(content);
+  WireLoadingCurtain(content);
+  GameObject* joystickCanvas = nullptr;
+  GameObject* hudCanvas = BuildHud(content, joystickCanvas);
+
+  GameObject* ball = BuildBall(t);
+  GameObject* keeper = BuildGoalkeeper(t);
+  GameObject* billboard = GameObject::Create("Billboard");
+  billboard->AddComponent<engine::MeshFilter>(std::make_shared<const engine::MeshData>(engine::MeshData::Box({12, 2, 0.2f})));
+  billboard->SetActive(false);
+
+  GameObject* managerObject = GameObject::Create("GameplayManager");
+  auto* gm = managerObject->AddComponent<GameplayManager>(FirstNames<50>(t.playerNames), FirstNames<10>(t.goalkeeperNames));
+  gm->levelCompleteParticle = MakeParticlePrefab("LevelCompleteParticle", t.levelPassedParticle);
+  gm->levelCompleteParticlePosition = t.levelPassedParticlePosition;
+  gm->enemyHitParticle = MakeParticlePrefab("EnemyHitParticle", t.enemyHitParticle);
+  gm->Gameplay_Joystick_Canvas = joystickCanvas;
+  gm->Gameplay_UI_Canvas = hudCanvas;
+  gm->_billBoardObject = billboard;
+  gm->_ballObject = ball;
+  gm->_gkObject = keeper;
+  gm->_enemyTemplate = MakeDefenderPrefab(t);
+  gm->_coinTemplate = MakeCoinPrefab(t);
+  gm->_keyTemplate = MakeKeyPrefab(t);
+  gm->_giftTemplate = MakeGiftPrefab(t);
+  gm->_emojiTemplate = MakeEmojiPrefab();
+  gm->_winEmojiMat = t.winEmoji;
+  gm->_loseEmojiMat = t.loseEmoji;
+  gm->_shootEmojiMat = t.shootEmoji;
+  gm->_enemySpeed = t.enemy.speed;
+  gm->levelZonesNumber = content.levelZonesNumber;
+  for (const LevelTemplate& level : content.levels) {
+    gm->levelsTemplate.push_back(level.MakePrefab(t));
+    gm->levelLightingNames.push_back(level.lighting);
+  }
+  gm->findLighting = [&content](const std::string& name) { return LightingScriptable::Find(content.lighting, name); };
+  gm->findClip = [&content](const std::string& name) { return content.sounds.Clip(name); };
+  gm->navMeshSettings = t.nav;
+  gm->goalkeeperOffset = t.enemy.goalkeeperOffset;
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<CameraFollow>();
+}
+
 void RegisterGameScenes(engine::Engine& engine, const GameContent& content) {
-  engine.RegisterScene(kGameplaySceneName, [&content](engine::Scene&) { BuildPopUps(content); });
+  ApplyLayerNames(content.tuning);
+  engine.RegisterScene(kLoadingSceneName, [&content](engine::Scene&) { BuildLoadingScene(content); });
+  engine.RegisterScene(kGameplaySceneName, [&content](engine::Scene&) { BuildGameplayScene(content); });
 }
 
 }  // namespace game

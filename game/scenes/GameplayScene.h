@@ -5,6 +5,7 @@
 
 namespace game {
 
+inline constexpr const char* kLoadingSceneName = "Loading";
 inline constexpr const char* kGameplaySceneName = "Gameplay";
 
 // Registers every scene of the game with the engine. The content must outlive the engine.
@@ -13,5 +14,7 @@ void RegisterGameScenes(engine::Engine& engine, const GameContent& content);
 // Parts of the gameplay scene, also used by tests that need only one of them.
 engine::GameObject* BuildPopUps(const GameContent& content);
 engine::GameObject* BuildHeaderBar(const GameContent& content, engine::GameObject* canvas);
+void BuildGameplayScene(const GameContent& content);
+void BuildLoadingScene(const GameContent& content);
 
 }  // namespace game

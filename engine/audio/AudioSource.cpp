@@ -1,0 +1,24 @@
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+  if (!clip) return;
+  playing_ = true;
+  startedAt_ = Engine::Current().realtimeSinceStartup();
+  ++playCount_;
+}
+
+void AudioSource::Stop() { playing_ = false; }
+
+bool AudioSource::isPlaying() const {
+  if (!playing_) return false;
+  if (loop) return true;
+  return Engine::Current().realtimeSinceStartup() - startedAt_ < clip.length;
+}
+
+float AudioSource::time() const {
+  return isPlaying() ? static_cast<float>(Engine::Current().realtimeSinceStartup() - startedAt_) : 0.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include "engine/physics/Physics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+#include "engine/physics/internal/ShapeFactory.h"
+
+namespace engine {
+
+using detail::ColliderState;
+using detail::ObjectInfo;
+using detail::PhysicsWorldImpl;
+using detail::ToBt;
+using detail::ToVec;
+
+namespace {
+// Bullet wants finite rays; nothing in a level is further than this.
+constexpr float kMaxQueryDistance = 100000.0f;
+// Overlaps count surfaces that touch, within this.
+constexpr float kTouchSlop = 1e-4f;
+
+PhysicsWorldImpl* World() {
+  if (!Engine::HasCurrent()) return nullptr;
+  return &PhysicsWorld::Install(Engine::Current()).impl();
+}
+
+struct QueryFilter {
+  int mask;
+  bool hitTriggers;
+  bool Accepts(const ColliderState& c) const {
+    int layer = c.owner->gameObject().layer();
+    if (!((static_cast<unsigned>(mask) >> layer) & 1u)) return false;
+    return hitTriggers || !c.owner->isTrigger();
+  }
+  // Coarse test on a Bullet object; a body's parts are tested one by one when hit.
+  bool Accepts(const btBroadphaseProxy* proxy) const {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* info = obj ? static_cast<const ObjectInfo*>(obj->getUserPointer()) : nullptr;
+    if (!info) return false;
+    return info->collider ? Accepts(*info->collider) : true;
+  }
+};
+
+bool HitTriggers(const PhysicsWorldImpl& w, QueryTriggerInteraction q) {
+  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+}
+
+RaycastHit MakeHit(const ColliderState& c, const Vec3& point, const Vec3& normal, float distance) {
+  RaycastHit h;
+  h.point = point;
+  h.normal = normal;
+  h.distance = distance;
+  h.collider = c.owner;
+  h.rigidbody = c.body ? c.body->owner : nullptr;
+  h.gameObject = &c.owner->gameObject();
+  return h;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Raw {
+    ColliderState* collider;
+    float fraction;
+    Vec3 normal;
+  };
+  QueryFilter filter;
+  std::vector<Raw> raws;
+  explicit RayCollector(QueryFilter f) : filter(f) {
+    // Meshes are hit from their front only, as the game's platform does.
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderState* c = PhysicsWorldImpl::Resolve(r.m_collisionObject, index);
+    if (c && filter.Accepts(*c)) {
+      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      raws.push_back({c, r.m_hitFraction, ToVec(n.normalized())});
+      m_collisionObject = r.m_collisionObject;
+    }
+    return m_closestHitFraction;  // stays 1: every hit along the ray is wanted
+  }
+};
+
+// All hits along the ray, nearest first, one per collider; colliders holding the origin are skipped.
+std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, int mask,
+                                QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  PhysicsWorldImpl* w = World();
+  if (!w) return hits;
+  float len = glm::length(direction);
+  if (!(len > 1e-9f) || !(maxDistance > 0)) return hits;
+  Vec3 dir = direction / len;
+  float dist = std::min(maxDistance, kMaxQueryDistance);
+  w->SyncIfDirty();
+  RayCollector cb(QueryFilter{mask, HitTriggers(*w, triggers)});
+  w->collisionWorld().rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
+
+  std::vector<RayCollector::Raw> nearest;
+  for (auto& r : cb.raws) {
+    auto it = std::find_if(nearest.begin(), nearest.end(), [&](const auto& n) { return n.collider == r.collider; });
+    if (it == nearest.end())
+      nearest.push_back(r);
+    else if (r.fraction < it->fraction)
+      *it = r;
+  }
+  std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {
+    return a.fraction < b.fraction || (a.fraction == b.fraction && a.collider->id < b.collider->id);
+  });
+  for (auto& n : nearest) {
+    if (detail::ShapeFactory::Contains(n.collider->desc, PhysicsWorldImpl::ShapeTransform(*n.collider), origin))
+      continue;
+    float d = n.fraction * dist;
+    hits.push_back(MakeHit(*n.collider, origin + dir * d, n.normal, d));
+  }
+  return hits;
+}
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* query;
+  QueryFilter filter;
+  std::vector<ColliderState*> found;
+  OverlapCollector(const btCollisionObject* q, QueryFilter f) : query(q), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > kTouchSlop) return 0;
+    bool queryFirst = w0->getCollisionObject() == query;
+    ColliderState* c = queryFirst ? PhysicsWorldImpl::Resolve(w1->getCollisionObject(), index1)
+                                  : PhysicsWorldImpl::Resolve(w0->getCollisionObject(), index0);
+    if (c && filter.Accepts(*c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+};
+
+std::vector<ColliderState*> Overlap(PhysicsWorldImpl& w, const Vec3& center, float radius, int mask, bool hitTriggers) {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCollector cb(&query, QueryFilter{mask, hitTriggers});
+  w.collisionWorld().contactTest(&query, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
+  return cb.found;
+}
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  const std::vector<ColliderState*>& skip;
+  ColliderState* best = nullptr;
+  Vec3 point{0}, normal{0};
+  SweepCollector(QueryFilter f, const std::vector<ColliderState*>& s) : filter(f), skip(s) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderState* c = PhysicsWorldImpl::Resolve(r.m_hitCollisionObject, index);
+    if (!c || !filter.Accepts(*c) || std::find(skip.begin(), skip.end(), c) != skip.end()) return m_closestHitFraction;
+    if (r.m_hitFraction < m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      best = c;
+      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      normal = ToVec(n.normalized());
+      point = ToVec(r.m_hitPointLocal);  // Bullet gives the sweep's hit point in world space
+    }
+    return m_closestHitFraction;
+  }
+};
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+  auto hits = CastRay(origin, direction, maxDistance, layerMask, triggers);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+  return !CastRay(origin, direction, maxDistance, layerMask, triggers).empty();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
+  return CastRay(origin, direction, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction triggers) {
+  Vec3 d = end - start;
+  float len = glm::length(d);
+  if (len <= 0) return false;
+  return Raycast(start, d, hit, len, layerMask, triggers);
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorldImpl* w = World();
+  if (!w) return false;
+  float len = glm::length(direction);
+  if (!(len > 1e-9f) || !(maxDistance > 0) || !(radius > 0)) return false;
+  Vec3 dir = direction / len;
+  float dist = std::min(maxDistance, kMaxQueryDistance);
+  w->SyncIfDirty();
+  bool hitTriggers = HitTriggers(*w, triggers);
+  std::vector<ColliderState*> atStart = Overlap(*w, origin, radius, layerMask, hitTriggers);
+  btSphereShape sphere(radius);
+  SweepCollector cb(QueryFilter{layerMask, hitTriggers}, atStart);
+  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
+  w->collisionWorld().convexSweepTest(&sphere, from, to, cb);
+  if (!cb.best) return false;
+  hit = MakeHit(*cb.best, cb.point, cb.normal, cb.m_closestHitFraction * dist);
+  return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  PhysicsWorldImpl* w = World();
+  if (!w) return out;
+  w->SyncIfDirty();
+  for (ColliderState* c : Overlap(*w, center, radius, layerMask, HitTriggers(*w, triggers))) out.push_back(c->owner);
+  return out;
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+  return !OverlapSphere(center, radius, layerMask, triggers).empty();
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (PhysicsWorldImpl* w = World()) w->SetLayersCollide(layer1, layer2, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  PhysicsWorldImpl* w = World();
+  return w && !w->LayersCollide(layer1, layer2);
+}
+
+Vec3 Physics::gravity() {
+  PhysicsWorldImpl* w = World();
+  return w ? w->gravity() : Vec3(0, -9.81f, 0);
+}
+
+void Physics::SetGravity(const Vec3& g) {
+  if (PhysicsWorldImpl* w = World()) w->SetGravity(g);
+}
+
+bool Physics::queriesHitTriggers() {
+  PhysicsWorldImpl* w = World();
+  return !w || w->queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+  if (PhysicsWorldImpl* w = World()) w->queriesHitTriggers = hit;
+}
+
+float Physics::bounceThreshold() {
+  PhysicsWorldImpl* w = World();
+  return w ? w->bounceThreshold() : 2.0f;
+}
+
+void Physics::SetBounceThreshold(float speed) {
+  if (PhysicsWorldImpl* w = World()) w->SetBounceThreshold(speed);
+}
+
+void Physics::SyncTransforms() {
+  if (PhysicsWorldImpl* w = World()) w->Sync();
+}
+
+}  // namespace engine

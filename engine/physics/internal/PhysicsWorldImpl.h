@@ -1,0 +1,110 @@
+#pragma once
+// Private to engine/physics: the Bullet world behind PhysicsWorld, the registry of colliders and
+// bodies, and the per-step sync between Transforms and Bullet.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Math.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/PhysicsState.h"
+
+namespace engine {
+class Engine;
+class Collider;
+class Rigidbody;
+class GameObject;
+}  // namespace engine
+
+namespace engine::detail {
+
+class PhysicsWorldImpl {
+ public:
+  explicit PhysicsWorldImpl(Engine& engine);
+  ~PhysicsWorldImpl();
+  PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+  PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+  // Something changed that queries should see before the next step.
+  void MarkDirty() { structureDirty_ = true; }
+
+  // Brings Bullet in line with the components and their Transforms.
+  void Sync();
+  void SyncIfDirty() {
+    if (structureDirty_) Sync();
+  }
+  // One fixed step of dt, then this step's contacts are found (delivered by DispatchContacts).
+  void Step(float dt);
+  void DispatchContacts() { contacts_.Dispatch(); }
+
+  // Layer matrix.
+  bool LayersCollide(int a, int b) const;
+  void SetLayersCollide(int a, int b, bool collide);
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g) { gravity_ = g; }
+  bool queriesHitTriggers = true;
+  float bounceThreshold() const { return bounceThreshold_; }
+  void SetBounceThreshold(float v);
+
+  // The collider a Bullet hit belongs to; index is the compound child for a body (-1 if unknown).
+  static ColliderState* Resolve(const btCollisionObject* obj, int index);
+  // Where a collider's shape sits in the world now (own object or part of its body).
+  static btTransform ShapeTransform(const ColliderState& c);
+
+  btCollisionWorld& collisionWorld() { return world_; }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  int contactPairCount() const { return contacts_.touchingPairs(); }
+  Engine& engine() { return engine_; }
+
+ private:
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  BodyState* FindBody(const Collider& c) const;
+  void BuildShape(ColliderState& c, const ShapeDesc& desc);
+  void SyncOwnObject(ColliderState& c);
+  void RemoveOwnObject(ColliderState& c);
+  void SyncBody(BodyState& b);
+  void RebuildBody(BodyState& b, std::vector<BodyState::Part> parts);
+  void DetachBodyShape(BodyState& b);
+  void ApplyMotion(BodyState& b, float dt);
+  void WriteBack();
+  void Refilter(btCollisionObject& obj, const ObjectInfo& info);
+  int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
+  int MaskOf(int layer) const { return static_cast<int>(collides_[layer]); }
+
+  Engine& engine_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  Filter filter_;
+
+  // Registration order, which is also the order everything is visited and reported in.
+  std::vector<std::unique_ptr<ColliderState>> colliders_;
+  std::vector<std::unique_ptr<BodyState>> bodies_;
+  std::unordered_map<std::uint64_t, ColliderState*> liveColliders_;
+  std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
+  std::uint64_t nextId_ = 1;
+
+  std::array<std::uint32_t, 32> collides_;
+  bool matrixDirty_ = false;
+  bool structureDirty_ = true;
+  Vec3 gravity_{0, -9.81f, 0};
+  float bounceThreshold_ = 2.0f;
+  ContactTracker contacts_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,115 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr float kGravity = 9.81f;
+
+Color LerpColor(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A unit vector in a cone of halfAngle degrees around +y, uniform over the cap.
+Vec3 ConeDirection(float halfAngle) {
+  float cosMax = std::cos(Mathf::Clamp(halfAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+  float cosTheta = Random::Range(cosMax, 1.0f);
+  float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+  float phi = Random::Range(0.0f, 2.0f * Mathf::PI);
+  return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
+}
+}  // namespace
+
+void ParticleSystem::Play() {
+  if (emitting_) return;
+  playing_ = true;
+  emitting_ = true;
+  cycleTime_ = 0;
+  rateCarry_ = 0;
+  Emit(settings.burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  emitting_ = false;
+  if (clear) particles_.clear();
+  // A stop with nothing left ends the effect now rather than on the next frame.
+  if (playing_ && particles_.empty()) Finish();
+}
+
+void ParticleSystem::Emit(int count) {
+  Vec3 origin = transform().position();
+  Quat rotation = transform().rotation();
+  int room = settings.maxParticles - particleCount();
+  if (count > room) count = room;
+  for (int i = 0; i < count; ++i) {
+    Particle p;
+    p.position = origin;
+    p.velocity = rotation * ConeDirection(settings.coneAngle) * settings.startSpeed;
+    p.lifetime = settings.startLifetime;
+    p.size = settings.startSize;
+    p.color = settings.startColor;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Update() {
+  if (!playing_) return;
+  float dt = Time::deltaTime();
+  Vec3 gravity(0, -kGravity * settings.gravityModifier, 0);
+
+  // Age first so a particle lives exactly its lifetime, then move the survivors.
+  std::size_t kept = 0;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    p.color = LerpColor(settings.startColor, settings.endColor, p.lifetime > 0 ? p.age / p.lifetime : 1.0f);
+    particles_[kept++] = p;
+  }
+  particles_.resize(kept);
+
+  if (emitting_) {
+    float before = cycleTime_;
+    cycleTime_ += dt;
+    // A looping system emits through the whole frame; a single cycle only up to its end.
+    float emittingFor = settings.looping ? dt : std::max(0.0f, std::min(cycleTime_, settings.duration) - before);
+    rateCarry_ += settings.rateOverTime * emittingFor;
+    int owed = static_cast<int>(rateCarry_);
+    rateCarry_ -= static_cast<float>(owed);
+    Emit(owed);
+    if (cycleTime_ >= settings.duration) {
+      if (settings.looping && settings.duration > 0) {
+        // One burst per cycle boundary crossed; a long frame can cross several.
+        while (cycleTime_ >= settings.duration) {
+          cycleTime_ -= settings.duration;
+          Emit(settings.burstCount);
+        }
+      } else {
+        emitting_ = false;
+      }
+    }
+  }
+
+  if (!emitting_ && particles_.empty()) Finish();
+}
+
+void ParticleSystem::Finish() {
+  playing_ = false;
+  switch (settings.stopAction) {
+    case ParticleStopAction::Destroy:
+      GameObject::Destroy(&gameObject());
+      break;
+    case ParticleStopAction::Disable:
+      gameObject().SetActive(false);
+      break;
+    case ParticleStopAction::None:
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "game/content/Tuning.h"
+
+#include "engine/json/JsonNode.h"
+
+namespace game {
+
+using engine::JsonNode;
+
+namespace {
+void ReadParticle(const JsonNode& n, engine::ParticleSystem::Settings& s) {
+  if (!n.Exists()) return;
+  s.duration = n.Float("duration", 0.01f, 60.0f, s.duration);
+  s.looping = n.Bool("looping", s.looping);
+  s.burstCount = n.Int("burstCount", 0, 10000, s.burstCount);
+  s.rateOverTime = n.Float("rateOverTime", 0.0f, 10000.0f, s.rateOverTime);
+  s.startLifetime = n.Float("startLifetime", 0.01f, 60.0f, s.startLifetime);
+  s.startSpeed = n.Float("startSpeed", 0.0f, 100.0f, s.startSpeed);
+  s.startSize = n.Float("startSize", 0.0f, 10.0f, s.startSize);
+  s.startColor = n.ColorAt("startColor", s.startColor);
+  s.endColor = n.ColorAt("endColor", s.endColor);
+  s.gravityModifier = n.Float("gravityModifier", -10.0f, 10.0f, s.gravityModifier);
+  s.coneAngle = n.Float("coneAngle", 0.0f, 180.0f, s.coneAngle);
+  s.stopAction = engine::ParticleStopAction::Destroy;
+}
+std::vector<EmojiMaterial> ReadFaces(const JsonNode& list) {
+  std::vector<EmojiMaterial> out;
+  for (const JsonNode& f : list.Items()) out.push_back({f.String("name"), f.ColorAt("color")});
+  return out;
+}
+}  // namespace
+
+bool Tuning::Read(const JsonNode& r) {
+  JsonNode b = r["ball"];
+  ball.radius = b.Float("radius_m", 0.05f, 2.0f, ball.radius);
+  ball.mass = b.Float("mass_kg", 0.01f, 100.0f, ball.mass);
+  ball.drag = b.Float("drag", 0.0f, 10.0f, ball.drag);
+  ball.angularDrag = b.Float("angularDrag", 0.0f, 10.0f, ball.angularDrag);
+  ball.bounciness = b.Float("bounciness", 0.0f, 1.0f, ball.bounciness);
+  ball.friction = b.Float("friction", 0.0f, 2.0f, ball.friction);
+  ball.color = b.ColorAt("color", ball.color);
+  JsonNode e = r["enemy"];
+  enemy.speed = e.Float("speed_mps", 0.0f, 50.0f, enemy.speed);
+  enemy.acceleration = e.Float("acceleration_mps2", 0.1f, 200.0f, enemy.acceleration);
+  enemy.radius = e.Float("radius_m", 0.05f, 3.0f, enemy.radius);
+  enemy.height = e.Float("height_m", 0.2f, 5.0f, enemy.height);
+  enemy.labelHeight = e.Float("labelHeight_m", 0.0f, 10.0f, enemy.labelHeight);
+  enemy.bodyColor = e.ColorAt("bodyColor", enemy.bodyColor);
+  enemy.goalkeeperColor = e.ColorAt("goalkeeperColor", enemy.goalkeeperColor);
+  enemy.goalkeeperOffset = e.Vec3At("goalkeeperOffset_m", enemy.goalkeeperOffset);
+  JsonNode p = r["pickups"];
+  pickups.coinRadius = p.Float("coinRadius_m", 0.05f, 5.0f, pickups.coinRadius);
+  pickups.keySize = p.Vec3At("keySize_m", pickups.keySize);
+  pickups.giftSize = p.Vec3At("giftSize_m", pickups.giftSize);
+  JsonNode g = r["goal"];
+  goal.width = g.Float("width_m", 1.0f, 20.0f, goal.width);
+  goal.height = g.Float("height_m", 0.5f, 10.0f, goal.height);
+  goal.depth = g.Float("depth_m", 0.2f, 10.0f, goal.depth);
+  goal.postRadius = g.Float("postRadius_m", 0.01f, 1.0f, goal.postRadius);
+  holeTriggerDepth = r.Float("holeTriggerDepth_m", 0.1f, 20.0f, holeTriggerDepth);
+  groundThickness = r.Float("groundThickness_m", 0.01f, 10.0f, groundThickness);
+  JsonNode n = r["navigation"];
+  nav.cellSize = n.Float("cellSize_m", 0.05f, 2.0f, nav.cellSize);
+  nav.cellHeight = n.Float("cellHeight_m", 0.02f, 2.0f, nav.cellHeight);
+  nav.agentRadius = n.Float("agentRadius_m", 0.05f, 3.0f, nav.agentRadius);
+  nav.agentHeight = n.Float("agentHeight_m", 0.2f, 5.0f, nav.agentHeight);
+  nav.agentMaxClimb = n.Float("agentMaxClimb_m", 0.0f, 5.0f, nav.agentMaxClimb);
+  nav.agentMaxSlope = n.Float("agentMaxSlope_deg", 0.0f, 89.0f, nav.agentMaxSlope);
+  for (const std::string& key : r["layers"].Keys()) {
+    int index = -1;
+    try {
+      index = std::stoi(key);
+    } catch (const std::exception&) {
+    }
+    if (index < 8 || index > 31) {
+      r["layers"][key].Fail("a user layer number from 8 to 31 as the key");
+      continue;
+    }
+    layers[index] = r["layers"].String(key);
+  }
+  ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
+  ReadParticle(r["particles"]["enemyHit"], enemyHitParticle);
+  levelPassedParticlePosition = r["particles"].Vec3At("levelPassedPosition_m", levelPassedParticlePosition);
+  winEmoji = ReadFaces(r["emoji"].Array("win"));
+  loseEmoji = ReadFaces(r["emoji"].Array("lose"));
+  shootEmoji = ReadFaces(r["emoji"].Array("shoot"));
+  loadingTips = r.StringList("loadingTips", loadingTips);
+  loadingSceneSeconds = r.Int("loadingScene_s", 0, 60, loadingSceneSeconds);
+  return true;
+}
+
+bool Tuning::ReadNames(const JsonNode& r) {
+  playerNames = r.StringList("playerNames");
+  goalkeeperNames = r.StringList("goalkeeperNames");
+  if (playerNames.size() != 50) r["playerNames"].Fail("50 defender names");
+  if (goalkeeperNames.size() != 10) r["goalkeeperNames"].Fail("10 goalkeeper names");
+  return true;
+}
+
+}  // namespace game

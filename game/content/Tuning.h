@@ -1,0 +1,56 @@
+#pragma once
+// Authored numbers of the game: sizes, speeds, forces, names, faces and effects.
+// Loaded from content/tuning.json and content/names.json; every field has a sane default so a
+// missing file still gives a playable game (and an error line).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/opponents/EmojiBadge.h"
+
+namespace engine {
+class JsonNode;
+}
+
+namespace game {
+
+struct Tuning {
+  struct Ball {
+    float radius = 0.22f, mass = 0.43f, drag = 0.1f, angularDrag = 0.3f, bounciness = 0.5f, friction = 0.6f;
+    engine::Color color{1, 1, 1, 1};
+  } ball;
+  struct Enemy {
+    float speed = 3.5f;  // the enemy-speed control's value
+    float acceleration = 8.0f, radius = 0.35f, height = 1.8f, labelHeight = 2.2f;
+    engine::Color bodyColor{0.8f, 0.15f, 0.15f, 1};
+    engine::Color goalkeeperColor{0.95f, 0.8f, 0.1f, 1};
+    engine::Vec3 goalkeeperOffset{0, 0, -1.2f};  // from the goal line, into the pitch
+  } enemy;
+  struct Pickups {
+    float coinRadius = 0.45f;
+    engine::Vec3 keySize{0.6f, 0.6f, 0.6f}, giftSize{0.8f, 0.8f, 0.8f};
+  } pickups;
+  struct Goal {
+    float width = 6.0f, height = 2.4f, depth = 2.0f, postRadius = 0.1f;
+  } goal;
+  float holeTriggerDepth = 1.0f;  // trigger volume under each opening of the pitch
+  float groundThickness = 0.5f;
+  engine::NavMeshBuildSettings nav;
+  std::map<int, std::string> layers;  // layer index -> name
+  engine::ParticleSystem::Settings levelPassedParticle, enemyHitParticle;
+  engine::Vec3 levelPassedParticlePosition{0, 2, 0};
+  std::vector<EmojiMaterial> winEmoji, loseEmoji, shootEmoji;
+  std::vector<std::string> loadingTips;
+  int loadingSceneSeconds = 1;
+  std::vector<std::string> playerNames;      // 50 defender names
+  std::vector<std::string> goalkeeperNames;  // 10 goalkeeper names
+
+  // Reads the tuning file's fields over the defaults; false when a field was bad.
+  bool Read(const engine::JsonNode& root);
+  bool ReadNames(const engine::JsonNode& root);
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Templates of everything the level controller spawns, and the scene's standing objects,
+// built from the authored tuning.
+#include "engine/core/Prefab.h"
+#include "game/content/GameContent.h"
+
+namespace game {
+
+engine::Prefab MakeDefenderPrefab(const Tuning& t);
+engine::Prefab MakeCoinPrefab(const Tuning& t);
+engine::Prefab MakeKeyPrefab(const Tuning& t);
+engine::Prefab MakeGiftPrefab(const Tuning& t);
+engine::Prefab MakeEmojiPrefab();
+engine::Prefab MakeParticlePrefab(const std::string& name, const engine::ParticleSystem::Settings& s);
+
+engine::GameObject* BuildBall(const Tuning& t);
+engine::GameObject* BuildGoalkeeper(const Tuning& t);
+// The persistent sound component with its three channels and clips.
+engine::GameObject* BuildSoundManager(const SoundContent& sounds);
+
+// Gives the game's layers their names (the engine names the built-in ones).
+void ApplyLayerNames(const Tuning& t);
+
+}  // namespace game
