@@ -6,6 +6,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "game/ball/RollTheBallController.h"
+#include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/opponents/EmojiBadge.h"
 #include "game/opponents/EnemyController.h"
@@ -425,4 +426,23 @@ TEST_F(Flow, OutOfRangeStoredLevelPlaysTheLastTemplate) {
   EXPECT_TRUE(H().log().ContainsPart("Stored level index 999 has no template; playing template 5"));
   EXPECT_EQ(GM()->getLevelName(), "Special Guest");
   EXPECT_TRUE(H().log().Contains("GamePlay start from here ----------------"));
+}
+
+TEST_F(Flow, LoadingCurtainShowsATipFadesInAndHidesItself) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  engine::GameObject* curtain = PopUpsHandler::Instance->_loadingPopUp.get();
+  ASSERT_NE(curtain, nullptr);
+  H().engine().SetTimeScale(0.0f);  // the curtain runs on real time
+  PopUpsHandler::Instance->LoadingPopUpEnableDisable(true);
+  auto* loading = curtain->GetComponent<game::LoadingHandler>();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_FLOAT_EQ(loading->opacity(), 0.0f);
+  EXPECT_FALSE(loading->tipsText->text().empty());
+  StepSeconds(0.6);
+  EXPECT_FLOAT_EQ(loading->opacity(), 1.0f);
+  StepSeconds(4.6);
+  EXPECT_TRUE(curtain->activeSelf());
+  StepSeconds(0.6);
+  EXPECT_FALSE(curtain->activeSelf());
 }
