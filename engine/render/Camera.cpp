@@ -1,0 +1,61 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+int g_width = 1280;
+int g_height = 720;
+}  // namespace
+
+Camera* Camera::main() {
+  for (Camera* c : FindObjectsOfType<Camera>())
+    if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+void Camera::SetScreenSize(int width, int height) {
+  if (width > 0 && height > 0) {
+    g_width = width;
+    g_height = height;
+  }
+}
+int Camera::pixelWidth() { return g_width; }
+int Camera::pixelHeight() { return g_height; }
+float Camera::aspect() const { return static_cast<float>(g_width) / static_cast<float>(g_height); }
+
+Mat4 Camera::viewMatrix() const {
+  // Looking down +z in its own space; the view space of the projection looks down -z.
+  Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
+  return flip * glm::inverse(glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation()));
+}
+
+Mat4 Camera::projectionMatrix() const {
+  return glm::perspective(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  Vec4 view = viewMatrix() * Vec4(world, 1.0f);
+  Vec4 clip = projectionMatrix() * view;
+  if (std::fabs(clip.w) < 1e-8f) return Vec3(0, 0, -view.z);
+  Vec3 ndc = Vec3(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * g_width, (ndc.y * 0.5f + 0.5f) * g_height, -view.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+  // A point at distance screen.z in front of the camera along the pixel's ray.
+  float ndcX = screen.x / g_width * 2.0f - 1.0f;
+  float ndcY = screen.y / g_height * 2.0f - 1.0f;
+  float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  Vec3 local(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
+  return transform().position() + transform().rotation() * local;
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+  Vec3 far = ScreenToWorldPoint(Vec3(screen, 1.0f));
+  Vec3 origin = transform().position();
+  return {origin, V3::Normalized(far - origin)};
+}
+
+}  // namespace engine
