@@ -5,7 +5,9 @@
 //                       write dynamic poses to their Transforms, and find this step's contacts;
 //   Phase::Contacts     call OnTriggerEnter/Stay/Exit and OnCollisionEnter/Stay/Exit.
 // Contact rules: trigger pairs need a rigidbody (dynamic or kinematic) on one side, collision
-// pairs a dynamic one; colliders of the same body never pair; the layer matrix is read each step.
+// pairs a dynamic one; colliders of the same body never pair; layers and the layer matrix are
+// read each step (a body's non-trigger colliders collide on the body object's layer; queries
+// filter on each collider's own layer).
 // Callbacks go to every component (enabled or not) of each side's collider object and of its
 // body's object when that is another one. A collider that is disabled, destroyed or deactivated
 // leaves its pairs without an Exit on either side (as the game's platform does); enabled again

@@ -3,9 +3,11 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -90,6 +92,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& engine) : engine_(engine) {
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
   contacts_.Clear();
+  for (auto& j : joints_) {
+    DropJoint(*j);
+    j->owner->state_ = nullptr;
+    j->owner->world_ = nullptr;
+  }
+  joints_.clear();
   // Bullet's world walks its objects when it goes, so every object leaves it first.
   for (auto& b : bodies_) {
     if (b->inWorld) world_.removeRigidBody(b->body.get());
@@ -164,6 +172,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
     rb->velocity_ = ToVec(b->body->getLinearVelocity());
     rb->angularVelocity_ = ToVec(b->body->getAngularVelocity());
   }
+  DropJoints(b);
   if (b->inWorld) world_.removeRigidBody(b->body.get());
   b->inWorld = false;
   for (auto& c : colliders_)
@@ -227,6 +236,7 @@ void PhysicsWorldImpl::Sync() {
     }
   }
   for (auto& b : bodies_) SyncBody(*b);
+  SyncJoints();
   if (matrixDirty_) {
     for (auto& c : colliders_)
       if (c->inWorld) Refilter(*c->object, c->info);
@@ -307,6 +317,7 @@ void PhysicsWorldImpl::SyncOwnObject(ColliderState& c) {
 }
 
 void PhysicsWorldImpl::DetachBodyShape(BodyState& b) {
+  DropJoints(&b);
   if (b.inWorld) world_.removeRigidBody(b.body.get());
   b.inWorld = false;
   if (b.body) b.body->setCollisionShape(&b.empty);
@@ -412,8 +423,14 @@ void PhysicsWorldImpl::SyncBody(BodyState& b) {
     Vec3 p = t.position();
     Quat q = t.rotation();
     bool teleport = p != b.lastPos || q != b.lastRot;
-    if (rb.hasMovePosition_) p = rb.movePosition_, teleport = true;
-    if (rb.hasMoveRotation_) q = rb.moveRotation_, teleport = true;
+    if (rb.hasMovePosition_) {
+      p = rb.movePosition_;
+      teleport = true;
+    }
+    if (rb.hasMoveRotation_) {
+      q = rb.moveRotation_;
+      teleport = true;
+    }
     if (teleport) {
       body.setWorldTransform(ToBt(p, q));
       body.setInterpolationWorldTransform(ToBt(p, q));
@@ -441,6 +458,7 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b, std::vector<BodyState::Part> pa
     if (b.kinematic != kin) v = w = Vec3(0);  // switching kind starts at rest
   }
   if (kin) v = w = Vec3(0);
+  DropJoints(&b);
   if (b.inWorld) world_.removeRigidBody(b.body.get());
   b.inWorld = false;
   if (b.body) b.body->setCollisionShape(&b.empty);
@@ -511,6 +529,109 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b, std::vector<BodyState::Part> pa
   b.dirty = false;
   b.lastPos = t.position();
   b.lastRot = t.rotation();
+}
+
+// --- joints ---------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::AddJoint(CharacterJoint* j) {
+  if (!j || j->state_) return;
+  auto s = std::make_unique<JointState>();
+  s->owner = j;
+  s->id = nextId_++;
+  j->state_ = s.get();
+  j->world_ = this;
+  joints_.push_back(std::move(s));
+  structureDirty_ = true;
+}
+
+void PhysicsWorldImpl::RemoveJoint(CharacterJoint* j) {
+  if (!j || !j->state_) return;
+  JointState* s = j->state_;
+  DropJoint(*s);
+  j->state_ = nullptr;
+  j->world_ = nullptr;
+  auto it = std::find_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == s; });
+  if (it != joints_.end()) joints_.erase(it);
+}
+
+void PhysicsWorldImpl::JointChanged(CharacterJoint* j, bool frames) {
+  JointState* s = j->state_;
+  if (!s) return;
+  if (frames) {
+    DropJoint(*s);
+    s->haveFrames = false;
+  } else if (s->constraint) {
+    ApplyJointLimits(*s);
+  }
+  structureDirty_ = true;
+}
+
+void PhysicsWorldImpl::DropJoint(JointState& j) {
+  if (j.constraint) world_.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.a = j.b = nullptr;
+}
+
+void PhysicsWorldImpl::DropJoints(const BodyState* b) {
+  for (auto& j : joints_)
+    if (j->constraint && (j->a == b || j->b == b)) DropJoint(*j);
+}
+
+void PhysicsWorldImpl::ApplyJointLimits(JointState& j) {
+  CharacterJoint& cj = *j.owner;
+  float low = glm::radians(cj.lowTwist_), high = glm::radians(cj.highTwist_);
+  // Bullet's twist limit is symmetric; turning B's frame by the middle of the range centres it.
+  float mid = (low + high) * 0.5f;
+  btTransform shift(btQuaternion(btVector3(1, 0, 0), mid));
+  j.constraint->setFrames(j.frameA, j.frameB * shift);
+  // Bullet swings about the frame's z first (span 1), then y (span 2); the swing axis is y.
+  j.constraint->setLimit(glm::radians(cj.swing2_), glm::radians(cj.swing1_), (high - low) * 0.5f);
+}
+
+void PhysicsWorldImpl::SyncJoints() {
+  for (auto& up : joints_) {
+    JointState& j = *up;
+    CharacterJoint& cj = *j.owner;
+    auto it = bodyByObject_.find(&cj.gameObject());
+    BodyState* a = it == bodyByObject_.end() ? nullptr : it->second;
+    Rigidbody* connected = cj.connectedBody_.get();
+    BodyState* b = connected ? connected->state_ : nullptr;
+    bool ready = a && a->inWorld && (!connected || (b && b->inWorld)) && a != b;
+    if (j.constraint && (!ready || j.a != a || j.b != b || j.collide != cj.enableCollision_)) DropJoint(j);
+    if (!ready) {
+      if (!a && !j.warned) Log::Error("CharacterJoint on '" + cj.gameObject().name() + "' needs a Rigidbody on its object");
+      j.warned = !a;
+      continue;
+    }
+    if (j.constraint) continue;
+    btRigidBody& bodyA = *a->body;
+    btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+    if (!j.haveFrames) {
+      // The joint frame: twist along x = axis, swing axis as y, anchor in A's (unscaled) body space.
+      Transform& t = cj.transform();
+      Vec3 x = V3::Normalized(cj.axis_);
+      if (x == Vec3(0)) x = Vec3(1, 0, 0);
+      Vec3 y = cj.swingAxis_ - x * glm::dot(x, cj.swingAxis_);
+      y = V3::Normalized(y);
+      if (y == Vec3(0)) y = V3::Normalized(std::fabs(x.y) < 0.9f ? glm::cross(Vec3(0, 1, 0), x) : glm::cross(Vec3(1, 0, 0), x));
+      Vec3 z = glm::cross(x, y);
+      btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+      j.frameA = btTransform(basis, ToBt(t.lossyScale() * cj.anchor_));
+      btTransform world = bodyA.getWorldTransform() * j.frameA;
+      j.frameB = b ? bodyB.getWorldTransform().inverse() * world : world;
+      j.haveFrames = true;
+    }
+    j.constraint = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, j.frameA, j.frameB);
+    ApplyJointLimits(j);
+    world_.addConstraint(j.constraint.get(), !cj.enableCollision_);
+    if (!cj.enableCollision_ && b && bodyA.getBroadphaseHandle() && bodyB.getBroadphaseHandle())
+      // A pair found before the joint would keep its old contact points; drop it.
+      broadphase_.getOverlappingPairCache()->removeOverlappingPair(bodyA.getBroadphaseHandle(),
+                                                                  bodyB.getBroadphaseHandle(), &dispatcher_);
+    j.a = a;
+    j.b = b;
+    j.collide = cj.enableCollision_;
+  }
 }
 
 // --- step -------------------------------------------------------------------------------------

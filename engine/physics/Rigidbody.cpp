@@ -95,6 +95,7 @@ void Rigidbody::SetPosition(const Vec3& p) {
     tr.setOrigin(ToBt(p));
     b->setWorldTransform(tr);
     b->setInterpolationWorldTransform(tr);
+    if (state_->inWorld) world_->collisionWorld().updateSingleAabb(b);
     state_->lastPos = transform().position();
   }
 }
@@ -106,6 +107,7 @@ void Rigidbody::SetRotation(const Quat& q) {
     tr.setRotation(ToBt(glm::normalize(q)));
     b->setWorldTransform(tr);
     b->setInterpolationWorldTransform(tr);
+    if (state_->inWorld) world_->collisionWorld().updateSingleAabb(b);
     state_->lastRot = transform().rotation();
   }
 }

@@ -106,17 +106,17 @@ bool ShapeFactory::Contains(const ShapeDesc& d, const btTransform& shapeToWorld,
   Vec3 p = ToVec(shapeToWorld.invXform(ToBt(point)));
   switch (d.type) {
     case ShapeDesc::Type::Sphere:
-      return glm::dot(p, p) <= d.radius * d.radius;
+      return glm::dot(p, p) < d.radius * d.radius;
     case ShapeDesc::Type::Box: {
       Vec3 q = glm::abs(p);
-      return q.x <= d.halfExtents.x && q.y <= d.halfExtents.y && q.z <= d.halfExtents.z;
+      return q.x < d.halfExtents.x && q.y < d.halfExtents.y && q.z < d.halfExtents.z;
     }
     case ShapeDesc::Type::Capsule: {
       float h = HalfSegment(d);
       Vec3 onAxis(0);
       onAxis[d.axis] = std::clamp(p[d.axis], -h, h);
       Vec3 r = p - onAxis;
-      return glm::dot(r, r) <= d.radius * d.radius;
+      return glm::dot(r, r) < d.radius * d.radius;
     }
     case ShapeDesc::Type::Mesh:
     case ShapeDesc::Type::None:

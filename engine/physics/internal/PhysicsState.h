@@ -11,6 +11,7 @@
 #include "engine/physics/internal/ShapeDesc.h"
 
 namespace engine {
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 }  // namespace engine
@@ -98,6 +99,20 @@ struct BodyState {
       if (p.collider == c) return true;
     return false;
   }
+};
+
+struct JointState {
+  CharacterJoint* owner = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btConeTwistConstraint> constraint;  // in Bullet's world while set
+  BodyState* a = nullptr;  // bodies the constraint was made for
+  BodyState* b = nullptr;  // null: the world
+  bool collide = false;
+  // The rest pose, taken once: the joint frame in A's body space and in B's (or the world's).
+  bool haveFrames = false;
+  btTransform frameA = btTransform::getIdentity();
+  btTransform frameB = btTransform::getIdentity();
+  bool warned = false;
 };
 
 }  // namespace engine::detail

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Engine;
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 class GameObject;
@@ -33,6 +34,10 @@ class PhysicsWorldImpl {
   void RemoveCollider(Collider* c);
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
+  void AddJoint(CharacterJoint* j);
+  void RemoveJoint(CharacterJoint* j);
+  // Limits changed, or (frames) the anchor, axes or connected body, which retakes the rest pose.
+  void JointChanged(CharacterJoint* j, bool frames);
   // Something changed that queries should see before the next step.
   void MarkDirty() { structureDirty_ = true; }
 
@@ -81,6 +86,12 @@ class PhysicsWorldImpl {
   void ApplyMotion(BodyState& b, float dt);
   void WriteBack();
   void Refilter(btCollisionObject& obj, const ObjectInfo& info);
+  // A constraint leaves Bullet's world before either of its bodies does and is made again from
+  // the kept rest pose once both are back (SyncJoints runs after the bodies in Sync).
+  void DropJoints(const BodyState* b);
+  void DropJoint(JointState& j);
+  void SyncJoints();
+  void ApplyJointLimits(JointState& j);
   int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
   int MaskOf(int layer) const { return static_cast<int>(collides_[layer]); }
 
@@ -95,6 +106,7 @@ class PhysicsWorldImpl {
   // Registration order, which is also the order everything is visited and reported in.
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::vector<std::unique_ptr<BodyState>> bodies_;
+  std::vector<std::unique_ptr<JointState>> joints_;
   std::unordered_map<std::uint64_t, ColliderState*> liveColliders_;
   std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
   std::uint64_t nextId_ = 1;

@@ -25,8 +25,8 @@ class ShapeFactory {
   static ShapeDesc Scaled(const ShapeDesc& raw, const Vec3& lossyScale);
   // Builds the shape centred on its own origin (the centre offset goes into its transform).
   static BuiltShape Build(const ShapeDesc& scaled);
-  // Whether a world point lies inside the (scaled) shape placed at shapeToWorld. Surfaces
-  // (triangle meshes) contain nothing.
+  // Whether a world point lies strictly inside the (scaled) shape placed at shapeToWorld; a point on
+  // the surface is outside, so a ray starting on the ground still hits it. Triangle meshes contain nothing.
   static bool Contains(const ShapeDesc& scaled, const btTransform& shapeToWorld, const Vec3& point);
   // World box of a collider description placed by its Transform.
   static Bounds WorldBounds(const ShapeDesc& raw, const Transform& t);

@@ -180,6 +180,34 @@ TEST_F(BodyMotionTest, SwitchingKinematicOffLetsTheBodyFall) {
   EXPECT_LT(k->transform().position().y, 5.0f);
 }
 
+TEST_F(BodyMotionTest, ContinuousDetectionStopsAFastBallAtAThinWall) {
+  struct Case {
+    CollisionDetectionMode mode;
+    bool ignoreLayers;
+    bool stopped;
+  };
+  Physics::IgnoreLayerCollision(8, 9);
+  for (const Case& c : {Case{CollisionDetectionMode::Discrete, false, false},
+                        Case{CollisionDetectionMode::Continuous, false, true},
+                        Case{CollisionDetectionMode::Continuous, true, false}}) {
+    GameObject* wall = Box(Vec3(5, 0, 0), Vec3(0.1f, 4, 4), "Wall");
+    GameObject* b = Ball(Vec3(0), 0.2f);
+    if (c.ignoreLayers) {
+      wall->SetLayer(9);
+      b->SetLayer(8);
+    }
+    auto* rb = b->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetCollisionDetectionMode(c.mode);
+    rb->SetVelocity(Vec3(100, 0, 0));
+    Steps(5);
+    EXPECT_EQ(b->transform().position().x < 5.0f, c.stopped) << static_cast<int>(c.mode);
+    GameObject::Destroy(wall);
+    GameObject::Destroy(b);
+    Steps(1);
+  }
+}
+
 TEST_F(BodyMotionTest, FrozenRotationAndPositionAxes) {
   Ground();
   GameObject* b = Ball(Vec3(0, 0.5f, 0));

@@ -83,6 +83,33 @@ TEST_F(ContactTest, ChildColliderReportsToItselfAndItsBodyObject) {
   EXPECT_EQ(Changes(), (std::vector<std::string>{"Part.CollisionEnter:Ground", "Body.CollisionEnter:Ground"}));
 }
 
+TEST_F(ContactTest, EachPartOfABodyReportsItsOwnContacts) {
+  Ground();
+  GameObject* body = GameObject::Create("Body");
+  body->transform().SetPosition(Vec3(0, 3, 0));
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetFreezeRotation(true);
+  GameObject* head = GameObject::Create("Head", &body->transform());
+  head->transform().SetLocalPosition(Vec3(0, 1, 0));
+  head->AddComponent<SphereCollider>()->SetRadius(0.3f);
+  head->AddComponent<ContactLog>(&log);
+  GameObject* feet = GameObject::Create("Feet", &body->transform());
+  feet->AddComponent<BoxCollider>()->SetSize(Vec3(0.6f, 0.2f, 0.6f));
+  feet->AddComponent<ContactLog>(&log);
+  Steps(80);
+  EXPECT_EQ(Changes(), (std::vector<std::string>{"Feet.CollisionEnter:Ground"}));
+  EXPECT_NEAR(body->transform().position().y, 0.1f, 0.02f);
+  // Rays name the part they hit.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(-5, 1.1f, 0), Vec3(1, 0, 0), hit));
+  EXPECT_EQ(hit.gameObject->name(), "Head");
+  EXPECT_EQ(hit.rigidbody, rb);
+  ASSERT_TRUE(Physics::Raycast(Vec3(-5, 0.1f, 0), Vec3(1, 0, 0), hit));
+  EXPECT_EQ(hit.gameObject->name(), "Feet");
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 1.1f, 0), 0.1f).size(), 1u);
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 1.1f, 0), 0.1f)[0]->gameObject().name(), "Head");
+}
+
 TEST_F(ContactTest, PairsNeedABodyAndCollisionsADynamicOne) {
   // Static trigger over a static box: never reported. Kinematic body in a static trigger: reported.
   // Kinematic body against a static box: no collision events.
