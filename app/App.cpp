@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenRunner.h"
@@ -33,6 +36,10 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
+  if (!options_.replayFile.empty()) {
+    replay_ = engine::InputReplay::Load(options_.replayFile);
+    if (replay_) options_.seed = replay_->seed();  // a replay runs on its recording's seed
+  }
   engine::Random::InitState(options_.seed);
   game::GenericVariables::ResetRunWideValues();
   game::GameplayManager::levelsStarted = game::GameplayManager::levelsPassed = 0;
@@ -46,7 +53,10 @@ App::App(Options options) : options_(std::move(options)) {
   engine_ = std::make_unique<engine::Engine>(&clock_);
   engine::PhysicsWorld::Install(*engine_);
   engine::TweenRunner::Install(*engine_);
-  engine::Canvas::SetScreenSize(engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+  // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
+  int screenW = engine::Device::ScreenWidth(), screenH = engine::Device::ScreenHeight();
+  engine::Canvas::SetScreenSize(screenW, screenH);
+  engine::Camera::SetScreenSize(screenW, screenH);
   // The store commits once per frame when something changed.
   engine_->AddHook(engine::Phase::FrameEnd, [this] { store_->CommitIfDirty(); });
   game::RegisterGameScenes(*engine_, content_);
@@ -56,6 +66,20 @@ App::~App() { Shutdown(); }
 
 bool App::Start() {
   Log::Info(std::string("Device: ") + engine::Device::Summary());
+  if (!options_.replayFile.empty() && !replay_) return false;
+  if (replay_ && std::abs(replay_->step() - kHeadlessFrameSeconds) > 1e-12) {
+    Log::Error(options_.replayFile + ": recorded with a frame step of " + std::to_string(replay_->step()) +
+               " s; this build steps " + std::to_string(kHeadlessFrameSeconds) + " s");
+    return false;
+  }
+  engine::Input::Reset();
+  engine::Input::SetScreenSize(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
+  if (!options_.recordFile.empty()) {
+    recorder_ = std::make_unique<engine::InputRecorder>();
+    if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds)) return false;
+    engine::Input::SetRecorder(recorder_.get());
+  }
+  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();
   engine_->LoadScene(game::kLoadingSceneName);
   return true;
 }
@@ -63,7 +87,11 @@ bool App::Start() {
 void App::Frame() {
   clock_.Advance(kHeadlessFrameSeconds);
   auto started = std::chrono::steady_clock::now();
+  // Input for the coming frame: a replay, or the bot, through the same injection path.
+  if (replay_) replay_->Feed(engine_->frameCount() + 1);
+  if (bot_) bot_->Tick();
   engine_->Frame();
+  WatchLevelOutcome();
   frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
@@ -95,15 +123,33 @@ std::string App::StatsJson() const {
   return out.Dump();
 }
 
+void App::WatchLevelOutcome() {
+  game::GameplayManager* gm = game::GameplayManager::Instance.get();
+  if (gm != watchedLevel_) {
+    watchedLevel_ = gm;
+    outcomeReported_ = false;
+    levelStartedAt_ = engine_->time();
+  }
+  if (!gm || outcomeReported_ || !(gm->_levelPassedCheck || gm->_levelFailCheck)) return;
+  outcomeReported_ = true;
+  ++levelsEnded_;
+  char line[256];
+  std::snprintf(line, sizeof line, "level %d (%s): %s after %.1f s", gm->levelNum, gm->getLevelName().c_str(),
+                gm->_levelPassedCheck ? "passed" : "failed", engine_->time() - levelStartedAt_);
+  std::puts(line);
+  std::fflush(stdout);
+}
+
 bool App::StopConditionReached() const {
   if (quit_ || g_quitSignal) return true;
+  if (options_.levels && levelsEnded_ >= *options_.levels) return true;
   if (options_.frames && engine_->frameCount() >= *options_.frames) return true;
   if (options_.seconds && engine_->realtimeSinceStartup() + 1e-9 >= *options_.seconds) return true;
   return false;
 }
 
 int App::Run() {
-  if (!Start()) return 1;
+  if (!Start()) return 2;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   while (!StopConditionReached()) Frame();
@@ -116,6 +162,10 @@ int App::Run() {
 void App::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  if (recorder_) {
+    recorder_->Close();
+    engine::Input::SetRecorder(nullptr);
+  }
   if (engine_) engine_->Shutdown();
   if (store_) store_->Save();
 }

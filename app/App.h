@@ -1,10 +1,14 @@
 #pragma once
 // The game as a program: store, content, scenes and the run loop. Tests build it in-process.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
 #include "app/Options.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
@@ -20,6 +24,8 @@ class App {
   explicit App(Options options);
   ~App();
 
+  // Levels that ended (passed or failed) in this run.
+  int levelsEnded() const { return levelsEnded_; }
   // Loads the first scene; false when start-up failed badly enough that nothing can run.
   bool Start();
   // Runs frames until a stop condition (frames, seconds, a quit request); returns the exit code.
@@ -39,6 +45,7 @@ class App {
 
  private:
   bool StopConditionReached() const;
+  void WatchLevelOutcome();
 
   Options options_;
   engine::ManualClock clock_;
@@ -46,6 +53,13 @@ class App {
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<double> frameMs_;
+  std::unique_ptr<AutoplayBot> bot_;
+  std::unique_ptr<engine::InputRecorder> recorder_;
+  std::optional<engine::InputReplay> replay_;
+  const void* watchedLevel_ = nullptr;
+  bool outcomeReported_ = false;
+  double levelStartedAt_ = 0;
+  int levelsEnded_ = 0;
   bool quit_ = false;
   bool shutDown_ = false;
 };

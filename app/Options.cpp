@@ -44,6 +44,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   cli.add_option("--device", o.device, "Device profile: lowend, offline, default");
   int level = 0;
   auto* levelOpt = cli.add_option("--level", level, "Start at level N (the stored level index)")->check(kNonNegative);
+  cli.add_flag("--autoplay", o.autoplay, "A bot plays: dribbles, aims, shoots and presses the buttons that go on");
+  int levels = 0;
+  auto* levelsOpt = cli.add_option("--levels", levels, "Stop after N levels have ended")->check(kPositive);
+  cli.add_option("--record", o.recordFile, "Record the seed, frame steps and pointer input to FILE");
+  cli.add_option("--replay", o.replayFile, "Replay a recording made with --record")->check(CLI::ExistingFile);
   cli.add_flag("--stats", o.stats, "At exit, print frames, frame times, level load time and levels played as JSON");
   cli.add_flag("--print-store", o.printStore, "Print the whole store of --data-dir as one JSON object and exit");
   try {
@@ -64,6 +69,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   if (*framesOpt) o.frames = frames;
   if (*secondsOpt) o.seconds = seconds;
   if (*levelOpt) o.level = level;
+  if (*levelsOpt) o.levels = levels;
+  if (!o.recordFile.empty() && !o.replayFile.empty()) {
+    std::fprintf(stderr, "kickabout: --record and --replay cannot be used together (see --help)\n");
+    return 2;
+  }
   return std::nullopt;
 }
 

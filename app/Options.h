@@ -17,6 +17,10 @@ struct Options {
   std::string device;  // a device profile, e.g. "lowend"
   std::optional<int> level;  // stored level index to start at
   bool stats = false;        // one JSON object of run figures on stdout at exit
+  bool autoplay = false;     // the bot plays through synthetic pointer input
+  std::optional<int> levels; // stop after this many levels have ended
+  std::string recordFile;    // write the seed, the frame step and the pointer stream here
+  std::string replayFile;    // play such a file back through the same input path
   bool printStore = false;
 };
 

@@ -1,6 +1,7 @@
 #include "game/camera/CameraFollow.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/level/GameplayManager.h"
 
@@ -31,7 +32,8 @@ void CameraFollow::LateUpdate() {
   if (stopCameraFollow || !_ball || !_pole || !_cam) return;
   float dt = engine::Time::deltaTime();
   // The orbit axes read 0 without a keyboard or game pad.
-  const float horizontal = 0.0f, vertical = 0.0f;
+  const float horizontal = engine::Input::GetAxis("Horizontal");
+  const float vertical = engine::Input::GetAxis("Vertical");
   _currentYaw += horizontal * rotationSpeed * dt;
   _currentPitch += vertical * rotationSpeed * dt;
   Vec3 ball = _ball->transform().position();

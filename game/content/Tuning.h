@@ -21,7 +21,31 @@ struct Tuning {
   struct Ball {
     float radius = 0.22f, mass = 0.43f, drag = 0.1f, angularDrag = 0.3f, bounciness = 0.5f, friction = 0.6f;
     engine::Color color{1, 1, 1, 1};
+    engine::Vec3 scenePosition{0, 0.3f, -30};  // where the ball waits until it is put on the level's marker
   } ball;
+  struct BallControl {
+    float maxShootForce = 22.0f;      // m/s
+    float maxSwipeForce = 16.0f;      // m/s
+    float maxSwipeYVelocity = 9.0f;   // m/s
+    float dragSpeed = 6.0f;           // m/s at full joystick deflection
+    float groundCheckDistance = 0.35f;
+    float requiredSwipeDistance = 60.0f;  // pixels
+    float maxSwipeTime = 0.25f;           // seconds
+    float inAirBendForce = 2.5f;
+    float repulsePower = 5.0f;
+    float repulseHeight = 2.5f;
+    std::vector<std::string> touchLayers{"TouchArea"};  // UI layers where a press is a touch of the play area
+    std::vector<std::string> groundLayers{"Ground"};
+  } ballControl;
+  struct Joystick {
+    float radius = 120.0f;  // canvas units
+    float deadZone = 0.1f;
+    bool snapX = false, snapY = false;
+  } joystick;
+  struct GoalMouth {
+    float sightRange = 8.0f;
+    engine::Vec3 offset{0, 0, -0.5f};  // from the goal line
+  } goalMouth;
   struct Enemy {
     float speed = 3.5f;  // the enemy-speed control's value
     float acceleration = 8.0f, radius = 0.35f, height = 1.8f, labelHeight = 2.2f;

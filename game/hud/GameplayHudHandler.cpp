@@ -13,6 +13,11 @@ void GameplayHudHandler::DisablePowerUpsButton() {
   if (rewardStrengthBtn) rewardStrengthBtn->SetActive(false);
 }
 
+void GameplayHudHandler::DisableOnScreenButtons() {
+  for (auto& b : onScreenButtons)
+    if (b) b->SetActive(false);
+}
+
 void GameplayHudHandler::ShowFinalScoreEarned() {
   if (scorePoints <= 0) {
     GenericVariables::CoinsEarned = kCoinsForACleanLevel;

@@ -1,5 +1,7 @@
 #pragma once
 // The in-play HUD: tackle score, boost buttons, the final score of a passed level.
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Label.h"
 
@@ -19,6 +21,9 @@ class GameplayHudHandler : public engine::Component {
   }
   void UpdateScore(int _score) { scorePoints += _score; }
   void DisablePowerUpsButton();
+  // Every press on the play area slides the on-screen buttons away.
+  void DisableOnScreenButtons();
+  std::vector<engine::Ref<engine::GameObject>> onScreenButtons;
   void ShowFinalScoreEarned();
 };
 

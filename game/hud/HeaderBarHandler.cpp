@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 
 namespace game {
@@ -40,6 +42,54 @@ void HeaderBarHandler::ResetZoneBar() {
   subLevelIndicationList.clear();
   if (zoneHeaderBar) zoneHeaderBar->SetActive(false);
   if (bonusText) bonusText->SetActive(false);
+}
+
+void HeaderBarHandler::EnableDisbleZoneHeaderBar(bool active) {
+  if (zoneHeaderBar) zoneHeaderBar->SetActive(active);
+}
+
+void HeaderBarHandler::EnableDisbleBonusText(bool active) {
+  if (bonusText) bonusText->SetActive(active);
+}
+
+void HeaderBarHandler::EnableDisableSettingBar(bool check) {
+  if (settingBar) settingBar->SetActive(check);
+}
+
+void HeaderBarHandler::DisableSettingButton() {
+  if (!settingCheck) settingCheck = true;
+  if (settingBar && settingBar->activeInHierarchy()) StartCoroutine(HideSettingBarLater());
+}
+
+engine::Coroutine HeaderBarHandler::HideSettingBarLater() {
+  co_await engine::WaitForSecondsRealtime(0.5);
+  if (settingBar) settingBar->SetActive(false);
+}
+
+void HeaderBarHandler::UpdateZoneHeader() {
+  EnableDisbleZoneHeaderBar(true);
+  int zone = GenericVariables::getLevelZone();
+  int sub = GenericVariables::getSubLevelZone();
+  engine::Log::Info("GenericVariables.getLevelZone()------- :" + std::to_string(zone));
+  engine::Log::Info("GenericVariables.getSubLevelZone()------- :" + std::to_string(sub));
+  int counter = GenericVariables::getLevelZoneCounter();
+  if (currentZoneText) currentZoneText->SetText(std::to_string(counter + 1));
+  if (nextZoneText) nextZoneText->SetText(std::to_string(counter + 2));
+  GameplayManager* gm = GameplayManager::Instance.get();
+  int n = gm ? gm->getLevelsZone() : 0;
+  if (!zoneInnerPanel || !zoneMarkerTemplate) return;
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* marker = engine::Instantiate(zoneMarkerTemplate, &zoneInnerPanel->transform());
+    if (auto* img = marker->GetComponent<engine::Image>()) img->sprite = i < sub ? zoneOnSprite : zoneOffSprite;
+    subLevelIndicationList.push_back(marker);
+  }
+  if (sub >= 0 && sub < n && footballMarkerTemplate) {
+    engine::GameObject* ballMarker =
+        engine::Instantiate(footballMarkerTemplate, &subLevelIndicationList[static_cast<std::size_t>(sub)]->transform());
+    ballMarker->transform().SetLocalPosition(engine::Vec3(0));
+  }
+  if (currentZoneindication) currentZoneindication->transform().SetSiblingIndex(0);
+  if (NextZoneindication) NextZoneindication->transform().SetAsLastSibling();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/ads/AdShowController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
 #include "game/ball/BallCollidingController.h"
+#include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/camera/CameraFollow.h"
 #include "game/hud/GameplayHudHandler.h"
@@ -91,6 +92,16 @@ void GameplayManager::Awake() {
   if (engine::Transform* goal = level->transform().Find("GoalArea")) _poleObject = &goal->gameObject();
   if (_gkObject && _poleObject)
     _gkObject->transform().SetPosition(_poleObject->transform().position() + goalkeeperOffset);
+  if (goalMouthMarker && _poleObject) {
+    Vec3 goal = _poleObject->transform().position();
+    goalMouthMarker->transform().SetPosition(goal + goalMouthOffset);
+    if (auto* mouth = goalMouthMarker->GetComponent<GoalDetermineHandler>()) {
+      mouth->leftClamp = goal.x - goalMouthSize.x / 2;
+      mouth->rightClamp = goal.x + goalMouthSize.x / 2;
+      mouth->downClamp = goal.y;
+      mouth->upClamp = goal.y + goalMouthSize.y;
+    }
+  }
   lastLevelLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 

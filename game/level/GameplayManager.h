@@ -59,6 +59,10 @@ class GameplayManager : public engine::Component {
   std::function<engine::AudioClip(const std::string&)> findClip;  // ambience clips by name
   engine::NavMeshBuildSettings navMeshSettings;
   engine::Vec3 goalkeeperOffset{0};
+  // The goal-mouth marker is placed on the level's goal line, its clamps the mouth's edges.
+  engine::Ref<engine::GameObject> goalMouthMarker;
+  engine::Vec3 goalMouthOffset{0};
+  engine::Vec2 goalMouthSize{0};
 
   void Awake() override;
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "game/ads/AdController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
@@ -31,9 +32,13 @@ void MenuManager::Awake() {
 
 void MenuManager::OnEnable() {
   if (Instance.get() != this) return;  // a copy on its way out runs no checks
-  GenericVariables::isLowEndDevice = LowEndDevicesCheckScript::isDeviceLowEnd();
-  if (startupDone_) return;
+  if (startupDone_) {
+    GenericVariables::isLowEndDevice = LowEndDevicesCheckScript::isDeviceLowEnd();
+    return;
+  }
   startupDone_ = true;
+  engine::Input::SetMultiTouchEnabled(false);  // one finger plays
+  GenericVariables::isLowEndDevice = LowEndDevicesCheckScript::isDeviceLowEnd();
   Log::SetEnabled(true);
   int starts = GenericVariables::getCharacterReturn();
   if (starts > 1) StartCoroutine(CheckForDailyRewards());

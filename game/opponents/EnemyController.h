@@ -23,7 +23,19 @@ class EnemyController : public engine::Component {
 
   void Awake() override;
 
+  float explosionForce = 0, explosionRadius = 0;
+  bool _gkDiveAttacked = false;
+  bool _alreadyAttacked = false;
+  float _gkDiveSpeed = 0;
+
   void EnemyPlayMode(bool check);
+  // Goes limp after the given seconds: body parts to the knocked-down layer, free bodies with gravity.
+  engine::Coroutine EnemyRagdollEffect(float _time);
+  // Bowled over by the ball: body parts blown away from it.
+  void ApplyExplosionEffect();
+  void GKDiveAttack(engine::GameObject* goalDeterminePoint);
+  void RagdollRigidboyEnableDisable(bool active);
+  void RagdollLayerChange(const std::string& layer);
   void StopEnemy();
   void SetEnemySpeed(float speed);
   void SetEnemyName(const std::string& _name);

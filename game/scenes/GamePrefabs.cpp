@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Label3D.h"
 #include "game/ball/BallCollidingController.h"
+#include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/opponents/EmojiBadge.h"
 #include "game/opponents/EnemyController.h"
@@ -125,6 +126,7 @@ engine::Prefab MakeParticlePrefab(const std::string& name, const engine::Particl
 
 GameObject* BuildBall(const Tuning& t) {
   GameObject* ball = GameObject::Create("Football");
+  ball->transform().SetPosition(t.ball.scenePosition);
   ball->SetTag("Player");
   ball->SetLayer(Layer("Ball"));
   ball->AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(t.ball.radius)));
@@ -134,9 +136,31 @@ GameObject* BuildBall(const Tuning& t) {
   rb->SetMass(t.ball.mass);
   rb->SetDrag(t.ball.drag);
   rb->SetAngularDrag(t.ball.angularDrag);
+  // One model per football design; the catalogue fills in their looks.
+  GameObject* models = GameObject::Create("Footballs", &ball->transform());
+  auto* renderers = models->AddComponent<BallRendererHandler>();
+  GameObject* model = GameObject::Create("Football0", &models->transform());
+  model->AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(t.ball.radius)));
+  renderers->foorball_Renderers.push_back(model);
   auto* controller = ball->AddComponent<RollTheBallController>();
   controller->_rigidBody = rb;
-  ball->AddComponent<BallCollidingController>();
+  controller->_ballRenderers = renderers;
+  const auto& c = t.ballControl;
+  controller->maxShootForce = c.maxShootForce;
+  controller->maxSwipeForce = c.maxSwipeForce;
+  controller->maxSwipeYVelocity = c.maxSwipeYVelocity;
+  controller->_ballDragSpeed = c.dragSpeed;
+  controller->groundCheckDistance = c.groundCheckDistance;
+  controller->_requiredSwipeDistance = c.requiredSwipeDistance;
+  controller->_maxSwipeTime = c.maxSwipeTime;
+  controller->_ballInAirBendForce = c.inAirBendForce;
+  controller->uiLayerMask = engine::LayerMask::GetMask(c.touchLayers);
+  controller->groundLayer = engine::LayerMask::GetMask(c.groundLayers);
+  auto* contacts = ball->AddComponent<BallCollidingController>();
+  contacts->_rigidBody = rb;
+  contacts->_collider = collider;
+  contacts->repulsePower = c.repulsePower;
+  contacts->repulseHeight = c.repulseHeight;
   return ball;
 }
 

@@ -11,14 +11,22 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/ads/AdShowController.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "game/ball/GoalDetermineHandler.h"
+#include "game/ball/RollTheBallController.h"
 #include "game/camera/CameraFollow.h"
+#include "game/opponents/EnemyController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
 #include "game/level/GameplayManager.h"
+#include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/SceneLoader.h"
+#include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -41,9 +49,17 @@ std::array<std::string, N> FirstNames(const std::vector<std::string>& names) {
   return out;
 }
 
-GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas) {
+GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, engine::FloatingJoystick*& joystick) {
   const UiContent& ui = content.ui;
   joystickCanvas = engine::MakeCanvas("Gameplay_Joystick_Canvas", kJoystickSortOrder, ui.referenceResolution);
+  // The whole play area takes the finger: a press here is a touch of the pitch.
+  joystick = engine::MakeFloatingJoystick(joystickCanvas, "TouchArea", UILayout::Fill());
+  joystick->radius = content.tuning.joystick.radius;
+  joystick->deadZone = content.tuning.joystick.deadZone;
+  joystick->snapX = content.tuning.joystick.snapX;
+  joystick->snapY = content.tuning.joystick.snapY;
+  int touchLayer = engine::LayerMask::NameToLayer("TouchArea");
+  if (touchLayer >= 0) joystick->gameObject().SetLayer(touchLayer);
   GameObject* canvas = engine::MakeCanvas("Gameplay_UI_Canvas", kHudSortOrder, ui.referenceResolution);
   auto* hud = canvas->AddComponent<GameplayHudHandler>();
   hud->rewardMagnetBtn = &engine::MakeButton(canvas, "rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet", {})->gameObject();
@@ -52,6 +68,33 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas) {
   engine::MakeImage(&hud->finalScoreText->gameObject(), "CoinsFrom", UILayout::Centered({80, 80}, {0, -120}), "coin", ui.coinColor);
   hud->finalScoreText->gameObject().SetActive(false);
   return canvas;
+}
+
+void WireRewardProgress(const GameContent& content) {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg || !reg->_rewardProgressPopUp) return;
+  GameObject* panel = reg->_rewardProgressPopUp.get();
+  auto* handler = panel->AddComponent<RewardProgressHandler>();
+  handler->levelPassedCanvas = panel;
+  handler->offer.footballBaseImage =
+      engine::MakeImage(panel, "FootballBase", UILayout::Centered({360, 360}, {0, 120}), "football", {1, 1, 1, 0.35f});
+  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({360, 360}, {0, 120}), "football");
+  handler->offer.footballFillImage->type = engine::ImageType::Filled;
+  handler->offer.footballFillImage->fillMethod = engine::FillMethod::Vertical;
+  handler->footballRewardProgressText =
+      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 120}, {0, -160}), "0%", 80, engine::TextAlignment::MiddleCenter,
+                        content.ui.coinColor);
+}
+
+void WireLevelFailed() {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg || !reg->_levelFailedPopUp) return;
+  GameObject* panel = reg->_levelFailedPopUp.get();
+  auto* handler = panel->AddComponent<LevelFailedHandler>();
+  engine::Ref<LevelFailedHandler> ref(handler);
+  handler->retryBtn = &engine::MakeButton(panel, "RetryButton", UILayout::Centered({520, 160}, {0, -200}), "Retry", [ref] {
+                         if (ref) ref->OnClickRetryButton();
+                       })->gameObject();
 }
 
 void WireLoadingCurtain(const GameContent& content) {
@@ -128,10 +171,15 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject::Create("AdShowController")->AddComponent<AdShowController>();
   BuildPopUps(content);
   WireLoadingCurtain(content);
+  WireRewardProgress(content);
+  WireLevelFailed();
   GameObject* joystickCanvas = nullptr;
-  GameObject* hudCanvas = BuildHud(content, joystickCanvas);
+  engine::FloatingJoystick* joystick = nullptr;
+  GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
 
   GameObject* ball = BuildBall(t);
+  auto* controller = ball->GetComponent<RollTheBallController>();
+  controller->_joystick = joystick;
   GameObject* keeper = BuildGoalkeeper(t);
   GameObject* billboard = GameObject::Create("Billboard");
   billboard->AddComponent<engine::MeshFilter>(std::make_shared<const engine::MeshData>(engine::MeshData::Box({12, 2, 0.2f})));
@@ -168,7 +216,19 @@ void BuildGameplayScene(const GameContent& content) {
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->SetTag("MainCamera");
+  controller->mainCamera = camera->AddComponent<engine::Camera>();
   camera->AddComponent<CameraFollow>();
+
+  // The goal-mouth marker follows the ball across the mouth; it is placed with the level's goal.
+  GameObject* mouth = GameObject::Create("GoalDeterminePoint");
+  auto* marker = mouth->AddComponent<GoalDetermineHandler>();
+  marker->ball = ball;
+  marker->_gkEnemyControllerCS = keeper->GetComponent<EnemyController>();
+  marker->whatisPlayer = engine::LayerMask::GetMask({"Ball"});
+  marker->_sightRange = t.goalMouth.sightRange;
+  gm->goalMouthMarker = mouth;
+  gm->goalMouthOffset = t.goalMouth.offset;
+  gm->goalMouthSize = {t.goal.width, t.goal.height};
 }
 
 void RegisterGameScenes(engine::Engine& engine, const GameContent& content) {

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(App, HeadlessRunBuildsTheGameplaySceneAndCommitsTheStore) {
   GameHarness h;
   h.StepFrames(30);
-  EXPECT_EQ(h.engine().frameCount(), 30);
+  EXPECT_EQ(h.engine().activeScene().name(), "Loading");  // the loading scene waits a second
+  h.StepFrames(60);
+  EXPECT_EQ(h.engine().frameCount(), 90);
   EXPECT_EQ(h.engine().activeScene().name(), "Gameplay");
   ASSERT_TRUE(game::PopUpsHandler::Instance);
   game::GenericVariables::addCoins(7);

@@ -1,0 +1,453 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/FloatingJoystick.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIRaycaster.h"
+
+namespace engine {
+
+namespace {
+
+struct Queued {
+  bool isKey = false;
+  PointerEvent pointer;
+  KeyEvent key;
+};
+
+struct Finger {
+  int id = 0;
+  bool down = false;      // between its Began and Ended/Canceled frames
+  bool reported = false;  // has a touch this frame
+  Touch touch;
+  double lastChange = 0;  // unscaled time of the last Began or Moved
+  std::uint64_t order = 0;
+  Vec2 lastKnown{0, 0};   // latest accepted position, for releases that arrive without one
+  std::deque<PointerEvent> queue;
+};
+
+constexpr int kKeyCount = 8;
+
+// One engine's input. The engine's input hook owns it.
+struct State {
+  Engine* engine = nullptr;
+  std::vector<Queued> pending;
+  std::vector<Finger> fingers;
+  std::vector<Touch> touches;
+  bool multiTouch = true;
+  bool keys[kKeyCount] = {};
+  std::optional<int> primary;  // finger id
+  Touch primaryTouch;
+  Vec2 mouse{0, 0};
+  Ref<Component> pressed;  // the Selectable or FloatingJoystick the primary pointer pressed
+  std::uint64_t nextOrder = 1;
+  std::set<std::string> unknownAxes;
+
+  void Clear() {
+    pending.clear();
+    fingers.clear();
+    touches.clear();
+    multiTouch = true;
+    std::fill(std::begin(keys), std::end(keys), false);
+    primary.reset();
+    mouse = {0, 0};
+    pressed.reset();
+    unknownAxes.clear();
+  }
+  Finger* FindFinger(int id) {
+    for (auto& f : fingers)
+      if (f.id == id) return &f;
+    return nullptr;
+  }
+  void Frame();
+  void Retire();
+  void Drain(std::int64_t frame);
+  void Advance(double now);
+  void PickPrimary();
+  void RouteUI();
+};
+
+struct Registered {
+  const Engine* engine;
+  std::weak_ptr<State> state;
+};
+std::vector<Registered>& Registry() {
+  static std::vector<Registered> r;
+  return r;
+}
+
+int g_screenW = -1, g_screenH = -1;  // -1: follow the canvas screen size
+InputRecorder* g_recorder = nullptr;
+
+State* Find() {
+  if (!Engine::HasCurrent()) return nullptr;
+  const Engine* e = &Engine::Current();
+  for (auto& r : Registry())
+    if (r.engine == e)
+      if (auto live = r.state.lock()) return live.get();
+  return nullptr;
+}
+
+// The current engine's state, made and hooked into its input phase on first use.
+State* Get() {
+  if (State* s = Find()) return s;
+  if (!Engine::HasCurrent()) return nullptr;
+  Engine& e = Engine::Current();
+  auto state = std::make_shared<State>();
+  state->engine = &e;
+  auto& reg = Registry();
+  // An engine address can be reused by a later engine; the weak pointer tells them apart.
+  reg.erase(std::remove_if(reg.begin(), reg.end(),
+                           [&](const Registered& r) { return r.engine == &e || r.state.expired(); }),
+            reg.end());
+  reg.push_back({&e, state});
+  e.AddHook(Phase::Input, [state] { state->Frame(); });
+  return state.get();
+}
+
+int KeyIndex(Key k) { return std::clamp(static_cast<int>(k), 0, kKeyCount - 1); }
+
+bool IsFinished(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+// The control a press at this point goes to: walking up from the front-most graphic, the nearest
+// enabled Selectable (null when it is not interactable: a disabled button swallows the press) or
+// enabled FloatingJoystick.
+Component* PressTarget(Vec2 bottomLeftPoint) {
+  const std::vector<UIRaycastResult> hits = Input::RaycastUI(bottomLeftPoint);
+  if (hits.empty()) return nullptr;
+  GameObject* go = hits.front().gameObject.get();
+  for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    for (auto& c : t->gameObject().components()) {
+      if (auto* s = dynamic_cast<Selectable*>(c.get()))
+        if (s->isActiveAndEnabled()) return s->IsInteractable() ? s : nullptr;
+      if (auto* j = dynamic_cast<FloatingJoystick*>(c.get()))
+        if (j->isActiveAndEnabled()) return j;
+    }
+  return nullptr;
+}
+
+Vec2 ClampToScreen(Vec2 p) {
+  const Vec2 size = Input::screenSize();
+  if (size.x > 0) p.x = std::clamp(p.x, 0.0f, size.x);
+  if (size.y > 0) p.y = std::clamp(p.y, 0.0f, size.y);
+  return p;
+}
+
+void State::Frame() {
+  Retire();
+  Drain(engine->frameCount());
+  Advance(engine->unscaledTime());
+  PickPrimary();
+  RouteUI();
+}
+
+// Fingers whose Ended/Canceled was read last frame are gone now.
+void State::Retire() {
+  if (primary) {
+    Finger* p = FindFinger(*primary);
+    if (!p || !p->reported || IsFinished(p->touch.phase)) primary.reset();
+  }
+  for (auto& f : fingers)
+    if (f.reported && IsFinished(f.touch.phase)) f.down = false;
+  for (auto& f : fingers) f.reported = false;
+  fingers.erase(std::remove_if(fingers.begin(), fingers.end(), [](const Finger& f) { return !f.down && f.queue.empty(); }),
+                fingers.end());
+}
+
+void State::Drain(std::int64_t frame) {
+  std::vector<Queued> batch;
+  batch.swap(pending);
+  InputRecorder* rec = g_recorder;
+  bool recorded = false;
+  for (const Queued& q : batch) {
+    if (q.isKey) {
+      keys[KeyIndex(q.key.key)] = q.key.down;
+      if (rec) {
+        rec->RecordKey(frame, q.key.key, q.key.down);
+        recorded = true;
+      }
+      continue;
+    }
+    PointerEvent e = q.pointer;
+    Finger* f = FindFinger(e.id);
+    if (std::isnan(e.position.x) || std::isnan(e.position.y)) {
+      // A press or move without a place is meaningless; a release still has to let go.
+      if (e.action == PointerAction::Down || e.action == PointerAction::Move || !f) continue;
+      e.position = f->lastKnown;
+    }
+    e.position = ClampToScreen(e.position);
+    if (!f) {
+      if (e.action != PointerAction::Down) continue;  // never went down
+      if (!multiTouch && !fingers.empty()) continue;  // only the first finger counts
+      fingers.push_back(Finger{});
+      f = &fingers.back();
+      f->id = e.id;
+    }
+    f->queue.push_back(e);
+    f->lastKnown = e.position;
+    if (rec) {
+      rec->Record(frame, e);
+      recorded = true;
+    }
+  }
+  if (recorded) rec->Flush();
+}
+
+// Each finger takes one step of its queue.
+void State::Advance(double now) {
+  for (auto& f : fingers) {
+    Touch& t = f.touch;
+    if (!f.down) {
+      while (!f.queue.empty() && f.queue.front().action != PointerAction::Down) f.queue.pop_front();
+      if (f.queue.empty()) continue;
+      const PointerEvent e = f.queue.front();
+      f.queue.pop_front();
+      f.down = f.reported = true;
+      f.order = nextOrder++;
+      f.lastChange = now;
+      t = Touch{f.id, e.position, {0, 0}, 0.0f, TouchPhase::Began};
+      continue;
+    }
+    f.reported = true;
+    bool moved = false;
+    Vec2 pos = t.position;
+    while (!f.queue.empty()) {
+      const PointerEvent& e = f.queue.front();
+      if (e.action == PointerAction::Move) {
+        pos = e.position;
+        moved = true;
+      } else if (e.action != PointerAction::Down) {  // a second Down of a held finger is ignored
+        break;
+      }
+      f.queue.pop_front();
+    }
+    const float dt = static_cast<float>(std::max(0.0, now - f.lastChange));
+    if (moved && pos != t.position) {
+      t.deltaPosition = pos - t.position;
+      t.position = pos;
+      t.phase = TouchPhase::Moved;
+      t.deltaTime = dt;
+      f.lastChange = now;
+    } else if (!f.queue.empty()) {
+      const PointerEvent e = f.queue.front();
+      f.queue.pop_front();
+      t.deltaPosition = e.position - t.position;
+      t.position = e.position;
+      t.phase = e.action == PointerAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+      t.deltaTime = dt;
+    } else {
+      t.deltaPosition = {0, 0};
+      t.phase = TouchPhase::Stationary;
+      t.deltaTime = dt;
+    }
+  }
+
+  std::vector<const Finger*> live;
+  for (const auto& f : fingers)
+    if (f.reported) live.push_back(&f);
+  std::sort(live.begin(), live.end(), [](const Finger* a, const Finger* b) { return a->order < b->order; });
+  touches.clear();
+  for (const Finger* f : live) touches.push_back(f->touch);
+}
+
+void State::PickPrimary() {
+  if (!primary && !touches.empty() && touches.front().phase == TouchPhase::Began) {
+    // Only a press made while no other finger is held becomes the primary pointer.
+    const bool othersHeld = std::any_of(touches.begin(), touches.end(),
+                                        [](const Touch& t) { return t.phase != TouchPhase::Began; });
+    if (!othersHeld) primary = touches.front().fingerId;
+  }
+  if (primary) {
+    // While it exists the primary pointer is the oldest finger, so touch 0.
+    auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == *primary; });
+    if (it == touches.end()) {
+      primary.reset();
+      return;
+    }
+    primaryTouch = *it;
+    mouse = primaryTouch.position;
+  }
+}
+
+void State::RouteUI() {
+  if (!primary) return;
+  const Touch t = primaryTouch;  // listeners may reset the input
+  switch (t.phase) {
+    case TouchPhase::Began: {
+      pressed.reset();
+      Component* target = PressTarget(t.position);
+      if (!target) return;
+      pressed = target;
+      if (auto* s = dynamic_cast<Selectable*>(target)) s->OnPointerDown();
+      if (auto* j = dynamic_cast<FloatingJoystick*>(target)) j->OnPointerDown(t.position);
+      return;
+    }
+    case TouchPhase::Moved: {
+      if (auto* j = dynamic_cast<FloatingJoystick*>(pressed.get()))
+        if (j->isActiveAndEnabled()) j->OnDrag(t.position);
+      return;
+    }
+    case TouchPhase::Stationary: return;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: {
+      Ref<Component> target = pressed;
+      pressed.reset();
+      if (auto* s = dynamic_cast<Selectable*>(target.get())) {
+        const bool over = t.phase == TouchPhase::Ended && PressTarget(t.position) == s;
+        s->OnPointerUp(over);
+      }
+      if (auto* j = dynamic_cast<FloatingJoystick*>(target.get())) j->OnPointerUp();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// --- events ---------------------------------------------------------------------------------
+
+void Input::Inject(const PointerEvent& event) {
+  State* s = Get();
+  if (!s) {
+    Log::Error("Input: no engine is running; pointer event dropped");
+    return;
+  }
+  Queued q;
+  q.pointer = event;
+  s->pending.push_back(q);
+}
+
+void Input::InjectKey(Key key, bool down) {
+  State* s = Get();
+  if (!s) {
+    Log::Error("Input: no engine is running; key event dropped");
+    return;
+  }
+  Queued q;
+  q.isKey = true;
+  q.key = {key, down};
+  s->pending.push_back(q);
+}
+
+std::size_t Input::pendingEventCount() {
+  State* s = Find();
+  return s ? s->pending.size() : 0;
+}
+
+// --- touches and the mouse view ------------------------------------------------------------
+
+int Input::touchCount() {
+  State* s = Get();
+  return s ? static_cast<int>(s->touches.size()) : 0;
+}
+
+Touch Input::GetTouch(int index) {
+  State* s = Get();
+  if (!s || index < 0 || index >= static_cast<int>(s->touches.size())) {
+    Log::Error("Input: GetTouch(" + std::to_string(index) + ") out of range; " +
+               std::to_string(s ? s->touches.size() : 0) + " touches this frame");
+    return Touch{};
+  }
+  return s->touches[static_cast<std::size_t>(index)];
+}
+
+bool Input::GetMouseButtonDown(int button) {
+  State* s = Get();
+  return button == 0 && s && s->primary && s->primaryTouch.phase == TouchPhase::Began;
+}
+
+bool Input::GetMouseButton(int button) {
+  State* s = Get();
+  return button == 0 && s && s->primary && !IsFinished(s->primaryTouch.phase);
+}
+
+bool Input::GetMouseButtonUp(int button) {
+  State* s = Get();
+  return button == 0 && s && s->primary && IsFinished(s->primaryTouch.phase);
+}
+
+Vec3 Input::mousePosition() {
+  State* s = Get();
+  return s ? Vec3(s->mouse, 0.0f) : Vec3(0);
+}
+
+bool Input::multiTouchEnabled() {
+  State* s = Get();
+  return s ? s->multiTouch : true;
+}
+
+void Input::SetMultiTouchEnabled(bool on) {
+  if (State* s = Get()) s->multiTouch = on;
+}
+
+// --- keys -----------------------------------------------------------------------------------
+
+bool Input::GetKey(Key key) {
+  State* s = Get();
+  return s && s->keys[KeyIndex(key)];
+}
+
+float Input::GetAxis(std::string_view axisName) {
+  State* s = Get();
+  if (!s) return 0.0f;
+  auto held = [&](Key a, Key b) { return s->keys[KeyIndex(a)] || s->keys[KeyIndex(b)]; };
+  if (axisName == "Horizontal")
+    return (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
+  if (axisName == "Vertical") return (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
+  if (s->unknownAxes.insert(std::string(axisName)).second)
+    Log::Error("Input: no axis named '" + std::string(axisName) + "'; it reads 0");
+  return 0.0f;
+}
+
+// --- screen, UI, recording ------------------------------------------------------------------
+
+void Input::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("Input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
+               " ignored; it must be positive");
+    return;
+  }
+  g_screenW = width;
+  g_screenH = height;
+}
+
+Vec2 Input::screenSize() {
+  if (g_screenW > 0 && g_screenH > 0) return {static_cast<float>(g_screenW), static_cast<float>(g_screenH)};
+  return {static_cast<float>(Canvas::screenWidth()), static_cast<float>(Canvas::screenHeight())};
+}
+
+std::vector<UIRaycastResult> Input::RaycastUI(Vec2 bottomLeftPoint) {
+  if (std::isnan(bottomLeftPoint.x) || std::isnan(bottomLeftPoint.y)) return {};
+  const Vec2 size = screenSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  // The UI ray cast takes pointer coordinates, y down from the top-left.
+  return UIRaycaster::RaycastAll({bottomLeftPoint.x, size.y - bottomLeftPoint.y}, w, h);
+}
+
+void Input::SetRecorder(InputRecorder* recorder) { g_recorder = recorder; }
+InputRecorder* Input::recorder() { return g_recorder; }
+
+void Input::Reset() {
+  g_screenW = g_screenH = -1;
+  g_recorder = nullptr;
+  State* s = Find();
+  if (!s) return;
+  Ref<Component> pressed = s->pressed;
+  s->Clear();
+  // Let go of a press in progress so no control stays pressed.
+  if (auto* sel = dynamic_cast<Selectable*>(pressed.get())) sel->OnPointerUp(false);
+  if (auto* j = dynamic_cast<FloatingJoystick*>(pressed.get())) j->OnPointerUp();
+}
+
+}  // namespace engine

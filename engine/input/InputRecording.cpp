@@ -1,0 +1,133 @@
+#include "engine/input/InputRecording.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+template <class T>
+bool ParseWhole(std::string_view s, T& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+template <class T>
+std::string Shortest(T value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string Quoted(std::string_view s) {
+  std::string out(1, '\'');
+  out.append(s);
+  out += '\'';
+  return out;
+}
+}  // namespace
+
+std::string InputRecording::FormatNumber(double value) { return Shortest(value); }
+std::string InputRecording::FormatNumber(float value) { return Shortest(value); }
+
+std::string InputRecording::Header(std::uint64_t seed, double step) {
+  return std::string(kMagic) + " " + std::to_string(kVersion) + "\nseed " + std::to_string(seed) + "\nstep " +
+         FormatNumber(step) + "\n";
+}
+
+std::string InputRecording::FrameLine(const InputFrame& frame) {
+  std::string line = std::to_string(frame.frame);
+  for (const PointerEvent& e : frame.pointers) {
+    line += ' ';
+    line += std::to_string(e.id);
+    line += ' ';
+    line += PointerActionName(e.action);
+    line += ' ';
+    line += FormatNumber(e.position.x);
+    line += ' ';
+    line += FormatNumber(e.position.y);
+  }
+  for (const KeyEvent& k : frame.keys) {
+    line += " key ";
+    line += KeyName(k.key);
+    line += k.down ? " down" : " up";
+  }
+  return line;
+}
+
+bool InputRecording::ParseFrameLine(std::string_view line, InputFrame& out, std::string& error) {
+  out = InputFrame{};
+  const std::vector<std::string_view> f = Fields(line);
+  if (f.empty()) {
+    error = "empty line; expected a frame number and its events";
+    return false;
+  }
+  if (!ParseWhole(f[0], out.frame) || out.frame < 1) {
+    error = "frame number " + Quoted(f[0]) + " is not a whole number of at least 1";
+    return false;
+  }
+  std::size_t i = 1;
+  while (i < f.size()) {
+    if (f[i] == "key") {
+      if (i + 2 >= f.size()) {
+        error = "key event at field " + std::to_string(i + 1) + " is cut short; expected 'key <name> <down|up>'";
+        return false;
+      }
+      auto key = ParseKey(f[i + 1]);
+      if (!key) {
+        error = "unknown key " + Quoted(f[i + 1]);
+        return false;
+      }
+      if (f[i + 2] != "down" && f[i + 2] != "up") {
+        error = "key state " + Quoted(f[i + 2]) + " is neither 'down' nor 'up'";
+        return false;
+      }
+      out.keys.push_back({*key, f[i + 2] == "down"});
+      i += 3;
+      continue;
+    }
+    if (i + 3 >= f.size()) {
+      error = "pointer event at field " + std::to_string(i + 1) + " is cut short; expected '<id> <action> <x> <y>'";
+      return false;
+    }
+    PointerEvent e;
+    if (!ParseWhole(f[i], e.id)) {
+      error = "pointer id " + Quoted(f[i]) + " is not a whole number";
+      return false;
+    }
+    auto action = ParsePointerAction(f[i + 1]);
+    if (!action) {
+      error = "unknown pointer action " + Quoted(f[i + 1]) + " (expected Down, Move, Up or Cancel)";
+      return false;
+    }
+    e.action = *action;
+    for (int axis = 0; axis < 2; ++axis) {
+      std::string_view s = f[i + 2 + static_cast<std::size_t>(axis)];
+      float v = 0;
+      if (!ParseWhole(s, v) || !std::isfinite(v)) {
+        error = std::string(axis == 0 ? "x" : "y") + " " + Quoted(s) + " is not a finite number";
+        return false;
+      }
+      e.position[axis] = v;
+    }
+    out.pointers.push_back(e);
+    i += 4;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "game/levelend/LevelFailedHandler.h"
+
+#include "game/ads/AdShowController.h"
+#include "game/analytics/AnalyticsManagerTormaly.h"
+#include "game/level/GameplayManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/GenericVariables.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/PopUpsHandler.h"
+
+namespace game {
+
+namespace {
+constexpr double kCloseSeconds = 1.0;
+}
+
+void LevelFailedHandler::OnEnable() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->levelFailSound);
+  if (MenuManager* m = MenuManager::Instance.get()) m->UICheck(true);
+  if (GameplayManager* gm = GameplayManager::Instance.get()) {
+    gm->invertStrengthCheck = false;
+    gm->coinMagnetCheck = false;
+  }
+  EnableDisableButtons(true);
+  if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelFail();
+}
+
+void LevelFailedHandler::OnDisable() {
+  if (MenuManager* m = MenuManager::Instance.get()) m->UICheck(false);
+}
+
+void LevelFailedHandler::OnClickRetryButton() {
+  AnalyticsManagerTormaly::Instance()->LevelsAnalytics(1, GenericVariables::getLevelNumber(),
+                                                       AnalyticsManagerTormaly::LevelStates::restarted);
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  EnableDisableButtons(false);
+  StartCoroutine(CloseMenu());
+}
+
+void LevelFailedHandler::EnableDisableButtons(bool active) {
+  if (retryBtn) retryBtn->SetActive(active);
+  if (skipBtn) skipBtn->SetActive(active);
+}
+
+engine::Coroutine LevelFailedHandler::CloseMenu() {
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->LoadingPopUpEnableDisable(true);
+  co_await engine::WaitForSecondsRealtime(kCloseSeconds);
+  engine::SceneManager::LoadScene(kGameplaySceneName);
+  gameObject().SetActive(false);
+}
+
+}  // namespace game

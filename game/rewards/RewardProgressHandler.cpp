@@ -1,0 +1,105 @@
+#include "game/rewards/RewardProgressHandler.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/level/GameplayManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/GenericVariables.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/PopUpsHandler.h"
+
+namespace game {
+
+namespace {
+constexpr float kProgressPerLevel = 0.35f;
+constexpr int kChestRoomKeys = 3;
+constexpr int kRateUsEvery = 3;
+}  // namespace
+
+void RewardProgressHandler::OnEnable() {
+  if (GameplayManager* gm = GameplayManager::Instance.get()) {
+    gm->invertStrengthCheck = false;
+    gm->coinMagnetCheck = false;
+  }
+  SelectRewardToOffer();
+  StartCoroutine(CheckForRewardsPopUp());
+}
+
+void RewardProgressHandler::SetFill(float amount) {
+  if (offer.footballFillImage) offer.footballFillImage->SetFillAmount(amount);
+}
+
+engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
+  progressValue = GenericVariables::getRewardProgress();
+  SetFill(progressValue);
+  co_await engine::WaitForSecondsRealtime(1.0);
+  int level = GenericVariables::getLevelNumber();
+  engine::Log::Info("Level Number ----- : " + std::to_string(level));
+  SoundManager* sound = SoundManager::Instance.get();
+  if (sound) sound->PlayEffect(sound->rewardFillSound);
+  float from = progressValue;
+  progressValue = std::min(progressValue + kProgressPerLevel, 1.0f);
+  if (fill_) fill_->Kill();
+  fill_ = engine::Tweens::Float(from, progressValue, 1.0f, [this](float v) { SetFill(v); });
+  fill_->SetEase(engine::Ease::Linear).SetTarget(&gameObject());
+  if (footballRewardProgressText)
+    footballRewardProgressText->SetText(std::to_string(static_cast<int>(std::lround(progressValue * 100))) + "%");
+  GameplayManager* gm = GameplayManager::Instance.get();
+  bool zoneLevel = gm && gm->isZoneLevel();
+  if (progressValue >= 1.0f) {
+    EnableLevelEndRewadPanel();
+  } else {
+    int keys = GenericVariables::getKeys();
+    if (keys != kChestRoomKeys && level % kRateUsEvery == 0)
+      if (MenuManager* m = MenuManager::Instance.get()) m->ShowRateUs();
+    if (keys == kChestRoomKeys && !zoneLevel) {
+      StartCoroutine(delayEnablingChestRoom());
+    } else if (zoneLevel) {
+      if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
+        p->ComboRewardPopUpEnableDisable(true);
+        p->RewardProgressPopUpEnableDisable(false);
+      }
+    } else {
+      StartCoroutine(closeMenu());
+    }
+  }
+  GenericVariables::setRewardProgress(progressValue);
+}
+
+void RewardProgressHandler::EnableLevelEndRewadPanel() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->normalRewardSound);
+  StartCoroutine(delayEnablingLevelEndRewadPanel());
+}
+
+void RewardProgressHandler::EnableChestRoomPanel() { StartCoroutine(delayEnablingChestRoom()); }
+
+void RewardProgressHandler::EnableDisableLevelPasssedCanvas(bool active) {
+  if (levelPassedCanvas) levelPassedCanvas->SetActive(active);
+}
+
+engine::Coroutine RewardProgressHandler::delayEnablingLevelEndRewadPanel() {
+  co_await engine::WaitForSecondsRealtime(1.0);
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
+    p->LevelEndRewardPopUpEnableDisable(true);
+    p->RewardProgressPopUpEnableDisable(false);
+  }
+}
+
+engine::Coroutine RewardProgressHandler::delayEnablingChestRoom() {
+  co_await engine::WaitForSecondsRealtime(2.0);
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
+    p->RewardProgressPopUpEnableDisable(false);
+    p->ChestRoomPopUpEnableDisable(true);
+  }
+}
+
+engine::Coroutine RewardProgressHandler::closeMenu() {
+  co_await engine::WaitForSecondsRealtime(3.0);
+  GameplayManager* gm = GameplayManager::Instance.get();
+  if (gm) gm->LoadNextLevel();
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->RewardProgressPopUpEnableDisable(false);
+}
+
+}  // namespace game

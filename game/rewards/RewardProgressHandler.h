@@ -1,0 +1,35 @@
+#pragma once
+// The pop-up after every passed level: the bar towards a free football gains 35 %, then the level
+// goes on to the football reward, the combo reward, the chest room or the next level.
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Label.h"
+#include "game/rewards/LevelEndRewardOffer.h"
+
+namespace game {
+
+class RewardProgressHandler : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> levelPassedCanvas;
+  LevelEndRewardOffer offer;  // RewardNumber, rewardFootballIndex and the two football pictures
+  float progressValue = 0;
+  engine::Ref<engine::Label> footballRewardProgressText;
+
+  void OnEnable() override;
+
+  void SelectRewardToOffer() { offer.SelectRewardToOffer(); }
+  void IncrementRewardNumber() { offer.IncrementRewardNumber(); }
+  void EnableLevelEndRewadPanel();
+  void EnableChestRoomPanel();
+  void EnableDisableLevelPasssedCanvas(bool active);
+
+ private:
+  engine::Coroutine CheckForRewardsPopUp();
+  engine::Coroutine closeMenu();
+  engine::Coroutine delayEnablingChestRoom();
+  engine::Coroutine delayEnablingLevelEndRewadPanel();
+  void SetFill(float amount);
+  engine::TweenHandle fill_;
+};
+
+}  // namespace game
