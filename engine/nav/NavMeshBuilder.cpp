@@ -188,10 +188,11 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshSour
   impl->bmax = Vec3(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
   impl->polygons = pmesh->npolys;
 
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  // The log carries no wall time, so a replayed run writes exactly the log of the run it replays.
+  impl->buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   char line[160];
-  std::snprintf(line, sizeof line, "NavMeshBuilder: %d polygons from %d triangles (%dx%d cells) in %.1f ms",
-                pmesh->npolys, nt, cfg.width, cfg.height, ms);
+  std::snprintf(line, sizeof line, "NavMeshBuilder: %d polygons from %d triangles (%dx%d cells)", pmesh->npolys, nt,
+                cfg.width, cfg.height);
   Log::Info(line);
   return std::make_shared<NavMeshData>(std::move(impl));
 }

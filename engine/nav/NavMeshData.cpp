@@ -8,6 +8,7 @@ NavMeshData::NavMeshData(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMeshData::~NavMeshData() = default;
 
 int NavMeshData::polygonCount() const { return impl_->polygons; }
+double NavMeshData::buildMilliseconds() const { return impl_->buildMs; }
 Vec3 NavMeshData::boundsMin() const { return impl_->bmin; }
 Vec3 NavMeshData::boundsMax() const { return impl_->bmax; }
 const NavMeshBuildSettings& NavMeshData::settings() const { return impl_->settings; }

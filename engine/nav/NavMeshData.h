@@ -17,6 +17,7 @@ class NavMeshData {
   NavMeshData& operator=(const NavMeshData&) = delete;
 
   int polygonCount() const;
+  double buildMilliseconds() const;  // wall time of the build
   Vec3 boundsMin() const;
   Vec3 boundsMax() const;
   const NavMeshBuildSettings& settings() const;

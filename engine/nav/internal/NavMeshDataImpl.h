@@ -11,6 +11,7 @@ struct NavMeshData::Impl {
   NavMeshBuildSettings settings;
   Vec3 bmin{0}, bmax{0};
   int polygons = 0;
+  double buildMs = 0;  // wall time the build took
   ~Impl() { dtFreeNavMesh(mesh); }
 };
 
