@@ -1,6 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
+#include <atomic>
+
 namespace engine {
+
+std::uint64_t AudioSource::NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1);
+}
 
 void AudioSource::Play() {
   if (!clip) return;

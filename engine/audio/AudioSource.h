@@ -1,6 +1,8 @@
 #pragma once
 // One audio channel: a clip, a volume and whether it is playing. A clip that does not loop stops
 // by itself when its length has passed (real time: sound keeps going while the game is paused).
+#include <cstdint>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 
@@ -20,7 +22,16 @@ class AudioSource : public Component {
   float time() const;
   int playCount() const { return playCount_; }
 
+  // For the mixer: set by Play, cleared by Stop. The mixer ends a non-looping clip itself, so
+  // this stays set after the clip has run out.
+  bool playRequested() const { return playing_; }
+  // Unique for the run, never reused, so the mixer can follow a source across frames.
+  std::uint64_t audioId() const { return id_; }
+
  private:
+  static std::uint64_t NextId();
+
+  const std::uint64_t id_ = NextId();
   bool playing_ = false;
   double startedAt_ = 0;
   int playCount_ = 0;

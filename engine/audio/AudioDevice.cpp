@@ -1,0 +1,72 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AudioDevice::AudioDevice(Engine& engine, SoundBank bank) : engine_(engine), bank_(std::move(bank)) {}
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine, SoundBank bank) {
+  std::unique_ptr<AudioDevice> d(new AudioDevice(engine, std::move(bank)));
+  d->hook_ = engine.AddHook(Phase::FrameEnd, [dev = d.get()] { dev->Publish(); });
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Error(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+    return d;
+  }
+  d->sdlAudio_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = Mixer::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = kOutputChannels;
+  want.samples = kBufferFrames;
+  want.callback = [](void* self, Uint8* stream, int bytes) { Feed(self, stream, bytes); };
+  want.userdata = d.get();
+  // No changes allowed: SDL converts to whatever the hardware wants, the mixer stays at 44.1 kHz.
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    Log::Error(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    d->sdlAudio_ = false;
+    return d;
+  }
+  d->device_ = id;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  d->driver_ = driver ? driver : "";
+  SDL_PauseAudioDevice(id, 0);
+  Log::Info("audio: " + d->driver_ + " output, 44100 Hz stereo");
+  return d;
+}
+
+AudioDevice::~AudioDevice() {
+  // Stop the audio thread before anything it reads goes away.
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  engine_.RemoveHook(hook_);
+}
+
+void AudioDevice::Feed(void* self, std::uint8_t* stream, int bytes) {
+  auto* d = static_cast<AudioDevice*>(self);
+  const int frames = bytes / static_cast<int>(sizeof(float) * kOutputChannels);
+  d->mixer_.Render(reinterpret_cast<float*>(stream), frames, kOutputChannels);
+}
+
+void AudioDevice::SetPaused(bool paused) {
+  mixer_.SetPaused(paused);
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void AudioDevice::Publish() {
+  std::vector<Mixer::Channel> channels;
+  for (AudioSource* s : engine_.FindObjectsOfType<AudioSource>()) {
+    if (!s->enabled() || !s->playRequested() || !s->clip) continue;
+    channels.push_back({s->audioId(), bank_.Share(s->clip.name), s->volume, s->mute, s->loop, s->playCount()});
+  }
+  mixer_.Publish(std::move(channels));
+}
+
+}  // namespace engine

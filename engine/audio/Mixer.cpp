@@ -1,0 +1,104 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Mixer::Publish(std::vector<Channel> channels) {
+  auto next = std::make_shared<const std::vector<Channel>>(std::move(channels));
+  std::lock_guard<std::mutex> lock(mutex_);
+  published_.swap(next);
+  // The previous copy is released here, on the game thread, unless Render still holds it.
+}
+
+std::size_t Mixer::publishedChannels() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return published_ ? published_->size() : 0;
+}
+
+void Mixer::SetMasterVolume(float volume) {
+  master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
+void Mixer::RetireToTail(const Voice& v) {
+  if (!v.done && v.samples && v.gain > 0) tails_.push_back({v.samples, v.pos, v.loop, v.gain, kFadeFrames});
+}
+
+void Mixer::Render(float* out, int frames, int outChannels) {
+  if (!out || frames <= 0 || outChannels <= 0) return;
+  std::fill(out, out + static_cast<std::size_t>(frames) * outChannels, 0.0f);
+  if (paused_) return;
+
+  std::shared_ptr<const std::vector<Channel>> snapshot;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    snapshot = published_;
+  }
+  // The mono mix goes into the first output channel and is copied to the others at the end.
+  auto at = [&](int i) -> float& { return out[static_cast<std::size_t>(i) * outChannels]; };
+
+  for (Voice& v : voices_) v.seen = false;
+  if (snapshot) {
+    for (const Channel& ch : *snapshot) {
+      if (!ch.samples || ch.samples->empty()) continue;
+      const float target = ch.mute || !std::isfinite(ch.volume) ? 0.0f : std::clamp(ch.volume, 0.0f, 1.0f);
+      auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == ch.id; });
+      if (it == voices_.end()) {
+        voices_.push_back({ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop});
+        it = voices_.end() - 1;
+      } else if (it->playCount != ch.playCount || it->samples != ch.samples) {
+        RetireToTail(*it);
+        *it = {ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop};
+      }
+      Voice& v = *it;
+      v.seen = true;
+      v.loop = ch.loop;
+      if (v.done) {
+        v.gain = target;
+        continue;
+      }
+      const std::vector<float>& s = *v.samples;
+      const float from = v.gain, step = (target - from) / frames;
+      for (int i = 0; i < frames; ++i) {
+        if (v.pos >= s.size()) {
+          if (!v.loop) {
+            v.done = true;
+            break;
+          }
+          v.pos = 0;
+        }
+        // Volume changes glide over one block so a switch flipped mid-sound does not click.
+        at(i) += s[v.pos++] * (from + step * (i + 1));
+      }
+      v.gain = target;
+    }
+  }
+  for (Voice& v : voices_)
+    if (!v.seen) RetireToTail(v);
+  std::erase_if(voices_, [](const Voice& v) { return !v.seen; });
+
+  for (Tail& t : tails_) {
+    const std::vector<float>& s = *t.samples;
+    for (int i = 0; i < frames && t.left > 0; ++i, --t.left) {
+      if (t.pos >= s.size()) {
+        if (!t.loop) {
+          t.left = 0;
+          break;
+        }
+        t.pos = 0;
+      }
+      at(i) += s[t.pos++] * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
+    }
+  }
+  std::erase_if(tails_, [](const Tail& t) { return t.left <= 0; });
+
+  const float masterTarget = master_, masterFrom = masterGain_, masterStep = (masterTarget - masterFrom) / frames;
+  for (int i = 0; i < frames; ++i) {
+    float x = std::clamp(at(i) * (masterFrom + masterStep * (i + 1)), -1.0f, 1.0f);
+    for (int c = 0; c < outChannels; ++c) out[static_cast<std::size_t>(i) * outChannels + c] = x;
+  }
+  masterGain_ = masterTarget;
+}
+
+}  // namespace engine

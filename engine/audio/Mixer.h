@@ -1,0 +1,73 @@
+#pragma once
+// Mixes the playing channels into the output. The game thread publishes what each channel is
+// doing once a frame; Render, on the audio thread or in a test, reads only that published copy
+// and keeps each channel's play position itself.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class Mixer {
+ public:
+  static constexpr int kSampleRate = 44100;
+  // A channel that stops or is replaced fades out over this many frames instead of clicking.
+  static constexpr int kFadeFrames = 256;
+
+  struct Channel {
+    std::uint64_t id = 0;  // the source; a channel missing from a later publish stops
+    std::shared_ptr<const std::vector<float>> samples;  // mono clip
+    float volume = 1.0f;
+    bool mute = false;
+    bool loop = false;
+    int playCount = 0;  // a new count, or other samples, starts the clip again from its beginning
+  };
+
+  // Game thread.
+  void Publish(std::vector<Channel> channels);
+  std::size_t publishedChannels() const;
+
+  // Fills frames of interleaved output (the same mono mix on every output channel), clamped to
+  // -1..1. While paused it writes silence and no channel moves on.
+  void Render(float* out, int frames, int outChannels = 1);
+
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+  void SetMasterVolume(float volume);
+  float masterVolume() const { return master_; }
+
+ private:
+  struct Voice {
+    std::uint64_t id = 0;
+    std::shared_ptr<const std::vector<float>> samples;
+    int playCount = 0;
+    std::size_t pos = 0;
+    float gain = 0;
+    bool done = false;
+    bool seen = false;
+    bool loop = false;
+  };
+  struct Tail {
+    std::shared_ptr<const std::vector<float>> samples;
+    std::size_t pos = 0;
+    bool loop = false;
+    float gain = 0;
+    int left = kFadeFrames;
+  };
+
+  void RetireToTail(const Voice& v);
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<const std::vector<Channel>> published_;
+  std::atomic<bool> paused_{false};
+  std::atomic<float> master_{1.0f};
+
+  // Render's own state.
+  std::vector<Voice> voices_;
+  std::vector<Tail> tails_;
+  float masterGain_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundBank.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSr = Mixer::kSampleRate;
+enum : std::uint64_t { kEffect = 1, kAmbience = 2, kMusic = 3 };
+
+// Short versions of the real clips keep the renders small.
+class MixerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    bank_.Generate({{"click", 0.08f}, {"kick", 0.25f}, {"crowd", 1.0f}, {"menu_music", 2.0f}});
+  }
+  static Mixer::Channel Ch(std::uint64_t id, const char* clip, int playCount, bool loop = false, float volume = 1.0f,
+                           bool mute = false) {
+    return {id, bank_.Share(clip), volume, mute, loop, playCount};
+  }
+  static const std::vector<float>& S(const char* clip) { return bank_.Get(clip); }
+  // Renders in device-sized blocks so positions cross block edges as they do for real.
+  static std::vector<float> Render(Mixer& m, int frames, int block = 512) {
+    std::vector<float> out(frames);
+    for (int at = 0; at < frames; at += block) m.Render(out.data() + at, std::min(block, frames - at));
+    return out;
+  }
+  std::vector<float> Render(int frames) { return Render(mixer, frames); }
+  static inline SoundBank bank_;
+  Mixer mixer;
+};
+
+float Rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+  return static_cast<float>(std::sqrt(sum / (to - from)));
+}
+
+TEST_F(MixerTest, StartingAnEffectReplacesTheOnePlayingOnThatSource) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  for (Case c : {Case{"click", "kick"}, Case{"kick", "kick"}}) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    Mixer mixer;
+    mixer.Publish({Ch(kEffect, c.first, 1)});
+    Render(mixer, 1000);
+    mixer.Publish({Ch(kEffect, c.second, 2)});
+    const auto& s = S(c.second);
+    auto out = Render(mixer, static_cast<int>(s.size()) + 2000);
+    // The old effect only fades out briefly; after that exactly the new one from its start.
+    for (std::size_t i = Mixer::kFadeFrames; i < s.size(); ++i) ASSERT_EQ(out[i], s[i]) << i;
+    for (std::size_t i = s.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;
+  }
+}
+
+TEST_F(MixerTest, PublishingTheSameStateAgainDoesNotRestart) {
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  Render(1000);
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  auto out = Render(1000);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(out[i], S("menu_music")[1000 + i]) << i;
+}
+
+TEST_F(MixerTest, SilencedChannelLeavesTheOtherHeard) {
+  struct Case {
+    float volume;
+    bool mute;
+  };
+  for (Case c : {Case{0.0f, false}, Case{1.0f, true}}) {
+    SCOPED_TRACE(c.mute ? "muted" : "volume 0");
+    Mixer mixer;
+    mixer.Publish({Ch(kEffect, "kick", 1, false, c.volume, c.mute), Ch(kMusic, "menu_music", 1, true)});
+    auto out = Render(mixer, 4000);
+    for (int i = 0; i < 4000; ++i) ASSERT_EQ(out[i], S("menu_music")[i]) << i;
+  }
+}
+
+TEST_F(MixerTest, VolumeScalesAndAChangeGlidesOverOneBlock) {
+  const auto& m = S("menu_music");
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true, 0.5f)});
+  auto half = Render(512);
+  for (int i = 0; i < 512; ++i) ASSERT_FLOAT_EQ(half[i], 0.5f * m[i]);
+
+  // Switch turned off mid-tune: no hard step, silent from the next block on.
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true, 0.0f)});
+  auto out = Render(1024);
+  EXPECT_LT(std::abs(out[0] - half[511]), 0.05f);
+  EXPECT_EQ(out[511], 0.0f);
+  for (int i = 512; i < 1024; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+}
+
+TEST_F(MixerTest, LoopingClipRunsOnPastItsLengthAndAOneShotStops) {
+  const auto& crowd = S("crowd");
+  const int n = static_cast<int>(crowd.size());
+  struct Case {
+    bool loop;
+  };
+  for (Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.loop ? "loop" : "one-shot");
+    Mixer mixer;
+    mixer.Publish({Ch(kAmbience, "crowd", 1, c.loop)});
+    auto out = Render(mixer, 2 * n + kSr / 2);
+    if (c.loop) {
+      for (int i = 0; i < static_cast<int>(out.size()); ++i) ASSERT_EQ(out[i], crowd[i % n]) << i;
+      EXPECT_GT(Rms(out, 2 * n, out.size()), 0.02f);
+    } else {
+      for (int i = n; i < static_cast<int>(out.size()); ++i) ASSERT_EQ(out[i], 0.0f) << i;
+    }
+  }
+}
+
+TEST_F(MixerTest, MusicAndAmbienceMixTogether) {
+  const auto &music = S("menu_music"), &crowd = S("crowd");
+  mixer.Publish({Ch(kAmbience, "crowd", 1, true), Ch(kMusic, "menu_music", 1, true)});
+  auto out = Render(8000);
+  for (int i = 0; i < 8000; ++i) ASSERT_FLOAT_EQ(out[i], std::clamp(music[i] + crowd[i], -1.0f, 1.0f)) << i;
+
+  // Stopping the ambience fades it out and leaves the music exactly as it was.
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  out = Render(4000);
+  for (int i = Mixer::kFadeFrames; i < 4000; ++i) ASSERT_EQ(out[i], music[8000 + i]) << i;
+}
+
+TEST_F(MixerTest, PauseIsSilentAndHoldsThePlace) {
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  Render(1000);
+  mixer.SetPaused(true);
+  auto paused = Render(3000);
+  EXPECT_TRUE(std::all_of(paused.begin(), paused.end(), [](float x) { return x == 0.0f; }));
+  mixer.SetPaused(false);
+  auto out = Render(1000);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(out[i], S("menu_music")[1000 + i]) << i;
+}
+
+TEST_F(MixerTest, MasterVolumeScalesEverythingAndIsClamped) {
+  const auto& m = S("menu_music");
+  mixer.SetMasterVolume(0.25f);
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  Render(512);  // the glide from full volume
+  auto out = Render(512);
+  for (int i = 0; i < 512; ++i) ASSERT_FLOAT_EQ(out[i], 0.25f * m[512 + i]);
+  mixer.SetMasterVolume(7.0f);
+  EXPECT_EQ(mixer.masterVolume(), 1.0f);
+  mixer.SetMasterVolume(NAN);
+  EXPECT_EQ(mixer.masterVolume(), 0.0f);
+}
+
+TEST_F(MixerTest, StereoOutputCarriesTheSameMixOnBothSides) {
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  std::vector<float> out(2 * 600);
+  mixer.Render(out.data(), 600, 2);
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_EQ(out[2 * i], S("menu_music")[i]);
+    ASSERT_EQ(out[2 * i + 1], out[2 * i]);
+  }
+}
+
+TEST_F(MixerTest, NothingPublishedOrNoSamplesIsSilence) {
+  auto out = Render(600);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
+  mixer.Publish({Mixer::Channel{kEffect, nullptr, 1.0f, false, false, 1}});
+  out = Render(600);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSr = SoundBank::kSampleRate;
+
+std::vector<AudioClip> ContentClips() {
+  std::ifstream in(std::string(KA_SOURCE_DIR) + "/content/sounds.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::vector<AudioClip> clips;
+  if (doc.is_discarded()) return clips;
+  for (const auto& c : doc["clips"]) clips.push_back({c["name"].get<std::string>(), c["length_s"].get<float>()});
+  return clips;
+}
+
+float Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+  to = std::min(to, s.size());
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+  return to > from ? static_cast<float>(std::sqrt(sum / (to - from))) : 0.0f;
+}
+
+struct Steps {
+  float max = 0, rms = 0;
+};
+// How far the clip moves from one sample to the next inside it.
+Steps StepsOf(const std::vector<float>& s) {
+  Steps st;
+  double sum = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    float d = std::abs(s[i] - s[i - 1]);
+    st.max = std::max(st.max, d);
+    sum += double(d) * d;
+  }
+  st.rms = static_cast<float>(std::sqrt(sum / s.size()));
+  return st;
+}
+
+// Zero crossings per second over the 5 ms blocks that are actually sounding: a rough pitch.
+float Brightness(const std::vector<float>& s) {
+  const std::size_t block = static_cast<std::size_t>(kSr / 200);
+  float loudest = 0;
+  for (std::size_t at = 0; at + block <= s.size(); at += block) loudest = std::max(loudest, Rms(s, at, at + block));
+  std::size_t loud = 0, crossings = 0;
+  for (std::size_t at = 0; at + block <= s.size(); at += block) {
+    if (Rms(s, at, at + block) < 0.1f * loudest) continue;
+    loud += block;
+    for (std::size_t i = std::max<std::size_t>(at, 1); i < at + block; ++i)
+      if ((s[i] >= 0) != (s[i - 1] >= 0)) ++crossings;
+  }
+  return loud ? crossings / 2.0f / (loud / kSr) : 0.0f;
+}
+
+// The whole game bank is made once for the program; it is the slow part.
+class SoundBankTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Log::SetEcho(false);
+    clips_ = ContentClips();
+    Log::Capture capture;
+    bank_.Generate(clips_);
+    errors_ = capture.lines().size();
+  }
+  static inline std::vector<AudioClip> clips_;
+  static inline SoundBank bank_;
+  static inline std::size_t errors_ = 0;
+};
+
+TEST_F(SoundBankTest, ContentAndRecipesNameTheSameClips) {
+  std::set<std::string> content, recipes;
+  for (const AudioClip& c : clips_) content.insert(c.name);
+  for (const std::string& n : SoundSynth::Names()) recipes.insert(n);
+  EXPECT_EQ(content, recipes);
+  EXPECT_EQ(errors_, 0u);
+}
+
+TEST_F(SoundBankTest, EveryContentClipHasItsLengthIsHeardAndStartsAndEndsAtRest) {
+  ASSERT_FALSE(clips_.empty());
+  for (const AudioClip& c : clips_) {
+    SCOPED_TRACE(c.name);
+    const auto& s = bank_.Get(c.name);
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * kSr)));
+    EXPECT_GT(Rms(s), 0.03f);
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x) && std::abs(x) <= 1.0f; }));
+    if (!SoundSynth::Loops(c.name)) {
+      // A one-shot cut off or started mid-wave would click.
+      EXPECT_LT(std::abs(s.front()), 1e-3f);
+      EXPECT_LT(std::abs(s.back()), 1e-3f);
+    }
+  }
+}
+
+TEST_F(SoundBankTest, EachClipSitsInItsOwnRegister) {
+  struct Case {
+    const char* name;
+    float minHz, maxHz;
+  };
+  const Case cases[] = {
+      {"kick", 40, 250},      {"fielder_kick", 40, 250}, {"whistle", 2000, 4500}, {"coin", 800, 2000},
+      {"click", 1500, 6000},  {"confetti", 1500, 8000},  {"grunt1", 150, 1200},   {"crowd", 300, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float hz = Brightness(bank_.Get(c.name));
+    EXPECT_GE(hz, c.minHz);
+    EXPECT_LE(hz, c.maxHz);
+  }
+}
+
+TEST_F(SoundBankTest, SimilarSoundsAreStillDistinct) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"grunt1", "grunt2"}, {"grunt1", "grunt3"}, {"grunt2", "grunt3"}, {"kick", "fielder_kick"}, {"reward", "unlock"}};
+  for (auto [a, b] : pairs) {
+    SCOPED_TRACE(std::string(a) + " vs " + b);
+    const auto &x = bank_.Get(a), &y = bank_.Get(b);
+    std::size_t n = std::min(x.size(), y.size());
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 0; i < n; ++i) xy += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
+    EXPECT_LT(std::abs(xy) / std::sqrt(xx * yy), 0.8);
+  }
+}
+
+TEST(SoundBankLoopTest, LoopsJoinWithoutAJumpOrADip) {
+  // Whatever length content gives a loop, its end must run straight into its start.
+  struct Case {
+    AudioClip clip;
+    bool steady;  // a bed of sound, not a tune whose downbeat is meant to stand out
+  };
+  const Case cases[] = {{{"crowd", 12.0f}, true}, {{"menu_music", 16.0f}, false}, {{"crowd", 5.0f}, true},
+                        {{"menu_music", 8.0f}, false}};
+  for (const auto& [c, steady] : cases) {
+    SCOPED_TRACE(c.name + " " + std::to_string(c.length));
+    SoundBank bank;
+    bank.Add(c);
+    const auto& s = bank.Get(c.name);
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * kSr)));
+    // The step across the seam is an ordinary step of the clip.
+    const float seam = std::abs(s.back() - s.front());
+    const Steps steps = StepsOf(s);
+    EXPECT_LE(seam, steps.max);
+    EXPECT_LE(seam, 4.0f * steps.rms);
+    // Nor does the loudness jump there, or fade at either end (the loop would pulse each time round).
+    const std::size_t half = static_cast<std::size_t>(kSr / 2), edge = static_cast<std::size_t>(kSr / 20);
+    EXPECT_GT(Rms(s, 0, half), 0.3f * Rms(s));
+    EXPECT_GT(Rms(s, s.size() - half), 0.3f * Rms(s));
+    if (steady) {
+      const float ratio = Rms(s, s.size() - edge) / Rms(s, 0, edge);
+      EXPECT_GT(ratio, 0.5f);
+      EXPECT_LT(ratio, 2.0f);
+    }
+  }
+}
+
+TEST(SoundBankDeterminismTest, SameNameAndLengthGiveTheSameSamples) {
+  SoundBank a, b;
+  const std::vector<AudioClip> clips = {{"crowd", 2.0f}, {"confetti", 1.2f}, {"slide", 0.6f}};
+  a.Generate(clips);
+  b.Generate(clips);
+  for (const AudioClip& c : clips) EXPECT_EQ(a.Get(c.name), b.Get(c.name)) << c.name;
+}
+
+TEST(SoundBankErrorTest, UnknownNamesPlaySilentAndAreReportedOnce) {
+  Log::SetEcho(false);
+  Log::Capture capture;
+  SoundBank bank;
+
+  const auto& missing = bank.Get("nope");
+  bank.Get("nope");
+  EXPECT_EQ(missing.size(), static_cast<std::size_t>(SoundBank::kSilenceSeconds * kSr));
+  EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](float x) { return x == 0.0f; }));
+  EXPECT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.ContainsPart("unknown clip 'nope'"));
+
+  // Content naming a clip nothing can make: silent for its length, one line, none when played.
+  bank.Add({"mystery", 0.5f});
+  bank.Get("mystery");
+  const auto& mystery = bank.Get("mystery");
+  EXPECT_EQ(mystery.size(), static_cast<std::size_t>(0.5f * kSr));
+  EXPECT_TRUE(std::all_of(mystery.begin(), mystery.end(), [](float x) { return x == 0.0f; }));
+  EXPECT_EQ(capture.lines().size(), 2u);
+  EXPECT_TRUE(capture.ContainsPart("no recipe for clip 'mystery'"));
+  for (const auto& l : capture.lines()) EXPECT_EQ(l.level, LogLevel::Error);
+}
+
+TEST(SoundBankErrorTest, NonsenseLengthsStillGiveAPlayableClip) {
+  SoundBank bank;
+  for (float len : {0.0f, -3.0f, NAN, INFINITY}) {
+    bank.Add({"kick", len});
+    EXPECT_GE(bank.Get("kick").size(), 1u) << len;
+    EXPECT_LE(bank.Get("kick").size(), static_cast<std::size_t>(600 * kSr)) << len;
+  }
+}
+
+}  // namespace
