@@ -76,7 +76,7 @@ engine::Quat RollTheBallController::CameraRotation() const {
 // --- per frame: the swipe -----------------------------------------------------------------------
 
 void RollTheBallController::Update() {
-  if (Input::GetMouseButtonDown(0)) pressPending_ = true;
+  if (Input::GetMouseButtonDown(0) && pressHandledFrame_ != engine::Time::frameCount()) pressPending_ = true;
   if (!stopBall) SwipeAndShoot();
 }
 
@@ -176,8 +176,12 @@ void RollTheBallController::FixedUpdate() {
   bool grounded = Grounded();
   Vec3 v = _rigidBody->velocity();
   if (grounded && glm::dot(v, v) < kStillSquared) _ballStates = BallStates::idelState;
-  if (pressPending_) {
+  bool pressNow = Input::GetMouseButtonDown(0) && pressHandledFrame_ != engine::Time::frameCount();
+  if (pressPending_ || pressNow) {
     pressPending_ = false;
+    pressHandledFrame_ = engine::Time::frameCount();
+    // Steering measures finger movement from where this press began, not from the screen corner.
+    lastMousePosition = Input::mousePosition();
     if (CheckUIRaycast()) {
       if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->DisableOnScreenButtons();
       if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->DisableSettingButton();

@@ -91,8 +91,10 @@ class RollTheBallController : public engine::Component {
   void UpdateDirectionWhileInAir();
   engine::Coroutine TakeGroundAreaLater();
   engine::Quat CameraRotation() const;
-  // A press seen by a frame that ran no physics step waits for the next step instead of being lost.
+  // A press is handled by the first physics step of its frame; a press in a frame that ran no step
+  // waits for the next step instead of being lost.
   bool pressPending_ = false;
+  std::int64_t pressHandledFrame_ = -1;
 };
 
 }  // namespace game

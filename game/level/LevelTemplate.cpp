@@ -77,14 +77,19 @@ bool LevelTemplate::Parse(const engine::ContentFile& file, LevelTemplate& t) {
   return file.ok();
 }
 
-engine::MeshData LevelTemplate::GroundMesh() const {
+engine::MeshData LevelTemplate::GroundMesh(float thickness) const {
   engine::MeshData mesh;
   for (const GroundPiece& p : ground) {
     engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p.position) * glm::mat4_cast(engine::EulerQuat(p.rotation));
-    if (p.shape == GroundPiece::Shape::Plane)
-      mesh.Append(engine::MeshData::PlaneWithOpenings(p.size.x, p.size.z, p.openings), m);
-    else
+    if (p.shape == GroundPiece::Shape::Plane) {
+      engine::MeshData top = engine::MeshData::PlaneWithOpenings(p.size.x, p.size.z, p.openings);
+      mesh.Append(top, m);
+      if (thickness > 0)  // mirrored below: facing down, so nothing walks on it
+        mesh.Append(top, m * glm::translate(engine::Mat4(1.0f), engine::Vec3(0, -thickness, 0)) *
+                             glm::scale(engine::Mat4(1.0f), engine::Vec3(1, -1, 1)));
+    } else {
       mesh.Append(engine::MeshData::Box(p.size), m);
+    }
   }
   return mesh;
 }
@@ -139,7 +144,8 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
   LevelTemplate t = *this;
   Tuning::Goal goalSize = tuning.goal;
   float holeDepth = tuning.holeTriggerDepth;
-  return engine::Prefab{levelName, [t, goalSize, holeDepth](GameObject& root) {
+  float thickness = tuning.groundThickness;
+  return engine::Prefab{levelName, [t, goalSize, holeDepth, thickness](GameObject& root) {
     auto* setter = root.AddComponent<LevelSetter>();
     setter->_levelName = t.levelName;
     setter->_audioClip = t.ambience;
@@ -155,7 +161,7 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
 
     GameObject* groundObj = GameObject::Create("Ground", &root.transform());
     groundObj->SetLayer(Layer("Ground"));
-    auto mesh = std::make_shared<engine::MeshData>(t.GroundMesh());
+    auto mesh = std::make_shared<engine::MeshData>(t.GroundMesh(thickness));
     groundObj->AddComponent<LevelGround>(t.ground, *mesh);
     groundObj->AddComponent<engine::MeshFilter>(mesh);
     groundObj->AddComponent<engine::MeshCollider>()->SetMesh(std::shared_ptr<const engine::MeshData>(mesh));

@@ -43,8 +43,10 @@ struct LevelTemplate {
 
   // Reads one template; false (with every bad field logged) when the file must be skipped.
   static bool Parse(const engine::ContentFile& file, LevelTemplate& out);
-  // The whole ground as one mesh in level space (planes with their openings, boxes).
-  engine::MeshData GroundMesh() const;
+  // The whole ground as one mesh in level space (planes with their openings, boxes). With a
+  // thickness, every plane also gets its underside that far below, so the ground's bounds reach
+  // below the surface and a ball dropping into an opening is inside them until it has fallen in.
+  engine::MeshData GroundMesh(float thickness = 0.0f) const;
   // A template that spawns this level: root with its LevelSetter, the ground (mesh, collision
   // shape, hole triggers), the goal (frame, net and the "GoalPost" trigger) and marker points.
   engine::Prefab MakePrefab(const Tuning& tuning) const;

@@ -6,7 +6,10 @@ GameHarness::GameHarness(HarnessOptions options) {
   engine::Log::SetEcho(false);
   app::Options o;
   o.headless = true;
-  o.dataDir = dir_ / "data";
+  o.dataDir = options.dataDir.empty() ? dir_ / "data" : options.dataDir;
+  o.autoplay = options.autoplay;
+  o.recordFile = options.recordFile;
+  o.replayFile = options.replayFile;
   o.contentDir = options.contentDir;
   o.seed = options.seed;
   app_ = std::make_unique<app::App>(o);

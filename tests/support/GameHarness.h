@@ -14,6 +14,9 @@ struct HarnessOptions {
   std::string contentDir;  // empty: the project's content
   std::uint64_t seed = 1;
   bool start = true;  // load the first scene right away
+  bool autoplay = false;
+  std::string recordFile, replayFile;
+  std::string dataDir;  // empty: a fresh folder of the harness
 };
 
 class GameHarness {

@@ -1,0 +1,15 @@
+#pragma once
+// One bone's pose in its parent's space (the object's space for the root bone).
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct BonePose {
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+};
+
+// Position lerped, rotation slerped along the short way.
+BonePose BlendPose(const BonePose& a, const BonePose& b, float t);
+
+}  // namespace engine
