@@ -151,6 +151,7 @@ GameContent GameContent::Load(const std::string& dir) {
   LoadTuning(c);
   LoadSounds(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
+  c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
   Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
             std::to_string(c.skippedFiles.size()) + " files skipped");
   return c;

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "game/content/Tuning.h"
@@ -45,6 +46,7 @@ struct GameContent {
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  engine::AnimationLibrary animations;
   std::vector<std::string> skippedFiles;
 
   static GameContent Load(const std::string& dir);

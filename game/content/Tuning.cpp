@@ -2,6 +2,8 @@
 
 #include "engine/json/JsonNode.h"
 
+using engine::Vec3;
+
 namespace game {
 
 using engine::JsonNode;
@@ -69,6 +71,30 @@ bool Tuning::Read(const JsonNode& r) {
   enemy.bodyColor = e.ColorAt("bodyColor", enemy.bodyColor);
   enemy.goalkeeperColor = e.ColorAt("goalkeeperColor", enemy.goalkeeperColor);
   enemy.goalkeeperOffset = e.Vec3At("goalkeeperOffset_m", enemy.goalkeeperOffset);
+  enemy.sightRange = e.Float("sightRange_m", 0.0f, 100.0f, enemy.sightRange);
+  enemy.attackRange = e.Float("attackRange_m", 0.0f, 100.0f, enemy.attackRange);
+  enemy.totalLives = e.Float("totalLives", 0.0f, 100.0f, enemy.totalLives);
+  enemy.gkSideSpeed = e.Float("gkSideSpeed_mps", 0.0f, 50.0f, enemy.gkSideSpeed);
+  enemy.gkDiveSpeed = e.Float("gkDiveSpeed_mps", 0.0f, 100.0f, enemy.gkDiveSpeed);
+  enemy.gkPatrolHalfWidth = e.Float("gkPatrolHalfWidth_m", 0.0f, 20.0f, enemy.gkPatrolHalfWidth);
+  enemy.explosionForce = e.Float("explosionForce", 0.0f, 100000.0f, enemy.explosionForce);
+  enemy.explosionRadius = e.Float("explosionRadius_m", 0.0f, 100.0f, enemy.explosionRadius);
+  enemy.danceClips = e.StringList("danceClips", enemy.danceClips);
+  if (r.Has("ragdoll")) {
+    ragdoll.clear();
+    for (const JsonNode& part : r.Array("ragdoll").Items()) {
+      RagdollPart rp;
+      rp.bone = part.String("bone");
+      rp.radius = part.Float("radius_m", 0.01f, 2.0f);
+      rp.length = part.Float("length_m", 0.0f, 5.0f);
+      rp.mass = part.Float("mass_kg", 0.01f, 500.0f);
+      rp.center = part.Vec3At("center_m", Vec3(0));
+      rp.parent = part.String("parent", "");
+      rp.twist = part.Float("twist_deg", 0.0f, 180.0f, rp.twist);
+      rp.swing = part.Float("swing_deg", 0.0f, 180.0f, rp.swing);
+      ragdoll.push_back(rp);
+    }
+  }
   JsonNode p = r["pickups"];
   pickups.coinRadius = p.Float("coinRadius_m", 0.05f, 5.0f, pickups.coinRadius);
   pickups.keySize = p.Vec3At("keySize_m", pickups.keySize);

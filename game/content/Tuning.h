@@ -52,7 +52,20 @@ struct Tuning {
     engine::Color bodyColor{0.8f, 0.15f, 0.15f, 1};
     engine::Color goalkeeperColor{0.95f, 0.8f, 0.1f, 1};
     engine::Vec3 goalkeeperOffset{0, 0, -1.2f};  // from the goal line, into the pitch
+    float sightRange = 9.0f, attackRange = 2.2f;
+    float totalLives = 2;
+    float gkSideSpeed = 1.5f, gkDiveSpeed = 6.0f, gkPatrolHalfWidth = 2.0f;
+    float explosionForce = 600.0f, explosionRadius = 3.0f;
+    std::vector<std::string> danceClips{"Dance", "Dance2"};
   } enemy;
+  struct RagdollPart {
+    std::string bone;
+    float radius = 0.1f, length = 0.3f, mass = 3.0f;
+    engine::Vec3 center{0};     // in the bone's space
+    std::string parent;         // the part it hangs from; empty for the root part
+    float twist = 30, swing = 45;  // joint limits, degrees
+  };
+  std::vector<RagdollPart> ragdoll;
   struct Pickups {
     float coinRadius = 0.45f;
     engine::Vec3 keySize{0.6f, 0.6f, 0.6f}, giftSize{0.8f, 0.8f, 0.8f};

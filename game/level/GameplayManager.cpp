@@ -90,8 +90,15 @@ void GameplayManager::Awake() {
       Log::Error("Level '" + _levelSetter->LevelName() + "' names the unknown lighting preset '" + preset + "'");
   }
   if (engine::Transform* goal = level->transform().Find("GoalArea")) _poleObject = &goal->gameObject();
-  if (_gkObject && _poleObject)
-    _gkObject->transform().SetPosition(_poleObject->transform().position() + goalkeeperOffset);
+  if (_gkObject && _poleObject) {
+    Vec3 from = _gkObject->transform().position();
+    Vec3 to = _poleObject->transform().position() + goalkeeperOffset;
+    _gkObject->transform().SetPosition(to);
+    // The patrol limits keep their place relative to the keeper.
+    if (auto* keeper = _gkObject->GetComponent<EnemyController>())
+      for (auto* point : {keeper->_gkLeftPoint.get(), keeper->_gkRightPoint.get()})
+        if (point) point->transform().SetPosition(point->transform().position() - from + to);
+  }
   if (goalMouthMarker && _poleObject) {
     Vec3 goal = _poleObject->transform().position();
     goalMouthMarker->transform().SetPosition(goal + goalMouthOffset);

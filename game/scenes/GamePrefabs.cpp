@@ -1,8 +1,12 @@
 #include "game/scenes/GamePrefabs.h"
 
+#include <map>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/MeshFilter.h"
+#include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -29,25 +33,86 @@ int Layer(const char* name) {
 }
 std::shared_ptr<const MeshData> Shared(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 
-// Body, name label and controller shared by defenders and the goalkeeper.
-EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type) {
+// A ragdoll of capsules, one per body part, each named after the bone that drives it and joined
+// to the part it hangs from. Kinematic while the animator plays; the controller frees them.
+void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* skeleton) {
+  int layer = Layer("RagdollLayer");
+  std::map<std::string, engine::Rigidbody*> parts;
+  std::vector<engine::Mat4> bind;
+  if (skeleton) {
+    std::vector<engine::BonePose> poses;
+    skeleton->BindPoses(poses);
+    skeleton->ObjectMatrices(poses, bind);
+  }
+  for (const Tuning::RagdollPart& p : t.ragdoll) {
+    GameObject* part = GameObject::Create(p.bone, &body.transform());
+    int bone = skeleton ? skeleton->IndexOf(p.bone) : -1;
+    if (bone >= 0) part->transform().SetLocalPosition(Vec3(bind[static_cast<std::size_t>(bone)][3]));
+    part->SetLayer(layer);
+    part->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(p.radius, std::max(p.length, 2 * p.radius))));
+    auto* capsule = part->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(p.radius);
+    capsule->SetHeight(std::max(p.length, 2 * p.radius));
+    capsule->SetCenter(p.center);
+    auto* rb = part->AddComponent<engine::Rigidbody>();
+    rb->SetMass(p.mass);
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
+    parts[p.bone] = rb;
+    if (!p.parent.empty() && parts.count(p.parent)) {
+      auto* joint = part->AddComponent<engine::CharacterJoint>();
+      joint->SetConnectedBody(parts[p.parent]);
+      joint->SetTwistLimits(-p.twist, p.twist);
+      joint->SetSwingLimits(p.swing, p.swing);
+    }
+  }
+}
+
+// Body, animator, name label and controller shared by defenders and the goalkeeper.
+EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, const engine::AnimationLibrary& animations) {
   auto* ec = root.AddComponent<EnemyController>();
   ec->_enemyType = type;
-  GameObject* ragdoll = GameObject::Create("Ragdoll", &root.transform());
-  GameObject* body = GameObject::Create("Body", &ragdoll->transform());
-  body->transform().SetLocalPosition({0, t.enemy.height / 2, 0});
-  body->SetLayer(Layer("RagdollLayer"));
-  body->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(t.enemy.radius, t.enemy.height)));
-  auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-  capsule->SetRadius(t.enemy.radius);
-  capsule->SetHeight(t.enemy.height);
-  auto* rb = body->AddComponent<engine::Rigidbody>();
-  rb->SetIsKinematic(true);  // animated while playing; physics takes over when knocked down
+  GameObject* body = GameObject::Create("Body", &root.transform());
+  auto controller = animations.FindController(type == EnemyType::GKEnemy ? "Goalkeeper" : "Defender");
+  BuildRagdoll(*body, t, animations.skeleton().get());
+  if (controller) {
+    auto* animator = body->AddComponent<engine::Animator>(controller);
+    animator->BindBoneTransforms();
+    animator->SetApplyRootMotion(true);
+    // The slide and the dives move the whole player, not just its body.
+    engine::Ref<GameObject> owner(&root);
+    animator->SetRootMotionReceiver([owner](const Vec3& delta) {
+      if (owner) owner->transform().Translate(delta, true);
+    });
+    engine::Ref<EnemyController> self(ec);
+    animator->AddEventHandler("CheckEnemyHitTheBall", [self](const engine::AnimationEvent& e) {
+      if (self) self->CheckEnemyHitTheBall(e.intParameter != 0);
+    });
+    animator->AddEventHandler("EnemyDead", [self](const engine::AnimationEvent&) {
+      if (self) self->EnemyDead();
+    });
+    animator->AddEventHandler("EnemyAlive", [self](const engine::AnimationEvent&) {
+      if (self) self->EnemyAlive();
+    });
+    ec->_enemyAnimator = animator;
+  }
+  ec->_enemyAnimationClip = t.enemy.danceClips;
   GameObject* label = GameObject::Create("TextBody", &root.transform());
   label->transform().SetLocalPosition({0, t.enemy.labelHeight, 0});
   ec->_enemyTextName = label->AddComponent<engine::Label3D>();
-  ec->_enemyRagdollObject = ragdoll;
+  auto* look = label->AddComponent<EnemytextNameLookAt>();
+  look->followObject = &root;
+  look->yThreshold = t.enemy.labelHeight;
+  ec->_enemyRagdollObject = body;
   ec->_enemyChildObject = body;
+  ec->whatisPlayer = engine::LayerMask::GetMask({"Ball"});
+  ec->_sightRange = t.enemy.sightRange;
+  ec->_attackRange = t.enemy.attackRange;
+  ec->_enemyTotalLives = t.enemy.totalLives;
+  ec->_gkSideSpeed = t.enemy.gkSideSpeed;
+  ec->_gkDiveSpeed = t.enemy.gkDiveSpeed;
+  ec->explosionForce = t.enemy.explosionForce;
+  ec->explosionRadius = t.enemy.explosionRadius;
   return ec;
 }
 }  // namespace
@@ -56,20 +121,30 @@ void ApplyLayerNames(const Tuning& t) {
   for (const auto& [index, name] : t.layers) engine::LayerMask::SetLayerName(index, name);
 }
 
-engine::Prefab MakeDefenderPrefab(const Tuning& t) {
-  return {"Defender", [t](GameObject& root) {
+engine::Prefab MakeDefenderPrefab(const Tuning& t, const engine::AnimationLibrary& animations) {
+  return {"Defender", [t, &animations](GameObject& root) {
             auto* agent = root.AddComponent<engine::NavMeshAgent>();
             agent->speed = t.enemy.speed;
             agent->acceleration = t.enemy.acceleration;
             agent->radius = t.enemy.radius;
             agent->height = t.enemy.height;
-            BuildPlayer(root, t, EnemyType::fieldEnemy)->_navAgent = agent;
+            BuildPlayer(root, t, EnemyType::fieldEnemy, animations)->_navAgent = agent;
           }};
 }
 
-GameObject* BuildGoalkeeper(const Tuning& t) {
+GameObject* BuildGoalkeeper(const Tuning& t, const engine::AnimationLibrary& animations) {
   GameObject* gk = GameObject::Create("Goalkeeper");
-  BuildPlayer(*gk, t, EnemyType::GKEnemy);
+  // It faces the field, so its own right hand points towards decreasing x.
+  gk->transform().SetEulerAngles({0, 180, 0});
+  auto* ec = BuildPlayer(*gk, t, EnemyType::GKEnemy, animations);
+  // Patrol limits either side of where the keeper stands (its right is towards decreasing x); the
+  // level controller moves them with the keeper.
+  GameObject* left = GameObject::Create("GKLeftPoint");
+  left->transform().SetPosition({t.enemy.gkPatrolHalfWidth, 0, 0});
+  GameObject* right = GameObject::Create("GKRightPoint");
+  right->transform().SetPosition({-t.enemy.gkPatrolHalfWidth, 0, 0});
+  ec->_gkLeftPoint = left;
+  ec->_gkRightPoint = right;
   return gk;
 }
 

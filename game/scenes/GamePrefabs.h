@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Prefab MakeDefenderPrefab(const Tuning& t);
+engine::Prefab MakeDefenderPrefab(const Tuning& t, const engine::AnimationLibrary& animations);
 engine::Prefab MakeCoinPrefab(const Tuning& t);
 engine::Prefab MakeKeyPrefab(const Tuning& t);
 engine::Prefab MakeGiftPrefab(const Tuning& t);
@@ -14,7 +14,7 @@ engine::Prefab MakeEmojiPrefab();
 engine::Prefab MakeParticlePrefab(const std::string& name, const engine::ParticleSystem::Settings& s);
 
 engine::GameObject* BuildBall(const Tuning& t);
-engine::GameObject* BuildGoalkeeper(const Tuning& t);
+engine::GameObject* BuildGoalkeeper(const Tuning& t, const engine::AnimationLibrary& animations);
 // The persistent sound component with its three channels and clips.
 engine::GameObject* BuildSoundManager(const SoundContent& sounds);
 

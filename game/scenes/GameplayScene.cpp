@@ -180,7 +180,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* ball = BuildBall(t);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;
-  GameObject* keeper = BuildGoalkeeper(t);
+  GameObject* keeper = BuildGoalkeeper(t, content.animations);
   GameObject* billboard = GameObject::Create("Billboard");
   billboard->AddComponent<engine::MeshFilter>(std::make_shared<const engine::MeshData>(engine::MeshData::Box({12, 2, 0.2f})));
   billboard->SetActive(false);
@@ -195,7 +195,7 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_billBoardObject = billboard;
   gm->_ballObject = ball;
   gm->_gkObject = keeper;
-  gm->_enemyTemplate = MakeDefenderPrefab(t);
+  gm->_enemyTemplate = MakeDefenderPrefab(t, content.animations);
   gm->_coinTemplate = MakeCoinPrefab(t);
   gm->_keyTemplate = MakeKeyPrefab(t);
   gm->_giftTemplate = MakeGiftPrefab(t);
