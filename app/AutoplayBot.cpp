@@ -1,15 +1,21 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/services/AdService.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ball/RollTheBallController.h"
+#include "game/level/LevelGround.h"
+#include "game/opponents/EnemyController.h"
 #include "game/level/GameplayManager.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -25,10 +31,15 @@ constexpr float kShotDistance = 9.0f;       // metres in front of the goal
 constexpr float kDribbleReach = 0.85f;      // of the joystick radius
 constexpr float kJoystickRadius = 120.0f;   // canvas units, as authored
 constexpr float kSwipeLength = 200.0f;      // pixels
+constexpr float kLongSwipeLength = 320.0f;  // a full-power shot from the kick-off spot
 constexpr int kSwipeFrames = 6;
 constexpr int kSettleFrames = 45;
 constexpr int kShotWaitFrames = 150;
-constexpr float kHoleMargin = 1.6f;  // metres kept between the ball and a hole's edge
+constexpr float kHoleMargin = 1.6f;      // metres kept between the ball and a hole's edge
+constexpr float kDefenderMargin = 3.0f;  // metres kept from a standing defender
+constexpr int kReplanFrames = 30;
+constexpr int kStuckFrames = 120;
+constexpr float kCornerOffset = 2.0f;  // metres from the goal's centre, inside the post
 
 float CanvasScale() {
   auto canvases = engine::Canvas::ActiveRootCanvases();
@@ -68,29 +79,71 @@ Vec3 AutoplayBot::ShootingSpot() const {
   return goal + Vec3(0, 0, -kShotDistance);
 }
 
+namespace {
+struct Obstacle {
+  float minX, maxX, minZ, maxZ;
+};
+
+// What the ball must go round, seen from above: holes, solid pieces of the pitch and standing
+// defenders, each widened by a margin.
+std::vector<Obstacle> Obstacles() {
+  std::vector<Obstacle> out;
+  auto add = [&](Vec3 mn, Vec3 mx, float margin) {
+    out.push_back({mn.x - margin, mx.x + margin, mn.z - margin, mx.z + margin});
+  };
+  for (engine::GameObject* hole : engine::GameObject::FindGameObjectsWithTag("Hole"))
+    if (auto* box = hole->GetComponent<engine::Collider>()) add(box->bounds().min(), box->bounds().max(), kHoleMargin);
+  for (game::LevelGround* ground : engine::FindObjectsOfType<game::LevelGround>())
+    for (const game::GroundPiece& p : ground->pieces())
+      if (p.shape == game::GroundPiece::Shape::Box) {
+        Vec3 c = ground->transform().TransformPoint(p.position);
+        add(c - p.size * 0.5f, c + p.size * 0.5f, kHoleMargin);
+      }
+  for (game::EnemyController* e : engine::FindObjectsOfType<game::EnemyController>())
+    if (e->_enemyType == game::EnemyType::fieldEnemy && !e->collapsed()) {
+      Vec3 p = e->transform().position();
+      add(p, p, kDefenderMargin);
+    }
+  return out;
+}
+
+bool Crosses(const Obstacle& o, const Vec3& a, const Vec3& b) {
+  for (int i = 0; i <= 24; ++i) {
+    Vec3 p = a + (b - a) * (static_cast<float>(i) / 24.0f);
+    if (p.x > o.minX && p.x < o.maxX && p.z > o.minZ && p.z < o.maxZ) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::deque<Vec3> AutoplayBot::PlanRoute(const Vec3& from, const Vec3& to) const {
   std::deque<Vec3> route;
+  std::vector<Obstacle> obstacles = Obstacles();
+  // The nearest obstacle on the way first; each detour passes it on the side nearer the ball.
+  std::sort(obstacles.begin(), obstacles.end(), [&](const Obstacle& a, const Obstacle& b) {
+    return std::fabs((a.minZ + a.maxZ) / 2 - from.z) < std::fabs((b.minZ + b.maxZ) / 2 - from.z);
+  });
   Vec3 at = from;
-  for (engine::GameObject* hole : engine::GameObject::FindGameObjectsWithTag("Hole")) {
-    auto* box = hole->GetComponent<engine::Collider>();
-    if (!box) continue;
-    engine::Bounds b = box->bounds();
-    Vec3 mn = b.min() - Vec3(kHoleMargin), mx = b.max() + Vec3(kHoleMargin);
-    // Does the straight line from here to the target cross the widened hole (seen from above)?
-    bool crosses = false;
-    for (int i = 0; i <= 20 && !crosses; ++i) {
-      Vec3 p = at + (to - at) * (static_cast<float>(i) / 20.0f);
-      crosses = p.x > mn.x && p.x < mx.x && p.z > mn.z && p.z < mx.z;
-    }
-    if (!crosses) continue;
-    float side = std::fabs(at.x - mn.x) < std::fabs(at.x - mx.x) ? mn.x : mx.x;
+  for (const Obstacle& o : obstacles) {
+    if (!Crosses(o, at, to)) continue;
+    float side = std::fabs(at.x - o.minX) < std::fabs(at.x - o.maxX) ? o.minX : o.maxX;
     bool forward = to.z > at.z;
-    route.push_back(Vec3(side, at.y, forward ? mn.z : mx.z));
-    route.push_back(Vec3(side, at.y, forward ? mx.z : mn.z));
+    route.push_back(Vec3(side, at.y, forward ? o.minZ : o.maxZ));
+    route.push_back(Vec3(side, at.y, forward ? o.maxZ : o.minZ));
     at = route.back();
   }
   route.push_back(to);
   return route;
+}
+
+bool AutoplayBot::PressButton(engine::GameObject* button) {
+  if (!button || !button->activeInHierarchy()) return false;
+  auto* rt = button->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  Vec2 c = rt->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight()).center();
+  engine::Input::Inject({kPointerId, engine::PointerAction::Down, c});
+  engine::Input::Inject({kPointerId, engine::PointerAction::Up, c});
+  return true;
 }
 
 bool AutoplayBot::PressVisibleButton(const char* panelField, const char* buttonName) {
@@ -99,14 +152,7 @@ bool AutoplayBot::PressVisibleButton(const char* panelField, const char* buttonN
   engine::Ref<engine::GameObject>* panel = reg->FieldByName(panelField);
   if (!panel || !*panel || !(*panel)->activeInHierarchy()) return false;
   engine::Transform* t = (*panel)->transform().Find(buttonName);
-  if (!t || !t->gameObject().activeInHierarchy()) return false;
-  auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
-  if (!rt) return false;
-  engine::Rect r = rt->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
-  Vec2 c = r.center();
-  engine::Input::Inject({kPointerId, engine::PointerAction::Down, c});
-  engine::Input::Inject({kPointerId, engine::PointerAction::Up, c});
-  return true;
+  return t && PressButton(&t->gameObject());
 }
 
 void AutoplayBot::Tick() {
@@ -120,11 +166,30 @@ void AutoplayBot::Tick() {
     shots_ = 0;
   }
   ++frames_;
+  // An advertisement on screen: watch it to the end, then close it like a player.
+  if (engine::AdService::IsShowing()) {
+    End();
+    if (engine::AdService::CanClose() && !adClosePressed_) {
+      adClosePressed_ = true;
+      if (engine::Button* close = engine::AdService::CloseButton()) {
+        bool rewarded = engine::AdService::ShowingFormat() == engine::AdFormat::Rewarded;
+        engine::Log::Info(std::string("Autoplay: closing the ") + (rewarded ? "rewarded video" : "interstitial") +
+                          " advertisement");
+        PressButton(&close->gameObject());
+      }
+    }
+    return;
+  }
+  adClosePressed_ = false;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {
     End();
     // Go on from whichever end-of-level panel offers a way on.
-    if (frames_ % 30 == 0) PressVisibleButton("_levelFailedPopUp", "RetryButton");
+    if (frames_ % 30 == 0) {
+      PressVisibleButton("_levelFailedPopUp", "RetryButton");
+      PressVisibleButton("_levelEndRewardPopUp", "NoThanksButton");
+      PressVisibleButton("_comboRewardPopUp", "ContinueButton");
+    }
     return;
   }
   int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
@@ -132,7 +197,13 @@ void AutoplayBot::Tick() {
   Vec3 at = ball->transform().position();
   switch (phase_) {
     case Phase::WaitForPlay:
-      if (!ball->stopBall && frames_ > 50) phase_ = Phase::Press;
+      if (!ball->stopBall && frames_ > 50) {
+        // With defenders on the pitch, first try a long rising shot over them before they wake.
+        bool defenders = !gm->_enemiesSpawn.empty();
+        phase_ = defenders ? Phase::Settle : Phase::Press;
+        longShot_ = defenders;
+        frames_ = kSettleFrames + 1;
+      }
       break;
     case Phase::Press:
       anchor_ = home;
@@ -142,11 +213,18 @@ void AutoplayBot::Tick() {
       frames_ = 0;
       break;
     case Phase::Dribble: {
+      if (frames_ % kReplanFrames == 0) route_ = PlanRoute(at, ShootingSpot());  // defenders move
       Vec3 to = route_.front() - at;
       to.y = 0;
       if (glm::length(to) < kArriveDistance && route_.size() > 1) {
         route_.pop_front();
         break;
+      }
+      // Stuck against something for a while: take the shot from here.
+      if (frames_ % kStuckFrames == 0) {
+        bool stuck = glm::length(at - stuckCheck_) < 0.3f;
+        stuckCheck_ = at;
+        if (stuck && frames_ > kStuckFrames) frames_ = 901;
       }
       if (glm::length(to) < kArriveDistance || frames_ > 900) {
         End();
@@ -162,9 +240,17 @@ void AutoplayBot::Tick() {
       auto* rb = ball->_rigidBody.get();
       if (frames_ > kSettleFrames || (rb && glm::length(rb->velocity()) < 0.3f)) {
         Vec3 goal = gm->pole() ? gm->pole()->transform().position() : at + Vec3(0, 0, 10);
-        Vec2 d = ScreenDirection(goal - at);
+        Vec3 aim = goal + Vec3(0, 0, 1);
+        // Shoot into the half of the goal the keeper is not in.
+        if (gm->isGKLevel() && gm->_gkObject && gm->_gkObject->activeInHierarchy()) {
+          float keeperX = gm->_gkObject->transform().position().x;
+          aim.x = goal.x + (keeperX > goal.x ? -kCornerOffset : kCornerOffset);
+        }
+        Vec2 d = ScreenDirection(aim - at);
         if (d.y < 0.2f) d = Vec2(d.x, 0.2f);  // always a rising shot
-        swipeStep_ = glm::normalize(d) * (kSwipeLength / kSwipeFrames);
+        float length = longShot_ ? kLongSwipeLength : kSwipeLength;
+        longShot_ = false;
+        swipeStep_ = glm::normalize(d) * (length / kSwipeFrames);
         anchor_ = home;
         Begin(anchor_);
         phase_ = Phase::Swipe;
@@ -182,9 +268,13 @@ void AutoplayBot::Tick() {
         frames_ = 0;
       }
       break;
-    case Phase::WaitForShot:
-      if (frames_ > kShotWaitFrames) phase_ = Phase::Press;  // missed: go round again
+    case Phase::WaitForShot: {
+      // Missed, or the ball came to rest: go round again.
+      auto* rb = ball->_rigidBody.get();
+      bool resting = rb && glm::length(rb->velocity()) < 0.2f && frames_ > 30;
+      if (frames_ > kShotWaitFrames || resting) phase_ = Phase::Press;
       break;
+    }
   }
 }
 

@@ -6,6 +6,10 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
 class AutoplayBot {
@@ -19,6 +23,7 @@ class AutoplayBot {
   void MoveTo(const engine::Vec2& p);
   void End();
   bool PressVisibleButton(const char* panelField, const char* buttonName);
+  bool PressButton(engine::GameObject* button);
   engine::Vec2 ScreenDirection(const engine::Vec3& worldDirection) const;
   engine::Vec3 ShootingSpot() const;
   // Points to dribble through so the ball goes round every hole on the way to the shooting spot.
@@ -32,6 +37,9 @@ class AutoplayBot {
   std::deque<engine::Vec3> route_;
   int frames_ = 0;
   int shots_ = 0;
+  bool longShot_ = false;
+  bool adClosePressed_ = false;
+  engine::Vec3 stuckCheck_{0};
   const void* level_ = nullptr;  // the level controller this state belongs to
 };
 

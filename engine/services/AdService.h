@@ -1,16 +1,122 @@
 #pragma once
-// The advertising layer as the game sees it. Requests are counted so the placement rules can be
-// checked; showing ads (overlays, rewarded callbacks, policies) is built behind these calls.
+// The advertising layer, simulated: interstitials, rewarded videos, the bottom banner, a native
+// medium-rectangle banner and the rating prompt. What it shows is drawn as a UI overlay above
+// everything else (labelled "Test advertisement") and operated through ordinary buttons, so a
+// player or the autoplay bot closes an ad the way it would close any panel.
+//
+// A policy decides every outcome, so tests and `--ads` can pick one:
+//   fill     every ad is available; a rewarded video pays after its full length
+//   nofill   nothing is available; Show* shows nothing
+//   fail     ads are available but fail to show: onClosed follows without a reward
+//   early    the viewer closes full-screen ads early: never a reward
+//   offline  like nofill, and the device reports no network
+// Whatever the policy, nothing is available while the device is offline.
+//
+// While a full-screen ad shows, game time stands still (time scale 0, restored on close) and
+// the audio pause hook is told. Ad time runs on real time. Callbacks run on the main thread
+// inside a later frame (the engine's pre-update phase or a button press), never inside the
+// call that asked for the ad.
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
 
+class Button;
+
+enum class AdPolicy { Fill, NoFill, Fail, Early, Offline };
+enum class AdFormat { Interstitial, Rewarded, Banner, Native };
+// Screen positions of the native banner, as ad networks name them.
+enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+
+struct AdSettings {
+  double interstitialCountdownSeconds = 2.0;  // before its close button works
+  double rewardedSeconds = 3.0;               // video length; the reward is earned at its end
+  double earlyCloseFraction = 0.5;            // under early, the viewer leaves this far in
+  // Simulated revenue per impression (USD, "estimated" precision).
+  double interstitialValue = 0.012;
+  double rewardedValue = 0.025;
+  double bannerValue = 0.0006;
+  double nativeValue = 0.003;
+};
+
+struct AdPaid {
+  AdFormat format = AdFormat::Interstitial;
+  std::string placement;
+  double value = 0;
+  std::string currency = "USD";
+  std::string precision = "estimated";
+};
+
+struct NativeBannerCallbacks {
+  std::function<void()> onLoaded;
+  std::function<void(const std::string& error)> onFailed;
+  std::function<void()> onOpened;  // the viewer pressed it (full-screen content opened)
+  std::function<void(const AdPaid&)> onPaid;
+};
+
 class AdService {
  public:
-  static void RequestInterstitial(const std::string& placement);
+  static void SetPolicy(AdPolicy policy);
+  // "fill", "nofill", "fail", "early", "offline"; an unknown name changes nothing and returns false.
+  static bool SetPolicy(const std::string& name);
+  static std::optional<AdPolicy> ParsePolicy(const std::string& name);
+  static const char* PolicyName(AdPolicy policy);
+  static AdPolicy Policy();
+  static void SetSettings(const AdSettings& settings);
+  static const AdSettings& Settings();
+
+  // Full-screen ads. Both return whether an ad is now on screen; they do nothing while another
+  // full-screen ad shows, when none is available, or when no engine runs.
+  static bool ShowInterstitial(const std::string& placement = "interstitial");
+  // onEarned runs once, in the frame the video reaches its end; onClosed runs when the ad goes
+  // away (also after a failure to show, in the next frame). Neither runs when nothing was
+  // available (the call returns false and that is all).
+  static bool ShowRewarded(std::function<void()> onEarned, std::function<void()> onClosed = {},
+                           const std::string& placement = "rewarded");
+  static bool IsInterstitialAvailable();
+  static bool IsRewardedAdAvailable();
+  static bool IsShowing();  // a full-screen ad is on screen
+  static AdFormat ShowingFormat();
+  static bool CanClose();   // its close button works now
+  // The close button of the full-screen ad (null when none): a press on it is a viewer's close.
+  static Button* CloseButton();
+  // Presses the close button (as a click would); false when there is none or it is not active yet.
+  static bool Close();
+  // Tests and unattended runs: every full-screen ad closes itself as soon as it can
+  // (an interstitial after its countdown, a rewarded video after its end).
+  static void AutoClose(bool on);
+
+  // The standard banner: a strip along the bottom of the screen. True when it shows.
+  static bool ShowBanner();
+  static void HideBanner();
+  static bool IsBannerShowing();
+
+  // A 300x250 native banner at the position: loads in the next frame, then shows itself and
+  // calls onLoaded and onPaid, or calls onFailed with a reason. A new request replaces the
+  // current view (its callbacks are dropped).
+  static void RequestNativeBanner(AdPosition position, NativeBannerCallbacks callbacks);
+  static void HideNativeBanner();
+  static void DestroyNativeBanner();
+  static bool IsNativeBannerShowing();
+  static bool IsNativeBannerLoading();
+
   static void PromptRating(bool force);
-  static int interstitialRequests();
+
+  // The app routes this to the audio device: true while a full-screen ad shows.
+  static void SetAudioPauseHook(std::function<void(bool paused)> hook);
+  // Every paid impression (for revenue events).
+  static void SetPaidListener(std::function<void(const AdPaid&)> listener);
+
+  // Counters of this run.
+  static void RequestInterstitial(const std::string& placement);  // ShowInterstitial, named as the game asks
+  static int interstitialRequests();  // every ShowInterstitial / RequestInterstitial call
+  static int rewardedRequests();
+  static int impressions(AdFormat format);
+  static int rewardsEarned();
   static int ratingPrompts();
+  // Back to the start of a run: the overlay goes without callbacks (game time and audio are
+  // given back), counters, hooks, settings and auto-close are cleared, the policy is fill.
   static void Reset();
 };
 

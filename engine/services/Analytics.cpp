@@ -1,31 +1,299 @@
 #include "engine/services/Analytics.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Outbox.h"
+#include "engine/services/OutboxJson.h"
+#include "engine/services/OutboxWorker.h"
 
 namespace engine {
+namespace fs = std::filesystem;
+
 namespace {
-std::deque<AnalyticsEvent>& Events() {
-  static std::deque<AnalyticsEvent> e;
-  return e;
+
+// The uploader holds the write lock for one small update at a time; a frame waits at most this.
+constexpr int kBusyTimeoutMs = 100;
+// WAL pages after which the worker is asked to copy the WAL back (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
+
+struct State {
+  std::deque<AnalyticsEvent> recent;
+  // Not yet in the outbox: logged before Open, or a write failed. Oldest first.
+  std::deque<Outbox::NewEvent> pending;
+  std::unique_ptr<Outbox> outbox;
+  std::unique_ptr<OutboxWorker> worker;
+  AnalyticsLimits limits;
+  UploadSettings upload;
+  std::string endpoint;
+  std::int64_t unsent = 0;  // rows with sent = 0, kept in step with the worker's marks
+  bool dropWarned = false;
+  bool writeFailing = false;
+};
+
+State& S() {
+  static State s;
+  return s;
 }
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void ForwardWorkerMessages() {
+  State& s = S();
+  if (!s.worker) return;
+  for (auto& m : s.worker->TakeMessages()) {
+    if (m.error) {
+      Log::Error(m.text);
+    } else {
+      Log::Info(m.text);
+    }
+  }
+}
+
+void WarnDropped(std::int64_t dropped) {
+  State& s = S();
+  if (dropped <= 0 || s.dropWarned) return;
+  s.dropWarned = true;
+  Log::Error("analytics: more than " + std::to_string(s.limits.maxUnsent) +
+             " events wait to be sent; dropping the oldest (this is said once per run)");
+}
+
+void HoldInMemory(Outbox::NewEvent ev) {
+  State& s = S();
+  s.pending.push_back(std::move(ev));
+  std::int64_t over = static_cast<std::int64_t>(s.pending.size()) - std::max<std::int64_t>(1, s.limits.maxUnsent);
+  for (std::int64_t i = 0; i < over; ++i) s.pending.pop_front();
+  WarnDropped(over);
+}
+
+void ReportWriteFailure(const std::string& error) {
+  State& s = S();
+  if (s.writeFailing) return;
+  s.writeFailing = true;
+  Log::Error("analytics: writing to " + s.outbox->path() + " failed (" + error +
+             "); keeping events in memory and trying again with the next one");
+}
+
+// Writes the held events in one transaction; false leaves them held.
+bool FlushPending() {
+  State& s = S();
+  if (s.pending.empty()) return true;
+  std::vector<Outbox::NewEvent> batch(s.pending.begin(), s.pending.end());
+  std::string err;
+  if (!s.outbox->Append(batch.data(), batch.size(), nullptr, &err)) {
+    ReportWriteFailure(err);
+    return false;
+  }
+  s.unsent += static_cast<std::int64_t>(batch.size());
+  s.pending.clear();
+  return true;
+}
+
+void EnforceUnsentCap() {
+  State& s = S();
+  if (s.worker) s.unsent -= s.worker->TakeMarkedSent();
+  std::int64_t over = s.unsent - std::max<std::int64_t>(1, s.limits.maxUnsent);
+  if (over <= 0) return;
+  std::string err;
+  std::int64_t dropped = s.outbox->DropOldestUnsent(over, &err);
+  if (dropped < 0) {
+    Log::Error("analytics: dropping old events from " + s.outbox->path() + " failed: " + err);
+    return;
+  }
+  s.unsent -= dropped;
+  WarnDropped(dropped);
+}
+
+std::unique_ptr<OutboxWorker> StartWorker() {
+  State& s = S();
+  auto worker = std::make_unique<OutboxWorker>(s.outbox->path(), s.endpoint, s.upload, s.limits.maxSent);
+  OutboxWorker* w = worker.get();
+  s.outbox->SetWalListener([w](int pages) {
+    if (pages >= kCheckpointPages) w->RequestCheckpoint();
+  });
+  return worker;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseParams(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!j.is_object()) return out;
+  for (auto& [k, v] : j.items()) out.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
+  return out;
+}
+
 }  // namespace
 
-void Analytics::LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters) {
-  auto& e = Events();
-  double t = Engine::HasCurrent() ? Engine::Current().realtimeSinceStartup() : 0.0;
-  e.push_back({name, std::move(parameters), t});
-  if (e.size() > kRecentLimit) e.pop_front();
+bool Analytics::Open(const std::string& dataDir) {
+  Close();
+  State& s = S();
+  s.dropWarned = false;
+  s.writeFailing = false;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    Log::Error("analytics: cannot create data dir " + dataDir + ": " + ec.message() +
+               "; events are kept in memory this run");
+    return false;
+  }
+  std::string notice, error;
+  s.outbox = Outbox::OpenForWriting(dataDir, kBusyTimeoutMs, &notice, &error);
+  if (!notice.empty()) Log::Error("analytics: " + notice);
+  if (!s.outbox) {
+    Log::Error("analytics: " + error + "; events are kept in memory this run");
+    return false;
+  }
+  std::string err;
+  s.unsent = std::max<std::int64_t>(0, s.outbox->CountUnsent(&err));
+  if (s.outbox->PruneSent(s.limits.maxSent, &err) < 0) {
+    Log::Error("analytics: pruning sent events of " + s.outbox->path() + " failed: " + err);
+  }
+  FlushPending();
+  EnforceUnsentCap();
+  s.worker = StartWorker();
+  return true;
 }
 
-const std::deque<AnalyticsEvent>& Analytics::Recent() { return Events(); }
+void Analytics::Close() {
+  State& s = S();
+  // The listener points at the worker: detach it first.
+  if (s.outbox) s.outbox->SetWalListener({});
+  if (s.worker) {
+    s.worker->Stop();
+    ForwardWorkerMessages();
+    s.worker.reset();
+  }
+  if (s.outbox) {
+    FlushPending();
+    s.outbox.reset();
+  }
+  s.unsent = 0;
+}
+
+bool Analytics::IsOpen() { return S().outbox != nullptr; }
+std::string Analytics::OutboxPath() { return S().outbox ? S().outbox->path() : std::string(); }
+std::string Analytics::InstallId() { return S().outbox ? S().outbox->installId() : std::string(); }
+
+std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters) {
+  State& s = S();
+  Outbox::NewEvent ev{name, OutboxJson::Params(parameters), NowMs()};
+  double t = Engine::HasCurrent() ? Engine::Current().realtimeSinceStartup() : 0.0;
+  s.recent.push_back({name, std::move(parameters), t});
+  if (s.recent.size() > kRecentLimit) s.recent.pop_front();
+
+  if (!s.outbox || !FlushPending()) {
+    HoldInMemory(std::move(ev));
+    return 0;
+  }
+  std::int64_t seq = 0;
+  std::string err;
+  if (!s.outbox->Append(&ev, 1, &seq, &err)) {
+    ReportWriteFailure(err);
+    HoldInMemory(std::move(ev));
+    return 0;
+  }
+  if (s.writeFailing) {
+    s.writeFailing = false;
+    Log::Info("analytics: writing to " + s.outbox->path() + " works again");
+  }
+  ++s.unsent;
+  EnforceUnsentCap();
+  if (s.worker) {
+    s.worker->NotifyEvents();
+    ForwardWorkerMessages();
+  }
+  return seq;
+}
+
+const std::deque<AnalyticsEvent>& Analytics::Recent() { return S().recent; }
 
 std::size_t Analytics::CountOf(const std::string& name) {
-  const auto& e = Events();
-  return static_cast<std::size_t>(std::count_if(e.begin(), e.end(), [&](const AnalyticsEvent& ev) { return ev.name == name; }));
+  const auto& e = S().recent;
+  return static_cast<std::size_t>(
+      std::count_if(e.begin(), e.end(), [&](const AnalyticsEvent& ev) { return ev.name == name; }));
 }
 
-void Analytics::Clear() { Events().clear(); }
+void Analytics::Clear() {
+  S().recent.clear();
+  S().pending.clear();
+}
+
+void Analytics::SetLimits(const AnalyticsLimits& limits) {
+  State& s = S();
+  s.limits = limits;
+  if (s.worker) s.worker->SetSettings(s.upload, s.limits.maxSent);
+}
+
+AnalyticsLimits Analytics::Limits() { return S().limits; }
+
+bool Analytics::SetEndpoint(const std::string& url) {
+  State& s = S();
+  if (!url.empty() && !HttpClient::IsSupportedUrl(url)) {
+    Log::Error("analytics: endpoint \"" + url + "\" is not an http:// or https:// URL; not uploading");
+    return false;
+  }
+  s.endpoint = url;
+  if (s.worker) s.worker->SetEndpoint(url);
+  return true;
+}
+
+std::string Analytics::Endpoint() { return S().endpoint; }
+
+void Analytics::SetUploadSettings(const UploadSettings& settings) {
+  State& s = S();
+  s.upload = settings;
+  if (s.worker) s.worker->SetSettings(s.upload, s.limits.maxSent);
+}
+
+UploadSettings Analytics::GetUploadSettings() { return S().upload; }
+
+UploadStats Analytics::GetUploadStats() { return S().worker ? S().worker->stats() : UploadStats{}; }
+
+void Analytics::Poll() { ForwardWorkerMessages(); }
+
+std::vector<AnalyticsRecord> Analytics::ReadOutbox(const std::string& dataDir) {
+  std::vector<AnalyticsRecord> out;
+  fs::path file = fs::path(dataDir) / Outbox::kFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return out;
+  std::string err;
+  auto db = Outbox::OpenReadOnly(file.string(), &err);
+  std::vector<OutboxEvent> rows;
+  if (!db || !db->Read(false, 0, -1, &rows, &err)) {
+    Log::Error("analytics: " + (db ? "reading " + file.string() + " failed: " + err : err));
+    return out;
+  }
+  out.reserve(rows.size());
+  for (auto& r : rows) out.push_back({r.seq, r.name, ParseParams(r.params), r.timeMs, r.sent});
+  return out;
+}
+
+std::vector<std::string> Analytics::OutboxLines(const std::string& dataDir) {
+  std::vector<std::string> out;
+  fs::path file = fs::path(dataDir) / Outbox::kFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return out;
+  std::string err;
+  auto db = Outbox::OpenReadOnly(file.string(), &err);
+  std::vector<OutboxEvent> rows;
+  if (!db || !db->Read(false, 0, -1, &rows, &err)) {
+    Log::Error("analytics: " + (db ? "reading " + file.string() + " failed: " + err : err));
+    return out;
+  }
+  out.reserve(rows.size());
+  for (auto& r : rows) out.push_back(OutboxJson::Line(r));
+  return out;
+}
 
 }  // namespace engine

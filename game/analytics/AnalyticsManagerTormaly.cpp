@@ -1,5 +1,6 @@
 #include "game/analytics/AnalyticsManagerTormaly.h"
 
+#include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Store.h"
 
@@ -55,6 +56,27 @@ const char* AnalyticsManagerTormaly::Name(LevelStates s) {
       return "restarted";
   }
   return nullptr;
+}
+
+const char* AnalyticsManagerTormaly::Name(_rewardUnlockMenu_LevelEnd s) {
+  switch (s) {
+    case _rewardUnlockMenu_LevelEnd::Shown:
+      return "Shown";
+    case _rewardUnlockMenu_LevelEnd::No_Thanks:
+      return "No_Thanks";
+    case _rewardUnlockMenu_LevelEnd::Reward_Clicked:
+      return "Reward_Clicked";
+    case _rewardUnlockMenu_LevelEnd::Reward_Complete:
+      return "Reward_Complete";
+  }
+  return nullptr;
+}
+
+void AnalyticsManagerTormaly::RewardUnlockMenu_LevelEnd(_rewardUnlockMenu_LevelEnd state) {
+  const char* name = Name(state);
+  if (!name) return;
+  engine::Analytics::LogEvent("RewardUnlockMenu_LevelEnd", {{"RewardUnlock_Menu_Stats", name}});
+  engine::Log::Info(std::string("Reward Unlock Menu ") + name);
 }
 
 void AnalyticsManagerTormaly::SendOnce(const std::string& flagKey, const std::string& event, const std::string& param,

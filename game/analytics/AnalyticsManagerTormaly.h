@@ -50,13 +50,16 @@ class AnalyticsManagerTormaly : public GenericSingletonClass<AnalyticsManagerTor
   };
   enum class Event_State { Menu_Events = 0, Gameplay_Events = 1, Shop_Event = 3 };
   enum class LevelStates { started = 0, ended = 1, win = 2, lost = 3, restarted = 4 };
+  enum class _rewardUnlockMenu_LevelEnd { Shown = 0, No_Thanks = 1, Reward_Clicked = 2, Reward_Complete = 3 };
 
   static const char* Name(Event_triggers t);  // null for a value outside the list
   static const char* Name(Event_State s);
   static const char* Name(LevelStates s);
+  static const char* Name(_rewardUnlockMenu_LevelEnd s);
 
   void Event_Transitions(Event_triggers trigger, Event_State state);
   void LevelsAnalytics(int episodeno, int levelno, LevelStates lvlstate);
+  void RewardUnlockMenu_LevelEnd(_rewardUnlockMenu_LevelEnd state);
 
  private:
   // Sends once per install: the flag is written before the event is handed to the service.

@@ -22,6 +22,8 @@
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
 #include "game/level/GameplayManager.h"
+#include "game/levelend/ComboRewardHandler.h"
+#include "game/levelend/LevelEndRewardHandler.h"
 #include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
@@ -95,6 +97,29 @@ void WireLevelFailed() {
   handler->retryBtn = &engine::MakeButton(panel, "RetryButton", UILayout::Centered({520, 160}, {0, -200}), "Retry", [ref] {
                          if (ref) ref->OnClickRetryButton();
                        })->gameObject();
+}
+
+void WireLevelEndReward() {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg || !reg->_levelEndRewardPopUp) return;
+  GameObject* panel = reg->_levelEndRewardPopUp.get();
+  auto* handler = panel->AddComponent<LevelEndRewardHandler>();
+  engine::Ref<LevelEndRewardHandler> ref(handler);
+  handler->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered({360, 360}, {0, 150}), "football");
+  handler->noThanksBtn = &engine::MakeButton(panel, "NoThanksButton", UILayout::Centered({520, 140}, {0, -260}), "No Thanks", [ref] {
+                            if (ref) ref->OnClickNoThanksBtn();
+                          })->gameObject();
+}
+
+void WireComboReward() {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg || !reg->_comboRewardPopUp) return;
+  GameObject* panel = reg->_comboRewardPopUp.get();
+  auto* handler = panel->AddComponent<ComboRewardHandler>();
+  engine::Ref<ComboRewardHandler> ref(handler);
+  handler->continueButton = &engine::MakeButton(panel, "ContinueButton", UILayout::Centered({520, 140}, {0, -260}), "Continue", [ref] {
+                               if (ref) ref->OnClickContinueBtn();
+                             })->gameObject();
 }
 
 void WireLoadingCurtain(const GameContent& content) {
@@ -173,6 +198,8 @@ void BuildGameplayScene(const GameContent& content) {
   WireLoadingCurtain(content);
   WireRewardProgress(content);
   WireLevelFailed();
+  WireLevelEndReward();
+  WireComboReward();
   GameObject* joystickCanvas = nullptr;
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);

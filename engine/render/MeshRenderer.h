@@ -1,0 +1,18 @@
+#pragma once
+// Draws the mesh of its object's MeshFilter with a material. An object needs both to be drawn.
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(const Material& m) : material(m) {}
+
+  Material material;
+  bool castShadows = true;
+  bool receiveShadows = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,695 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/internal/GlProgram.h"
+#include "engine/render/internal/GlyphAtlas.h"
+#include "engine/render/internal/MeshCache.h"
+#include "engine/render/internal/Shaders.h"
+#include "engine/render/internal/TextureCache.h"
+#include "engine/ui/Label3D.h"
+
+namespace engine {
+
+namespace {
+
+enum Variant : int { kLit = 1, kTex = 2, kCutout = 4, kShadow = 8, kFog = 16, kVariants = 32 };
+
+struct Instance {
+  float model[16];
+  float color[4];
+  float color2[4];
+};
+
+struct SpriteVertex {
+  float pos[3];
+  float uv[2];
+  float color[4];
+};
+
+// One mesh to draw this frame, with everything that decides which batch it joins.
+struct DrawItem {
+  int variant = 0;
+  GLuint texture = 0;
+  GpuMesh* mesh = nullptr;
+  bool doubleSided = false;
+  float emission = 0;
+  int mapping = 0;
+  Vec4 uvTransform{1, 1, 0, 0};
+  Vec3 lineColor{1};
+  Instance instance;
+  float depth = 0;  // view depth of its centre, for back-to-front order
+};
+
+auto BatchTie(const DrawItem& d) {
+  return std::tie(d.variant, d.texture, d.mesh, d.doubleSided, d.emission, d.mapping, d.uvTransform.x, d.uvTransform.y,
+                  d.uvTransform.z, d.uvTransform.w, d.lineColor.x, d.lineColor.y, d.lineColor.z);
+}
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+
+void FillInstance(Instance& inst, const Mat4& m, const Color& c, const Color& c2) {
+  std::copy(&m[0][0], &m[0][0] + 16, inst.model);
+  inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
+  inst.color2[0] = c2.r, inst.color2[1] = c2.g, inst.color2[2] = c2.b, inst.color2[3] = c2.a;
+}
+
+float MaxScale(const Mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+struct Frustum {
+  std::array<Vec4, 6> planes;
+  explicit Frustum(const Mat4& vp) {
+    auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (auto& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool Sees(const Vec3& c, float r) const {
+    for (const auto& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  RenderOptions options;
+  RenderStats stats;
+  bool ready = false;
+  int width = 1, height = 1;
+  std::int64_t frames = 0;
+
+  Engine* engine = nullptr;
+  int hook = 0;
+
+  MeshCache meshes;
+  TextureCache textures;
+  GlyphAtlas font;
+  std::array<std::unique_ptr<GlProgram>, kVariants> meshPrograms;
+  GlProgram depthProgram, skyProgram, spriteProgram;
+  GLuint instanceBuffer = 0;
+  GLuint spriteVao = 0, spriteBuffer = 0, spriteIndices = 0;
+  std::size_t spriteIndexQuads = 0;
+  GLuint emptyVao = 0;
+  GLuint fontTexture = 0, particleTexture = 0, whiteTexture = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+
+  // Per-frame scratch, kept to avoid reallocating.
+  std::vector<DrawItem> opaque, transparent;
+  std::vector<std::pair<GpuMesh*, Instance>> casters;
+  std::vector<Instance> instances;
+  std::vector<SpriteVertex> sprites;
+
+  // Frame values.
+  Mat4 view{1}, proj{1}, viewProj{1}, lightViewProj{1};
+  Vec3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+  bool shadowsOn = false;
+  float shadowTexel = 0;
+
+  ~Impl() { Release(); }
+
+  void Release() {
+    if (!ready) return;
+    meshes.Clear();
+    textures.Clear();
+    for (auto& p : meshPrograms) p.reset();
+    depthProgram.Reset();
+    skyProgram.Reset();
+    spriteProgram.Reset();
+    GLuint buffers[] = {instanceBuffer, spriteBuffer, spriteIndices};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {spriteVao, emptyVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint tex[] = {fontTexture, particleTexture, whiteTexture, shadowTexture};
+    glDeleteTextures(4, tex);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    instanceBuffer = spriteBuffer = spriteIndices = spriteVao = emptyVao = 0;
+    fontTexture = particleTexture = whiteTexture = shadowTexture = shadowFbo = 0;
+    shadowSize = 0;
+    spriteIndexQuads = 0;
+    ready = false;
+  }
+
+  GlProgram* MeshProgram(int variant) {
+    auto& p = meshPrograms[static_cast<std::size_t>(variant)];
+    if (!p) {
+      std::string defines = "#version 300 es\n";
+      if (variant & kLit) defines += "#define LIT\n";
+      if (variant & kTex) defines += "#define TEX\n";
+      if (variant & kCutout) defines += "#define CUTOUT\n";
+      if (variant & kShadow) defines += "#define SHADOW\n";
+      if (variant & kFog) defines += "#define FOG\n";
+      p = std::make_unique<GlProgram>();
+      if (p->Build("mesh", defines + shaders::kMeshVertex, defines + shaders::kMeshFragment)) {
+        p->Use();
+        p->Set("uTex", 0);
+        p->Set("uShadowMap", 1);
+      }
+    }
+    return p->valid() ? p.get() : nullptr;
+  }
+
+  bool Init(int w, int h) {
+    Release();
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) {
+      Log::Error("Renderer: no current GL context; nothing will be drawn");
+      return false;
+    }
+    width = std::max(1, w);
+    height = std::max(1, h);
+    const std::string es = "#version 300 es\n";
+    if (!depthProgram.Build("depth", es + shaders::kDepthVertex, es + shaders::kDepthFragment) ||
+        !skyProgram.Build("sky", es + shaders::kSkyVertex, es + shaders::kSkyFragment) ||
+        !spriteProgram.Build("sprite", es + shaders::kSpriteVertex, es + shaders::kSpriteFragment) ||
+        !MeshProgram(kLit | kTex | kFog)) {
+      return false;
+    }
+    spriteProgram.Use();
+    spriteProgram.Set("uTex", 0);
+
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteBuffer);
+    glGenBuffers(1, &spriteIndices);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndices);
+    glBindVertexArray(0);
+
+    particleTexture = TextureCache::Upload(ProceduralTexture::ParticleSheet(), true, false);
+    Bitmap white(1, 1, 1);
+    white.Set(0, 0, 255);
+    whiteTexture = TextureCache::Upload(white, false, false);
+    if (font.loaded() || font.Load(options.fontPath)) fontTexture = TextureCache::Upload(font.bitmap(), true, false);
+    ready = true;
+    return true;
+  }
+
+  void EnsureShadowMap() {
+    int size = std::clamp(options.shadowMapSize, 256, 8192);
+    if (shadowSize == size) return;
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    if (!shadowTexture) glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("Renderer: the shadow map framebuffer is incomplete; shadows are off");
+      options.shadows = false;
+    }
+    shadowSize = size;
+  }
+
+  // ---- gathering -------------------------------------------------------------------------
+
+  void Gather(const Frustum& frustum, bool fog) {
+    opaque.clear();
+    transparent.clear();
+    casters.clear();
+    Engine& e = Engine::Current();
+    for (MeshRenderer* mr : e.FindObjectsOfType<MeshRenderer>()) {
+      if (!mr->enabled()) continue;
+      auto* mf = mr->GetComponent<MeshFilter>();
+      if (!mf || !mf->hasGeometry()) continue;
+      GpuMesh* gm = meshes.Get(mf->mesh);
+      if (!gm) continue;
+      const Material& mat = mr->material;
+      Mat4 model = mr->transform().localToWorldMatrix();
+      if (mr->castShadows && shadowsOn) {
+        casters.emplace_back(gm, Instance{});
+        FillInstance(casters.back().second, model, mat.color, mat.color2);
+      }
+      Vec3 centre = Vec3(model * Vec4(gm->centre, 1.0f));
+      if (!frustum.Sees(centre, gm->radius * MaxScale(model))) {
+        ++stats.culled;
+        continue;
+      }
+      DrawItem d;
+      d.mesh = gm;
+      d.doubleSided = mat.doubleSided;
+      if (!mat.unlit) d.variant |= kLit;
+      if (!mat.unlit && mat.emissive) d.emission = 1.0f;
+      if (fog) d.variant |= kFog;
+      if (mat.texture != TextureKind::None) {
+        Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+        Vec3 size = (gm->boundsMax - gm->boundsMin) * scale;
+        d.texture = textures.Get(mat.texture, mat.stripes, Vec2(size.x, size.z));
+        if (d.texture) {
+          d.variant |= kTex;
+          d.mapping = static_cast<int>(mat.mapping);
+          d.uvTransform = Vec4(mat.tiling, mat.offset);
+          d.lineColor = Rgb(mat.lineColor);
+          if (mat.texture == TextureKind::Net) d.variant |= kCutout;
+        }
+      }
+      if (shadowsOn && mr->receiveShadows && (d.variant & kLit)) d.variant |= kShadow;
+      FillInstance(d.instance, model, mat.color, mat.color2);
+      d.depth = -(view * Vec4(centre, 1.0f)).z;
+      (mat.color.a < 0.999f ? transparent : opaque).push_back(d);
+      ++stats.objects;
+    }
+  }
+
+  // ---- drawing ---------------------------------------------------------------------------
+
+  void PointInstances(GpuMesh* m, std::size_t first) {
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    auto base = first * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i)
+      glVertexAttribPointer(MeshCache::kInstanceAttrib + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + i * 16));
+    glVertexAttribPointer(MeshCache::kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(MeshCache::kInstanceAttrib + 5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color2)));
+  }
+
+  void DrawInstanced(GpuMesh* m, std::size_t first, std::size_t count) {
+    PointInstances(m, first);
+    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, m->indexType, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(m->indexCount / 3 * count);
+  }
+
+  void ComputeShadowMatrix(const Camera& cam, const Vec3& lightDir) {
+    // Cover a sphere around the near part of the view; its radius does not change as the camera
+    // turns, and its centre moves in whole texels, so shadow edges hold still.
+    float n = cam.nearClipPlane, f = std::min(cam.farClipPlane, options.shadowDistance);
+    float tanY = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f), tanX = tanY * width / height;
+    // The sphere through both slice ends, centred on the view axis.
+    float fx2 = f * f * (tanX * tanX + tanY * tanY), nx2 = n * n * (tanX * tanX + tanY * tanY);
+    float z = std::clamp((f * f + fx2 - n * n - nx2) / (2 * (f - n)), n, f);
+    float radius = std::sqrt((f - z) * (f - z) + fx2);
+    Vec3 forward = cam.transform().forward();
+    Vec3 centre = cameraPos + forward * z;
+
+    Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lightView = glm::lookAt(Vec3(0), lightDir, up);
+    Vec3 c = Vec3(lightView * Vec4(centre, 1.0f));
+    float texel = 2 * radius / static_cast<float>(shadowSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    float back = 60.0f;  // casters behind the covered sphere (towards the sun) still cast into it
+    Mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - back, -c.z + radius);
+    lightViewProj = lightProj * lightView;
+    shadowTexel = 1.0f / static_cast<float>(shadowSize);
+  }
+
+  void ShadowPass(std::size_t base) {
+    if (casters.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depthProgram.Use();
+    depthProgram.Set("uLightViewProj", lightViewProj);
+    for (std::size_t i = 0; i < casters.size();) {
+      std::size_t j = i;
+      while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+      DrawInstanced(casters[i].first, base + i, j - i);
+      i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void SetFrameUniforms(GlProgram& p, bool fog) {
+    p.Set("uViewProj", viewProj);
+    p.Set("uView", view);
+    if (fog) {
+      p.Set("uFog", Vec4(static_cast<float>(static_cast<int>(RenderSettings::fogMode())), RenderSettings::fogDensity(),
+                         RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()));
+      p.Set("uFogColor", Rgb(RenderSettings::fogColor()));
+    }
+  }
+
+  void SetLighting(GlProgram& p) {
+    const auto& sun = RenderSettings::sun();
+    Vec3 sunColor(0), sunDir(0, 1, 0);
+    if (sun) {
+      sunColor = Rgb(sun->color) * sun->intensity;
+      sunDir = -V3::Normalized(sun->direction());
+    }
+    p.Set("uSunDir", sunDir);
+    p.Set("uSunColor", sunColor);
+    Vec3 sky, equator, ground;
+    switch (RenderSettings::ambientMode()) {
+      case AmbientMode::Flat:
+        sky = equator = ground = Rgb(RenderSettings::ambientLight());
+        break;
+      case AmbientMode::Trilight:
+        sky = Rgb(RenderSettings::ambientSkyColor());
+        equator = Rgb(RenderSettings::ambientEquatorColor());
+        ground = Rgb(RenderSettings::ambientGroundColor());
+        break;
+      case AmbientMode::Skybox:
+      default: {
+        // What a light probe of the gradient sky would give: each side sees mostly its own half,
+        // and the sky is dimmer off its brightest band than its colours say.
+        float k = RenderSettings::ambientIntensity() * 0.6f;
+        if (const auto& s = RenderSettings::skybox()) {
+          Vec3 top = Rgb(s->top), hor = Rgb(s->horizon), bot = Rgb(s->bottom);
+          sky = Mix(hor, top, 0.5f) * k;
+          equator = Mix(hor, bot, 0.25f) * k;
+          ground = Mix(hor, bot, 0.75f) * k;
+        } else {
+          sky = Rgb(RenderSettings::ambientSkyColor()) * k;
+          equator = Rgb(RenderSettings::ambientEquatorColor()) * k;
+          ground = Rgb(RenderSettings::ambientGroundColor()) * k;
+        }
+        break;
+      }
+    }
+    p.Set("uAmbSky", sky);
+    p.Set("uAmbEquator", equator);
+    p.Set("uAmbGround", ground);
+  }
+
+  // Puts every instance of the frame in one buffer, in the order the passes draw them, and
+  // returns where the opaque and blended ones start (the shadow casters come first).
+  std::pair<std::size_t, std::size_t> UploadInstances() {
+    instances.clear();
+    std::sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& c : casters) instances.push_back(c.second);
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return BatchTie(a) < BatchTie(b); });
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    std::size_t opaqueBase = instances.size();
+    for (auto& d : opaque) instances.push_back(d.instance);
+    std::size_t transparentBase = instances.size();
+    for (auto& d : transparent) instances.push_back(d.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    return {opaqueBase, transparentBase};
+  }
+
+  void DrawMeshes(const std::vector<DrawItem>& items, std::size_t base, bool fog, bool blended) {
+    if (items.empty()) return;
+    // Shadow lookups read texture unit 1.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+    int current = -1;
+    GlProgram* p = nullptr;
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t j = i + 1;
+      if (!blended)
+        while (j < items.size() && BatchTie(items[j]) == BatchTie(items[i])) ++j;
+      const DrawItem& d = items[i];
+      if (d.variant != current) {
+        p = MeshProgram(d.variant);
+        current = d.variant;
+        if (p) {
+          p->Use();
+          SetFrameUniforms(*p, fog);
+          SetLighting(*p);
+          if (d.variant & kShadow) {
+            p->Set("uLightViewProj", lightViewProj);
+            p->Set("uShadowTexel", shadowTexel);
+            p->Set("uNormalBias", shadowTexel * options.shadowDistance * 1.5f);
+          }
+        }
+      }
+      if (p) {
+        if (d.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
+        p->Set("uEmission", d.emission);
+        if (d.variant & kTex) {
+          glBindTexture(GL_TEXTURE_2D, d.texture);
+          p->Set("uMapping", d.mapping);
+          p->Set("uUvTransform", d.uvTransform);
+          p->Set("uLineColor", d.lineColor);
+          Vec3 mn = d.mesh->boundsMin, mx = d.mesh->boundsMax;
+          p->Set("uBounds", Vec4(mn.x, mn.z, std::max(mx.x - mn.x, 1e-4f), std::max(mx.z - mn.z, 1e-4f)));
+        }
+        DrawInstanced(d.mesh, base + i, j - i);
+      }
+      i = j;
+    }
+    glEnable(GL_CULL_FACE);
+  }
+
+  void DrawSky(const SkyMaterial& sky, const Vec3& camPos) {
+    skyProgram.Use();
+    skyProgram.Set("uInvViewProj", glm::inverse(viewProj));
+    skyProgram.Set("uCameraPos", camPos);
+    skyProgram.Set("uTop", Rgb(sky.top));
+    skyProgram.Set("uHorizon", Rgb(sky.horizon));
+    skyProgram.Set("uBottom", Rgb(sky.bottom));
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+
+  // ---- sprites: 3D text and particles -----------------------------------------------------
+
+  void Quad(const Vec3& origin, const Vec3& right, const Vec3& up, float x0, float y0, float x1, float y1, float s0,
+            float t0, float s1, float t1, const Color& c) {
+    auto v = [&](float x, float y, float s, float t) {
+      Vec3 p = origin + right * x + up * y;
+      sprites.push_back({{p.x, p.y, p.z}, {s, t}, {c.r, c.g, c.b, c.a}});
+    };
+    v(x0, y0, s0, t0);
+    v(x1, y0, s1, t0);
+    v(x1, y1, s1, t1);
+    v(x0, y1, s0, t1);
+  }
+
+  void FlushSprites(GLuint texture, bool additive, bool fog) {
+    if (sprites.empty()) return;
+    std::size_t quads = sprites.size() / 4;
+    glBindVertexArray(spriteVao);
+    if (quads > spriteIndexQuads) {
+      std::size_t want = std::max<std::size_t>(quads, spriteIndexQuads * 2);
+      std::vector<std::uint32_t> idx;
+      idx.reserve(want * 6);
+      for (std::uint32_t q = 0; q < want; ++q)
+        idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+      spriteIndexQuads = want;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)), sprites.data(),
+                 GL_STREAM_DRAW);
+    spriteProgram.Use();
+    SetFrameUniforms(spriteProgram, fog);
+    spriteProgram.Set("uFogOn", fog ? 1 : 0);
+    spriteProgram.Set("uAdditive", additive ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(quads * 2);
+    sprites.clear();
+  }
+
+  void DrawLabels(bool fog) {
+    if (!fontTexture) return;
+    float perPixel = 1.0f / std::max(font.lineHeight(), 1.0f);
+    for (Label3D* label : Engine::Current().FindObjectsOfType<Label3D>()) {
+      if (!label->enabled() || label->text.empty() || label->color.a <= 0) continue;
+      GlyphAtlas::Layout layout = font.LayoutText(label->text);
+      if (layout.quads.empty()) continue;
+      const Transform& t = label->transform();
+      Vec3 scale = t.lossyScale();
+      float k = label->fontSize * perPixel;
+      Vec3 right = (label->faceCamera ? cameraRight : t.right()) * (k * scale.x);
+      Vec3 up = (label->faceCamera ? cameraUp : t.up()) * (k * scale.y);
+      // Centred on the object: the block of lines straddles its position.
+      float top = (layout.lines * font.lineHeight()) * 0.5f;
+      float baseline = top - font.ascent();
+      for (const auto& q : layout.quads)
+        Quad(t.position(), right, up, q.x0, q.y0 + baseline, q.x1, q.y1 + baseline, q.s0, q.t0, q.s1, q.t1, label->color);
+      stats.glyphs += static_cast<int>(layout.quads.size());
+    }
+    FlushSprites(fontTexture, false, fog);
+  }
+
+  void DrawParticles(bool fog) {
+    struct Sprite {
+      const ParticleSystem::Particle* p;
+      float depth;
+      bool square;
+    };
+    std::vector<Sprite> alpha, additive;
+    for (ParticleSystem* ps : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
+      if (!ps->enabled() || ps->particleCount() == 0) continue;
+      auto* pr = ps->GetComponent<ParticleRenderer>();
+      bool add = pr && pr->enabled() && pr->blend == ParticleBlend::Additive;
+      bool square = pr && pr->enabled() && pr->shape == ParticleShape::Square;
+      for (const auto& p : ps->particles()) {
+        if (p.color.a <= 0 || p.size <= 0) continue;
+        float depth = -(view * Vec4(p.position, 1.0f)).z;
+        if (depth < 0) continue;
+        (add ? additive : alpha).push_back({&p, depth, square});
+      }
+    }
+    stats.particles = static_cast<int>(alpha.size() + additive.size());
+    std::sort(alpha.begin(), alpha.end(), [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+    for (auto* list : {&alpha, &additive}) {
+      for (const Sprite& s : *list) {
+        float h = s.p->size * 0.5f;
+        float s0 = s.square ? 0.5f : 0.0f;
+        Quad(s.p->position, cameraRight, cameraUp, -h, -h, h, h, s0, 0, s0 + 0.5f, 1, s.p->color);
+      }
+      FlushSprites(particleTexture, list == &additive, fog);
+    }
+  }
+
+  // ---- the frame -------------------------------------------------------------------------
+
+  void Render(const Camera* cam) {
+    stats = RenderStats{};
+    if (!ready) return;
+    ++frames;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Meshes wind counter-clockwise seen from outside in engine space, which is left-handed: the
+    // view matrix mirrors z, so on screen their outsides turn clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+
+    if (!cam || !Engine::HasCurrent()) {
+      glViewport(0, 0, width, height);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      return;
+    }
+
+    view = cam->viewMatrix();
+    proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, static_cast<float>(width) / height,
+                            cam->nearClipPlane, cam->farClipPlane);
+    viewProj = proj * view;
+    cameraPos = cam->transform().position();
+    cameraRight = cam->transform().right();
+    cameraUp = cam->transform().up();
+    bool fog = RenderSettings::fog();
+    const auto& sun = RenderSettings::sun();
+    shadowsOn = options.shadows && sun && sun->intensity > 0;
+    if (shadowsOn) {
+      EnsureShadowMap();
+      shadowsOn = options.shadows;
+    }
+    if (shadowsOn) ComputeShadowMatrix(*cam, V3::Normalized(sun->direction()));
+
+    Gather(Frustum(viewProj), fog);
+    auto [opaqueBase, transparentBase] = UploadInstances();
+    if (shadowsOn) ShadowPass(0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    const auto& sky = RenderSettings::skybox();
+    Color clear = sky ? sky->horizon : cam->backgroundColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    DrawMeshes(opaque, opaqueBase, fog, false);
+    if (sky) DrawSky(*sky, cameraPos);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMeshes(transparent, transparentBase, fog, true);
+    glDisable(GL_CULL_FACE);
+    DrawLabels(fog);
+    DrawParticles(fog);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    if (frames % 30 == 0) meshes.Collect();
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() { Detach(); }
+
+bool Renderer::Init(int width, int height) { return impl_->Init(width, height); }
+bool Renderer::initialized() const { return impl_->ready; }
+void Renderer::Resize(int width, int height) {
+  impl_->width = std::max(1, width);
+  impl_->height = std::max(1, height);
+}
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+void Renderer::Render() { Render(Engine::HasCurrent() ? Camera::main() : nullptr); }
+void Renderer::Render(const Camera* camera) { impl_->Render(camera); }
+void Renderer::Finish() {
+  if (impl_->ready) glFinish();
+}
+
+void Renderer::Attach(Engine& engine) {
+  Detach();
+  impl_->engine = &engine;
+  impl_->hook = engine.AddHook(Phase::Render, [this] { Render(); });
+}
+
+void Renderer::Detach() {
+  // An engine that has gone away took its hooks with it.
+  if (impl_->engine && Engine::HasCurrent() && &Engine::Current() == impl_->engine) impl_->engine->RemoveHook(impl_->hook);
+  impl_->engine = nullptr;
+  impl_->hook = 0;
+}
+
+RenderOptions& Renderer::options() { return impl_->options; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::Shutdown() { impl_->Release(); }
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The widgets the ad simulator draws: three screen-space canvases above every game canvas
+// (banner, native banner, full-screen ad), kept across scene loads. It only builds, updates
+// and removes widgets; what an ad does is decided by AdService.
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/services/AdService.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class Image;
+class Label;
+
+class AdOverlay {
+ public:
+  static constexpr int kBannerSortOrder = 32000;
+  static constexpr int kNativeSortOrder = 32001;
+  static constexpr int kFullScreenSortOrder = 32002;
+  static constexpr const char* kTitle = "Test advertisement";
+
+  void ShowFullScreen(bool rewarded, const std::string& placement, std::function<void()> onClose);
+  void HideFullScreen();
+  bool HasFullScreen() const;
+  void SetStatus(const std::string& text);
+  void SetProgress(float fraction);
+  void SetClosable(bool closable);
+  Button* closeButton() const;
+
+  void ShowBanner();
+  void HideBanner();
+  bool BannerVisible() const;
+
+  void ShowNative(AdPosition position, std::function<void()> onPress);
+  void HideNative();
+  void DestroyNative();
+  bool NativeVisible() const;
+
+  // Removes every widget (the canvases too).
+  void DestroyAll();
+
+ private:
+  GameObject* CanvasFor(Ref<GameObject>& slot, const char* name, int sortOrder);
+
+  Ref<GameObject> bannerCanvas_, nativeCanvas_, fullCanvas_;
+  Ref<GameObject> full_, banner_, native_;
+  Ref<Label> status_;
+  Ref<Image> progress_;
+  Ref<Button> close_;
+};
+
+}  // namespace engine

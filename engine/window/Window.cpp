@@ -1,0 +1,262 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/window/Key.h"
+
+namespace engine {
+
+namespace {
+
+int TranslateKey(SDL_Keycode k) {
+  if (k >= 'A' && k <= 'Z') return k - 'A' + 'a';
+  if (k > 0 && k < 128) return static_cast<int>(k);
+  switch (k) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftCtrl;
+    case SDLK_RCTRL: return Key::RightCtrl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_KP_ENTER: return Key::Return;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return Key::F1 + static_cast<int>(k - SDLK_F1);
+  return -1;
+}
+
+}  // namespace
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  Uint32 id = 0;
+  bool videoUp = false;
+  bool mouseDown = false;
+  std::map<SDL_FingerID, int> fingers;
+  std::set<SDL_Keycode> swallowed;  // keys the window acted on itself; their releases stay quiet
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Size(int& w, int& h, int& dw, int& dh) const {
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (w <= 0) w = dw > 0 ? dw : 1;
+    if (h <= 0) h = dh > 0 ? dh : 1;
+  }
+
+  // Window coordinates (top-left origin, window units) to drawable pixels from the bottom-left.
+  Vec2 FromWindow(float x, float y) const {
+    int w, h, dw, dh;
+    Size(w, h, dw, dh);
+    float sx = static_cast<float>(dw) / w, sy = static_cast<float>(dh) / h;
+    return {x * sx, static_cast<float>(dh) - y * sy};
+  }
+  Vec2 FromNormalised(float x, float y) const {
+    int dw, dh;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    return {x * dw, (1.0f - y) * dh};
+  }
+
+  int FingerNumber(SDL_FingerID f) {
+    auto it = fingers.find(f);
+    if (it != fingers.end()) return it->second;
+    std::set<int> used;
+    for (auto& [k, v] : fingers) used.insert(v);
+    int n = 1;
+    while (used.count(n)) ++n;
+    fingers[f] = n;
+    return n;
+  }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool resizable) {
+  std::unique_ptr<Window> w(new Window());
+  Impl& m = *w->impl_;
+  // Touches and the mouse are reported separately; SDL must not copy one into the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("Window: no display (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  m.videoUp = true;
+  // SDL falls back to drivers that show nothing when no display answers; that is no display,
+  // unless someone asked for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    Log::Error(std::string("Window: no display (SDL found only its ") + driver + " driver)");
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
+                              height > 0 ? height : 720, flags);
+  if (!m.window) {
+    Log::Error(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  m.context = SDL_GL_CreateContext(m.window);
+  if (!m.context) {
+    Log::Error(std::string("Window: no OpenGL ES 3.0 context (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  m.id = SDL_GetWindowID(m.window);
+  SDL_GL_SetSwapInterval(1);
+  return w;
+}
+
+bool Window::MakeCurrent() {
+  if (SDL_GL_MakeCurrent(impl_->window, impl_->context) != 0) {
+    Log::Error(std::string("Window: cannot make the GL context current (") + SDL_GetError() + ")");
+    return false;
+  }
+  return true;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void Window::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return h;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("Window: cannot switch fullscreen (") + SDL_GetError() + ")");
+    return;
+  }
+  fullscreen_ = on;
+}
+
+void Window::PumpEvents() {
+  Impl& m = *impl_;
+  auto pointer = [&](int id, WindowPointerEvent::Phase phase, Vec2 pos, bool touch) {
+    if (onPointer) onPointer(WindowPointerEvent{id, phase, pos, touch});
+  };
+  auto ours = [&](Uint32 windowID) { return windowID == 0 || windowID == m.id; };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        shouldClose_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (!ours(e.window.windowID)) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            shouldClose_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!focused_) break;
+            focused_ = false;
+            // Nothing held survives a lost focus: the up would never arrive.
+            if (m.mouseDown) pointer(0, WindowPointerEvent::Phase::Cancel, m.FromWindow(0, 0), false);
+            m.mouseDown = false;
+            for (auto& [finger, id] : m.fingers) pointer(id, WindowPointerEvent::Phase::Cancel, Vec2(0), true);
+            m.fingers.clear();
+            if (onFocusLost) onFocusLost();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (focused_) break;
+            focused_ = true;
+            if (onFocusGained) onFocusGained();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (onResize) onResize(drawableWidth(), drawableHeight());
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || !ours(e.button.windowID) || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN && !m.mouseDown) {
+          m.mouseDown = true;
+          pointer(0, WindowPointerEvent::Phase::Down, m.FromWindow(e.button.x, e.button.y), false);
+        } else if (e.type == SDL_MOUSEBUTTONUP && m.mouseDown) {
+          m.mouseDown = false;
+          pointer(0, WindowPointerEvent::Phase::Up, m.FromWindow(e.button.x, e.button.y), false);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !ours(e.motion.windowID) || !m.mouseDown) break;
+        pointer(0, WindowPointerEvent::Phase::Move, m.FromWindow(e.motion.x, e.motion.y), false);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        Vec2 pos = m.FromNormalised(e.tfinger.x, e.tfinger.y);
+        if (e.type == SDL_FINGERDOWN) {
+          pointer(m.FingerNumber(e.tfinger.fingerId), WindowPointerEvent::Phase::Down, pos, true);
+          break;
+        }
+        auto it = m.fingers.find(e.tfinger.fingerId);
+        if (it == m.fingers.end()) break;  // began before focus came back, or never reported
+        int id = it->second;
+        if (e.type == SDL_FINGERUP) m.fingers.erase(it);
+        pointer(id, e.type == SDL_FINGERUP ? WindowPointerEvent::Phase::Up : WindowPointerEvent::Phase::Move, pos, true);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (!ours(e.key.windowID) || e.key.repeat) break;
+        SDL_Keycode k = e.key.keysym.sym;
+        bool down = e.type == SDL_KEYDOWN;
+        bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+        if (down && (k == SDLK_F11 || altEnter)) {
+          ToggleFullscreen();
+          m.swallowed.insert(k);
+          break;
+        }
+        if (!down && m.swallowed.erase(k)) break;
+        int key = TranslateKey(k);
+        if (key >= 0 && onKey) onKey(key, down);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace engine

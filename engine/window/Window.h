@@ -1,0 +1,57 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL ES 3.0 context, its events turned into engine terms.
+// Mouse and fingers become pointer events in drawable pixels (origin bottom-left), keys become
+// Key numbers; F11 and Alt+Enter switch fullscreen; losing focus cancels held pointers and tells
+// the app, which pauses. Closing the window only raises shouldClose(): the app decides when to
+// stop.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/window/WindowPointerEvent.h"
+
+namespace engine {
+
+class Window {
+ public:
+  // A shown window with its GL context current, or null with one error line when there is no
+  // display or no GL ES 3.0.
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool resizable = true);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles every pending event, calling the callbacks below as they come.
+  void PumpEvents();
+  void SwapBuffers();
+  bool MakeCurrent();
+  void SetVSync(bool on);
+
+  bool shouldClose() const { return shouldClose_; }
+  void RequestClose() { shouldClose_ = true; }
+  bool focused() const { return focused_; }
+  bool fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  void SetTitle(const std::string& title);
+
+  // The GL framebuffer size in pixels (larger than the window size on high-DPI screens).
+  int drawableWidth() const;
+  int drawableHeight() const;
+
+  std::function<void(const WindowPointerEvent&)> onPointer;
+  std::function<void(int key, bool down)> onKey;
+  std::function<void()> onFocusLost;
+  std::function<void()> onFocusGained;
+  std::function<void(int width, int height)> onResize;  // new drawable size
+
+ private:
+  Window();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool shouldClose_ = false;
+  bool focused_ = true;
+  bool fullscreen_ = false;
+};
+
+}  // namespace engine

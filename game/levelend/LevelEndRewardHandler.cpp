@@ -1,0 +1,31 @@
+#include "game/levelend/LevelEndRewardHandler.h"
+
+#include "game/analytics/AnalyticsManagerTormaly.h"
+#include "game/level/GameplayManager.h"
+#include "game/player/GenericVariables.h"
+
+namespace game {
+
+using State = AnalyticsManagerTormaly::_rewardUnlockMenu_LevelEnd;
+
+void LevelEndRewardHandler::OnEnable() {
+  AnalyticsManagerTormaly::Instance()->RewardUnlockMenu_LevelEnd(State::Shown);
+  if (getNowRewardBtn) getNowRewardBtn->SetActive(true);
+  if (noThanksBtn) noThanksBtn->SetActive(true);
+  rewardedFootballIndex = GenericVariables::getLevelEndRewardedFootballIndex();
+  if (UIFootball) UIFootball->sprite = "football_" + std::to_string(rewardedFootballIndex);
+}
+
+void LevelEndRewardHandler::OnClickNoThanksBtn() {
+  AnalyticsManagerTormaly::Instance()->RewardUnlockMenu_LevelEnd(State::No_Thanks);
+  GenericVariables::saveUnlockedFootballWithStatus(rewardedFootballIndex, 1);
+  GenericVariables::setRewardProgress(0);
+  CloseMenu();
+}
+
+void LevelEndRewardHandler::CloseMenu() {
+  if (GameplayManager* gm = GameplayManager::Instance.get()) gm->StartCoroutine(gm->delayLoadNextLevel());
+  gameObject().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/props/AnimationEventsHandler.h"
+
+namespace game {
+
+void AnimationEventsHandler::HideObjectOnComplete() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,295 @@
+// The analytics outbox without an uploader: what goes in comes back in order, is on disk when
+// LogEvent returns, survives bad files, and stays within its bounds.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
+#include "tests/engine/services/ServicesTestUtil.h"
+
+using engine::AnalyticsLimits;
+using engine::Analytics;
+using engine::Log;
+using Params = std::vector<std::pair<std::string, std::string>>;
+using namespace servicestest;
+
+namespace {
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+sqlite3* g_holder = nullptr;  // keeps the "locked" case's lock while the outbox opens
+
+class OutboxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Analytics::Close();
+    Analytics::Clear();
+    Analytics::SetLimits({});
+    Analytics::SetEndpoint("");
+  }
+  void TearDown() override {
+    if (g_holder) sqlite3_close(g_holder);
+    g_holder = nullptr;
+    Analytics::Close();
+    Analytics::Clear();
+    Analytics::SetLimits({});
+    Log::SetEcho(true);
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (auto& l : log.lines())
+      if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+    return out;
+  }
+
+  TempDir dir;
+  Log::Capture log;
+};
+
+TEST_F(OutboxTest, EventsComeBackInOrderWithTheirParameters) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  const std::vector<std::pair<std::string, Params>> events = {
+      {"Levels", {{"started", "12"}}},
+      {"Event_transitions", {{"Menu_Events", "Play_Classic_Clicked"}}},
+      {"quotes \"and\" \\slashes", {{"a\"b", "line\nbreak"}, {"second", ""}}},
+      {"Player SKill", {{"Player_SKill_Stats", "Power At XP_limit of 300"}}},
+      {"unicode", {{"země", "ünïcødé ⚽"}}},
+      {"no parameters", {}},
+  };
+  std::int64_t before = NowMs();
+  std::vector<std::int64_t> seqs;
+  for (auto& [name, params] : events) seqs.push_back(Analytics::LogEvent(name, params));
+  std::int64_t after = NowMs();
+  for (std::size_t i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], static_cast<std::int64_t>(i) + 1);
+
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), events.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(events[i].first);
+    EXPECT_EQ(rows[i].seq, seqs[i]);
+    EXPECT_EQ(rows[i].name, events[i].first);
+    EXPECT_EQ(rows[i].parameters, events[i].second);
+    EXPECT_FALSE(rows[i].sent);
+    EXPECT_GE(rows[i].timeMs, before);
+    EXPECT_LE(rows[i].timeMs, after);
+  }
+
+  // The print-out: one JSON object a line with the same content.
+  auto lines = Analytics::OutboxLines(dir.path());
+  ASSERT_EQ(lines.size(), events.size());
+  auto first = nlohmann::json::parse(lines[0], nullptr, false);
+  ASSERT_TRUE(first.is_object()) << lines[0];
+  EXPECT_EQ(first["seq"], 1);
+  EXPECT_EQ(first["name"], "Levels");
+  EXPECT_EQ(first["parameters"], nlohmann::json({{"started", "12"}}));
+  EXPECT_EQ(first["sent"], false);
+  EXPECT_TRUE(first["time"].is_string());
+  EXPECT_EQ(first["time"].get<std::string>().back(), 'Z');
+  auto third = nlohmann::json::parse(lines[2], nullptr, false);
+  EXPECT_EQ(third["parameters"]["a\"b"], "line\nbreak");
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(OutboxTest, AnEventIsOnDiskWhenLogEventReturns) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  std::int64_t seq = Analytics::LogEvent("Levels", {{"win", "3"}});
+  ASSERT_GT(seq, 0);
+  // A second connection, as after a crash, sees the commit while the game's is still open.
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].seq, seq);
+  EXPECT_EQ(rows[0].name, "Levels");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(dir.outbox().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM events WHERE name = 'Levels'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(OutboxTest, EventsLoggedBeforeOpenAreWrittenThereInOrder) {
+  EXPECT_EQ(Analytics::LogEvent("early", {{"n", "1"}}), 0);
+  EXPECT_EQ(Analytics::LogEvent("early", {{"n", "2"}}), 0);
+  EXPECT_EQ(Analytics::CountOf("early"), 2u);
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  EXPECT_EQ(Analytics::LogEvent("late", {}), 3);
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].parameters, (Params{{"n", "1"}}));
+  EXPECT_EQ(rows[1].parameters, (Params{{"n", "2"}}));
+  EXPECT_EQ(rows[2].name, "late");
+
+  // Clear starts a run: what was still held in memory goes with it.
+  Analytics::Close();
+  Analytics::LogEvent("between runs", {});
+  Analytics::Clear();
+  EXPECT_EQ(Analytics::CountOf("between runs"), 0u);
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  EXPECT_EQ(Analytics::ReadOutbox(dir.path()).size(), 3u);
+}
+
+TEST_F(OutboxTest, SeqsKeepGrowingAcrossReopens) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  Analytics::LogEvent("a", {});
+  Analytics::LogEvent("b", {});
+  Analytics::Close();
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  EXPECT_EQ(Analytics::LogEvent("c", {}), 3);
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].name, "c");
+}
+
+TEST_F(OutboxTest, InstallIdIsMadeOnceAndDiffersBetweenInstalls) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  std::string id = Analytics::InstallId();
+  ASSERT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  Analytics::Close();
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  EXPECT_EQ(Analytics::InstallId(), id);
+  TempDir other;
+  ASSERT_TRUE(Analytics::Open(other.path()));
+  EXPECT_NE(Analytics::InstallId(), id);
+}
+
+// A bad file is moved aside with one error line, the outbox starts afresh and the game goes on.
+struct BadFileCase {
+  const char* name;
+  const char* asidePrefix;
+  std::function<void(const TempDir&)> spoil;
+};
+
+class OutboxBadFile : public OutboxTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(OutboxBadFile, IsMovedAsideAndAFreshOutboxStarts) {
+  const BadFileCase& c = GetParam();
+  c.spoil(dir);
+  std::string before = ReadFile(dir.outbox());
+  log.Clear();
+  EXPECT_TRUE(Analytics::Open(dir.path()));
+  auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("moved it to"), std::string::npos) << errors[0];
+  auto aside = FilesStartingWith(dir.path(), std::string("outbox.db.") + c.asidePrefix + "-");
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(ReadFile(dir.path() + "/" + aside[0]), before) << "the bad file was changed before moving it";
+  EXPECT_EQ(Analytics::LogEvent("after", {}), 1);
+  EXPECT_EQ(Analytics::ReadOutbox(dir.path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outbox, OutboxBadFile,
+    ::testing::Values(
+        BadFileCase{"garbage", "corrupt", [](const TempDir& d) { WriteFile(d.outbox(), std::string(3000, '\x7f')); }},
+        BadFileCase{"foreign_database", "corrupt",
+                    [](const TempDir& d) { RawExec(d.outbox(), "CREATE TABLE other(x); INSERT INTO other VALUES(1);"); }},
+        BadFileCase{"unknown_version", "corrupt",
+                    [](const TempDir& d) {
+                      ASSERT_TRUE(Analytics::Open(d.path()));
+                      Analytics::LogEvent("old", {});
+                      Analytics::Close();
+                      RawExec(d.outbox(), "PRAGMA user_version=7;");
+                    }},
+        BadFileCase{"torn_pages", "corrupt",
+                    [](const TempDir& d) {
+                      ASSERT_TRUE(Analytics::Open(d.path()));
+                      for (int i = 0; i < 300; ++i) Analytics::LogEvent("filler", {{"i", std::string(200, 'x')}});
+                      Analytics::Close();
+                      std::string bytes = ReadFile(d.outbox());
+                      // Every b-tree page after the first gets a header no page can have.
+                      for (std::size_t at = 4096; at + 8 <= bytes.size(); at += 4096) bytes.replace(at, 8, 8, '\xee');
+                      WriteFile(d.outbox(), bytes);
+                    }},
+        BadFileCase{"locked", "locked",
+                    [](const TempDir& d) {
+                      ASSERT_TRUE(Analytics::Open(d.path()));
+                      Analytics::LogEvent("old", {});
+                      Analytics::Close();
+                      ASSERT_EQ(sqlite3_open(d.outbox().c_str(), &g_holder), SQLITE_OK);
+                      ASSERT_EQ(sqlite3_exec(g_holder,
+                                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                             "INSERT INTO meta VALUES('holder', 'x');",
+                                             nullptr, nullptr, nullptr),
+                                SQLITE_OK);
+                    }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(OutboxTest, AnUnusableDataDirKeepsEventsInMemory) {
+  std::string notADir = dir.path() + "/file";
+  WriteFile(notADir, "x");
+  EXPECT_FALSE(Analytics::Open(notADir));
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_FALSE(Analytics::IsOpen());
+  EXPECT_EQ(Analytics::LogEvent("kept", {}), 0);
+  EXPECT_EQ(Analytics::CountOf("kept"), 1u);
+  // And the next good outbox gets it.
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].name, "kept");
+}
+
+TEST_F(OutboxTest, UnsentEventsAreCappedDroppingTheOldestWithOneWarning) {
+  Analytics::SetLimits({/*maxSent=*/10, /*maxUnsent=*/5});
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  for (int i = 1; i <= 9; ++i) Analytics::LogEvent("e", {{"i", std::to_string(i)}});
+  EXPECT_EQ(Seqs(dir.path()), (std::vector<std::int64_t>{5, 6, 7, 8, 9}));
+  for (int i = 10; i <= 12; ++i) Analytics::LogEvent("e", {{"i", std::to_string(i)}});
+  EXPECT_EQ(Seqs(dir.path()), (std::vector<std::int64_t>{8, 9, 10, 11, 12}));
+  EXPECT_EQ(Errors().size(), 1u) << "one warning for the run, not one per dropped event";
+
+  // The cap holds for events held in memory as well, and at the next open.
+  Analytics::Close();
+  for (int i = 13; i <= 20; ++i) Analytics::LogEvent("e", {{"i", std::to_string(i)}});
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows.front().parameters, (Params{{"i", "16"}}));
+  EXPECT_EQ(rows.back().parameters, (Params{{"i", "20"}}));
+}
+
+TEST_F(OutboxTest, OnlyTheNewestSentEventsAreKept) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  for (int i = 1; i <= 10; ++i) Analytics::LogEvent("e", {});
+  Analytics::Close();
+  RawExec(dir.outbox(), "UPDATE events SET sent = 1 WHERE seq <= 8;");
+  Analytics::SetLimits({/*maxSent=*/3, /*maxUnsent=*/100});
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].seq, 6);
+  EXPECT_TRUE(rows[2].sent);
+  EXPECT_FALSE(rows[3].sent);
+  EXPECT_EQ(Analytics::LogEvent("e", {}), 11) << "pruning must not make seqs run back";
+}
+
+TEST_F(OutboxTest, PrintingAMissingOrForeignOutbox) {
+  EXPECT_TRUE(Analytics::OutboxLines(dir.path()).empty());
+  EXPECT_TRUE(Errors().empty());
+  RawExec(dir.outbox(), "CREATE TABLE other(x);");
+  EXPECT_TRUE(Analytics::OutboxLines(dir.path()).empty());
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty()) << "printing must not move files";
+}
+
+TEST_F(OutboxTest, RecentKeepsTheRunsEventsBounded) {
+  for (std::size_t i = 0; i < Analytics::kRecentLimit + 10; ++i) Analytics::LogEvent(i < 10 ? "old" : "new", {});
+  EXPECT_EQ(Analytics::Recent().size(), Analytics::kRecentLimit);
+  EXPECT_EQ(Analytics::CountOf("old"), 0u);
+  EXPECT_EQ(Analytics::Recent().back().name, "new");
+}
+
+}  // namespace
