@@ -141,7 +141,10 @@ void EnemyController::AttackPlayer() {
   if (_alreadyAttacked) return;
   _alreadyAttacked = true;
   if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->slideSound);
-  GenericVariables::setPlayerTackelDetailsProgress(1);
+  if (!tackleCounted_) {
+    tackleCounted_ = true;
+    GenericVariables::setPlayerTackelDetailsProgress(1);
+  }
   EnemySlideStateAnimation();
   if (_Player) {
     Vec3 to = _Player->transform().position() - transform().position();

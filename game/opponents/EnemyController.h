@@ -92,6 +92,7 @@ class EnemyController : public engine::Component {
   engine::Coroutine FollowPlayerAgain(float _time);
   bool stopped_ = false;
   bool collapsed_ = false;
+  bool tackleCounted_ = false;  // the achievement counts each opponent once per level
 };
 
 // Keeps an opponent's name over its head, readable from the camera.
