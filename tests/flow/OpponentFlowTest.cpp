@@ -2,6 +2,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/ball/BallCollidingController.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/opponents/EnemyController.h"
@@ -76,8 +77,11 @@ TEST_F(Opponents, ADefenderWaitsForTheFirstTouchThenChasesAndTackles) {
   EXPECT_LT(glm::length(d->transform().position() - Ball()->transform().position()),
             glm::length(start - Ball()->transform().position()));  // it ran at the ball
   EXPECT_TRUE(H().log().Contains("Enemy Attacked The Player"));
-  StepSeconds(0.2);
+  StepSeconds(1.0);
   EXPECT_EQ(game::GameplayHudHandler::Instance->scorePoints, 10);
+  // The slide knocked the ball away: no perfect goal from here.
+  EXPECT_TRUE(game::BallCollidingController::Instance->ballHitByEnemy);
+  EXPECT_TRUE(Ball()->_checkIfBallHitByEnemy);
   EXPECT_EQ(GenericVariables::getPlayerTackelDetailsProgress(), 1);
 }
 
