@@ -97,6 +97,8 @@ bool Tuning::Read(const JsonNode& r) {
   }
   JsonNode p = r["pickups"];
   pickups.coinRadius = p.Float("coinRadius_m", 0.05f, 5.0f, pickups.coinRadius);
+  pickups.magnetSightRange = p.Float("magnetSightRange_m", 0.0f, 100.0f, pickups.magnetSightRange);
+  pickups.magnetSpeed = p.Float("magnetSpeed_mps", 0.0f, 100.0f, pickups.magnetSpeed);
   pickups.keySize = p.Vec3At("keySize_m", pickups.keySize);
   pickups.giftSize = p.Vec3At("giftSize_m", pickups.giftSize);
   JsonNode g = r["goal"];

@@ -68,6 +68,7 @@ struct Tuning {
   std::vector<RagdollPart> ragdoll;
   struct Pickups {
     float coinRadius = 0.45f;
+    float magnetSightRange = 6.0f, magnetSpeed = 12.0f;  // coins drawn to the ball under the magnet
     engine::Vec3 keySize{0.6f, 0.6f, 0.6f}, giftSize{0.8f, 0.8f, 0.8f};
   } pickups;
   struct Goal {

@@ -17,6 +17,8 @@
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/opponents/EmojiBadge.h"
+#include "game/props/CoinHandler.h"
+#include "game/props/LookAtScript.h"
 #include "game/opponents/EnemyController.h"
 #include "game/sound/SoundManager.h"
 
@@ -161,7 +163,12 @@ engine::Prefab Pickup(const char* name, const char* tag, std::function<void(Game
 
 engine::Prefab MakeCoinPrefab(const Tuning& t) {
   float r = t.pickups.coinRadius;
-  return Pickup("Coin", "Coin", [r](GameObject& g) {
+  float sight = t.pickups.magnetSightRange, speed = t.pickups.magnetSpeed;
+  return Pickup("Coin", "Coin", [r, sight, speed](GameObject& g) {
+    auto* magnet = g.AddComponent<CoinHandler>();
+    magnet->whatisPlayer = engine::LayerMask::GetMask({"Ball"});
+    magnet->_sightRange = sight;
+    magnet->speed = speed;
     g.AddComponent<engine::MeshFilter>(Shared(MeshData::Cylinder(r, r * 0.25f)));
     auto* s = g.AddComponent<engine::SphereCollider>();
     s->SetRadius(r);
@@ -192,6 +199,7 @@ engine::Prefab MakeGiftPrefab(const Tuning& t) {
 engine::Prefab MakeEmojiPrefab() {
   return {"Emoji", [](GameObject& root) {
             root.AddComponent<EmojiBadge>()->materials.push_back({"plain", engine::Color{1, 1, 1, 1}});
+            root.AddComponent<LookAtScript>()->useLookAt = true;
           }};
 }
 
