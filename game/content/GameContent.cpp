@@ -66,6 +66,7 @@ void LoadUi(GameContent& c) {
     s.title = p.String("title");
     s.color = p.ColorAt("color", engine::Color{0.1f, 0.12f, 0.2f, 0.92f});
     s.activeAtStart = p.Bool("activeAtStart", false);
+    s.blocksInput = p.Bool("blocksInput", true);
     const auto& names = PopUpsHandler::FieldNames();
     if (std::find(names.begin(), names.end(), s.field) == names.end()) p["field"].Fail("a panel field of the pop-up registry");
     ui.panels.push_back(std::move(s));

@@ -20,6 +20,7 @@ struct PanelSpec {
   std::string title;
   engine::Color color;
   bool activeAtStart = false;
+  bool blocksInput = true;  // a hint drawn over play lets presses through
 };
 
 struct UiContent {

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -56,9 +57,62 @@ void HeaderBarHandler::EnableDisableSettingBar(bool check) {
   if (settingBar) settingBar->SetActive(check);
 }
 
+void HeaderBarHandler::SetSettingEnable(bool open) {
+  SettingEnable = open;
+  // The bar's animation: it comes in when opened and goes once closed.
+  if (open && settingBar) settingBar->SetActive(true);
+}
+
 void HeaderBarHandler::DisableSettingButton() {
   if (!settingCheck) settingCheck = true;
-  if (settingBar && settingBar->activeInHierarchy()) StartCoroutine(HideSettingBarLater());
+  if (settingBar && settingBar->activeInHierarchy()) {
+    SetSettingEnable(false);
+    StartCoroutine(HideSettingBarLater());
+  }
+}
+
+void HeaderBarHandler::OnClickSettingButton() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  SetSettingEnable(settingCheck);
+  settingCheck = !settingCheck;
+}
+
+void HeaderBarHandler::DrawSwitch(const engine::Ref<engine::Image>& icon, bool on) {
+  if (icon) icon->SetColor(on ? kSwitchOn : kSwitchOff);
+}
+
+void HeaderBarHandler::OnClickMusicButton() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  bool on = GenericVariables::getMusicStatus() == 0;
+  GenericVariables::setMusicStatus(on ? 1 : 0);
+  DrawSwitch(musicImage, on);
+  engine::Log::Info(on ? "Music On" : "Music Off");
+  if (SoundManager* s = SoundManager::Instance.get()) s->CheckIfMusicEnableDisable();
+}
+
+void HeaderBarHandler::OnClickSoundButton() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  bool on = GenericVariables::getSoundStatus() == 0;
+  GenericVariables::setSoundStatus(on ? 1 : 0);
+  DrawSwitch(soundImage, on);
+  engine::Log::Info(on ? "Sound On" : "Sound Off");
+  if (SoundManager* s = SoundManager::Instance.get()) s->CheckIfSoundEnableDisable();
+}
+
+void HeaderBarHandler::OnClickVibrationButton() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  bool on = GenericVariables::getVibrationStatus() == 0;
+  GenericVariables::setVibrationStatus(on ? 1 : 0);
+  DrawSwitch(vibrationImage, on);
+  engine::Log::Info(on ? "Vibration On" : "Vibration Off");
+}
+
+void HeaderBarHandler::ResetSettingBar() {
+  DrawSwitch(musicImage, GenericVariables::getMusicStatus() == 1);
+  DrawSwitch(soundImage, GenericVariables::getSoundStatus() == 1);
+  bool vibration = GenericVariables::getVibrationStatus() == 1;
+  DrawSwitch(vibrationImage, vibration);
+  engine::Log::Info(vibration ? "Vibration On" : "Vibration Off");
 }
 
 engine::Coroutine HeaderBarHandler::HideSettingBarLater() {

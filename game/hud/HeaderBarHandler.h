@@ -21,7 +21,9 @@ class HeaderBarHandler : public engine::Component {
   engine::Ref<engine::Label> coinsText;
   std::array<engine::Ref<engine::GameObject>, 3> keys;
   engine::Ref<engine::GameObject> settingBar;
-  bool settingCheck = true;  // the settings bar is closed
+  bool settingCheck = true;      // the settings bar is closed
+  bool SettingEnable = false;    // the bar's animation parameter: true opens it
+  engine::Ref<engine::Image> musicImage, soundImage, vibrationImage;
   engine::Ref<engine::GameObject> zoneHeaderBar;
   engine::Ref<engine::GameObject> zoneInnerPanel;
   engine::Ref<engine::GameObject> currentZoneindication;
@@ -39,6 +41,8 @@ class HeaderBarHandler : public engine::Component {
 
  private:
   engine::Coroutine HideSettingBarLater();
+  void SetSettingEnable(bool open);
+  static void DrawSwitch(const engine::Ref<engine::Image>& icon, bool on);
 
  public:
 
@@ -52,6 +56,13 @@ class HeaderBarHandler : public engine::Component {
   void EnableDisbleBonusText(bool active);
   void EnableDisableSettingBar(bool check);
   void DisableSettingButton();
+  void OnClickSettingButton();
+  void OnClickMusicButton();
+  void OnClickSoundButton();
+  void OnClickVibrationButton();
+  void ResetSettingBar();
+  static constexpr engine::Color kSwitchOn{1, 1, 1, 1};
+  static constexpr engine::Color kSwitchOff{0.5f, 0.5f, 0.5f, 1};
   engine::Image* CoinImage() const { return coinImage.get(); }
   engine::Label* CoinText() const { return coinsText.get(); }
 };

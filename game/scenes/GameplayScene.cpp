@@ -11,6 +11,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/ads/AdShowController.h"
+#include "game/ads/RewardReceivedHandler.h"
+#include "game/perks/PerksAnimationManager.h"
+#include "game/perks/PerksObjectHandler.h"
+#include "game/player/GenericVariables.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/FloatingJoystick.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
@@ -43,6 +48,9 @@ constexpr int kJoystickSortOrder = 4;
 constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
 constexpr int kHeaderSortOrder = 20;
+constexpr int kCoinFlightSortOrder = 30;
+constexpr int kCountryFlags = 48;
+constexpr int kCoinsPerBurst = 10;
 
 template <std::size_t N>
 std::array<std::string, N> FirstNames(const std::vector<std::string>& names) {
@@ -64,12 +72,65 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   if (touchLayer >= 0) joystick->gameObject().SetLayer(touchLayer);
   GameObject* canvas = engine::MakeCanvas("Gameplay_UI_Canvas", kHudSortOrder, ui.referenceResolution);
   auto* hud = canvas->AddComponent<GameplayHudHandler>();
-  hud->rewardMagnetBtn = &engine::MakeButton(canvas, "rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet", {})->gameObject();
-  hud->rewardStrengthBtn = &engine::MakeButton(canvas, "rewardStrengthBtn", UILayout::At({1, 0}, {-30, 260}, {260, 120}), "Strength", {})->gameObject();
+  engine::Ref<GameplayHudHandler> ref(hud);
+  auto button = [&](const char* name, UILayout layout, const char* text, void (GameplayHudHandler::*op)(), bool active) {
+    GameObject* b = &engine::MakeButton(canvas, name, layout, text, [ref, op] {
+                       if (ref) (ref.get()->*op)();
+                     })->gameObject();
+    b->SetActive(active);
+    return b;
+  };
+  // Full-screen blockers sit under the free offers, so only that button can be pressed.
+  hud->magnetClickBlock = engine::MakePanel(canvas, "magnetClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
+  hud->strengthClickBlock = engine::MakePanel(canvas, "strengthClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
+  hud->magnetClickBlock->SetActive(false);
+  hud->strengthClickBlock->SetActive(false);
+  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::Centered({460, 150}, {-260, -200}), "Free Magnet",
+                              &GameplayHudHandler::OnClickFreeMagnetButton, false);
+  hud->freestrengthBtn = button("freestrengthBtn", UILayout::Centered({460, 150}, {260, -200}), "Free Kick Power",
+                                &GameplayHudHandler::OnClickGetFreeStrength, false);
+  hud->rewardMagnetBtn = button("rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet",
+                                &GameplayHudHandler::OnClickMagentRewardButton, false);
+  hud->rewardStrengthBtn = button("rewardStrengthBtn", UILayout::At({1, 0}, {-30, 260}, {260, 120}), "Strength",
+                                  &GameplayHudHandler::OnClickStrengthRewardButton, false);
+  hud->countryBtn = button("countryBtn", UILayout::At({0, 1}, {30, -200}, {120, 120}), "Flag",
+                           &GameplayHudHandler::OnClickConutryButton, false);
+  hud->trophyBtn = button("trophyBtn", UILayout::At({0, 1}, {30, -340}, {120, 120}), "Cup", &GameplayHudHandler::OnClickTrophyButton, false);
+  hud->achivementBtn = button("achivementBtn", UILayout::At({0, 1}, {30, -480}, {120, 120}), "Goals",
+                              &GameplayHudHandler::OnClickAchivementButton, false);
+  hud->footballBtn = button("footballBtn", UILayout::At({0, 1}, {30, -620}, {120, 120}), "Balls",
+                            &GameplayHudHandler::OnClickFootballButton, false);
+  GameObject* badge = engine::MakeRect(canvas, "flagProfileObject", UILayout::At({0, 1}, {170, -200}, {420, 120}, {0, 1}));
+  hud->flagImage = engine::MakeImage(badge, "Flag", UILayout::At({0, 0.5f}, {0, 0}, {110, 80}, {0, 0.5f}), "flag_0");
+  hud->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {130, 0}, {0, 0}), "", 40,
+                                          engine::TextAlignment::MiddleLeft);
+  badge->SetActive(false);
+  hud->flagProfileObject = badge;
+  for (int i = 0; i < kCountryFlags; ++i) hud->countrySprites.push_back("flag_" + std::to_string(i));
   hud->finalScoreText = engine::MakeLabel(canvas, "finalScoreText", UILayout::Centered({800, 200}, {0, 300}), "", 110);
   engine::MakeImage(&hud->finalScoreText->gameObject(), "CoinsFrom", UILayout::Centered({80, 80}, {0, -120}), "coin", ui.coinColor);
   hud->finalScoreText->gameObject().SetActive(false);
   return canvas;
+}
+
+void BuildCoinFlights(const GameContent& content) {
+  GameObject* canvas = engine::MakeCanvas("CoinFlightCanvas", kCoinFlightSortOrder, content.ui.referenceResolution);
+  // Coins are laid out in screen pixels from the bottom-left corner.
+  GameObject* layer = engine::MakeRect(canvas, "Coins", UILayout::Fill());
+  auto* perks = canvas->AddComponent<PerksAnimationManager>();
+  perks->burstLayer = layer;
+  perks->_centerPos = engine::MakeRect(canvas, "CenterPos", UILayout::Centered({10, 10}));
+  engine::Color coin = content.ui.coinColor;
+  perks->coinsParent = engine::Prefab{"CoinBurst", [coin](GameObject& burst) {
+                                        burst.SetLayer(engine::kUILayer);
+                                        UILayout::Fill().ApplyTo(*burst.AddComponent<engine::RectTransform>());
+                                        burst.AddComponent<PerksObjectHandler>();
+                                        for (int i = 0; i < kCoinsPerBurst; ++i) {
+                                          engine::Image* img = engine::MakeImage(&burst, "Coin" + std::to_string(i),
+                                                                                 UILayout::At({0, 0}, {0, 0}, {70, 70}), "coin", coin);
+                                          img->raycastTarget = false;
+                                        }
+                                      }};
 }
 
 void WireRewardProgress(const GameContent& content) {
@@ -157,6 +218,53 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
     reg->_headerCoinsObject = coins;
     reg->_headerKeysObject = keys;
   }
+  engine::Ref<HeaderBarHandler> ref(handler);
+  auto call = [ref](void (HeaderBarHandler::*op)()) {
+    return [ref, op] {
+      if (ref) (ref.get()->*op)();
+    };
+  };
+  engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {180, 0}, {110, 110}), "Set",
+                     call(&HeaderBarHandler::OnClickSettingButton));
+  GameObject* bar = engine::MakePanel(canvas, "SettingBar", UILayout::At({0.5f, 1}, {180, -160}, {130, 420}, {0.5f, 1}),
+                                      ui.headerColor);
+  handler->settingBar = bar;
+  auto toggle = [&](const char* name, float y, void (HeaderBarHandler::*op)(), bool on) {
+    engine::Button* b = engine::MakeButton(bar, name, UILayout::At({0.5f, 1}, {0, y}, {110, 110}, {0.5f, 1}), name, call(op));
+    auto* img = b->gameObject().GetComponent<engine::Image>();
+    if (img) img->SetColor(on ? HeaderBarHandler::kSwitchOn : HeaderBarHandler::kSwitchOff);
+    return img;
+  };
+  handler->musicImage = toggle("Music", -20, &HeaderBarHandler::OnClickMusicButton, GenericVariables::getMusicStatus() == 1);
+  handler->soundImage = toggle("Sound", -150, &HeaderBarHandler::OnClickSoundButton, GenericVariables::getSoundStatus() == 1);
+  handler->vibrationImage =
+      toggle("Vibration", -280, &HeaderBarHandler::OnClickVibrationButton, GenericVariables::getVibrationStatus() == 1);
+  bar->SetActive(false);
+  // The zone bar: markers for the levels of the zone between the current and the next zone number.
+  GameObject* zone = engine::MakeRect(canvas, "ZoneHeaderBar", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}));
+  handler->zoneHeaderBar = zone;
+  engine::Image* current = engine::MakeImage(zone, "CurrentZone", UILayout::At({0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}), "zone_badge");
+  handler->currentZoneindication = &current->gameObject();
+  handler->currentZoneText = engine::MakeLabel(&current->gameObject(), "Text", UILayout::Fill(), "1", 44);
+  handler->zoneInnerPanel = engine::MakeRect(zone, "Markers", UILayout::Stretch({0, 0}, {1, 1}, {110, 0}, {-110, 0}));
+  engine::Image* next = engine::MakeImage(zone, "NextZone", UILayout::At({1, 0.5f}, {0, 0}, {90, 90}, {1, 0.5f}), "zone_badge");
+  handler->NextZoneindication = &next->gameObject();
+  handler->nextZoneText = engine::MakeLabel(&next->gameObject(), "Text", UILayout::Fill(), "2", 44);
+  zone->SetActive(false);
+  handler->zoneMarkerTemplate = engine::Prefab{"ZoneMarker", [](GameObject& m) {
+                                                 m.SetLayer(engine::kUILayer);
+                                                 m.AddComponent<engine::RectTransform>();
+                                                 m.AddComponent<engine::Image>()->sprite = "zone_off";
+                                               }};
+  handler->footballMarkerTemplate = engine::Prefab{"FootballMarker", [](GameObject& m) {
+                                                     m.SetLayer(engine::kUILayer);
+                                                     m.AddComponent<engine::RectTransform>();
+                                                     m.AddComponent<engine::Image>()->sprite = "football";
+                                                   }};
+  handler->bonusText = &engine::MakeLabel(canvas, "BonusText", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}), "BONUS LEVEL", 60,
+                                          engine::TextAlignment::MiddleCenter, ui.coinColor)
+                            ->gameObject();
+  handler->bonusText->SetActive(false);
   return header;
 }
 
@@ -169,12 +277,15 @@ GameObject* BuildPopUps(const GameContent& content) {
     engine::Ref<GameObject>* field = registry->FieldByName(spec.field);
     if (!field) continue;  // content validation has already named it
     GameObject* panel = engine::MakePanel(canvas, spec.field, UILayout::Fill(), spec.color);
+    if (!spec.blocksInput)
+      if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
     engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), spec.title, 72);
     panel->SetActive(spec.activeAtStart);
     *field = panel;
   }
   GameObject* headerCanvas = engine::MakeCanvas("HeaderCanvas", kHeaderSortOrder, ui.referenceResolution);
   BuildHeaderBar(content, headerCanvas);
+  BuildCoinFlights(content);
   for (const std::string& name : PopUpsHandler::FieldNames())
     if (!*registry->FieldByName(name)) engine::Log::Error("Pop-up panel missing from content: " + name);
   return canvas;
@@ -192,6 +303,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject::Create("MenuManager")->AddComponent<MenuManager>();
   BuildSoundManager(content.sounds);
 
+  GameObject::Create("RewardReceivedHandler")->AddComponent<RewardReceivedHandler>();
   GameObject::Create("EnviornmentLighting")->AddComponent<EnviornmentLightingHandler>();
   GameObject::Create("AdShowController")->AddComponent<AdShowController>();
   BuildPopUps(content);

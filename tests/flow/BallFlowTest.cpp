@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/hud/GameplayHudHandler.h"
+#include "game/hud/HeaderBarHandler.h"
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
 #include "game/ui/PopUpsHandler.h"
@@ -149,9 +150,11 @@ TEST_F(BallFlow, AShotBendsTowardsASidewaysDrag) {
 
 TEST_F(BallFlow, ATouchThatStartsOnAButtonDoesNotPlay) {
   PlayLevel();
-  auto* hud = game::GameplayHudHandler::Instance.get();
-  ASSERT_TRUE(hud && hud->rewardMagnetBtn);
-  engine::Rect r = hud->rewardMagnetBtn->GetComponent<engine::RectTransform>()->ScreenRect(
+  auto* header = game::HeaderBarHandler::Instance.get();
+  ASSERT_NE(header, nullptr);
+  engine::Transform* settings = header->transform().Find("SettingButton");
+  ASSERT_NE(settings, nullptr);
+  engine::Rect r = settings->gameObject().GetComponent<engine::RectTransform>()->ScreenRect(
       engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   Vec3 before = Ball()->transform().position();
   Press(r.center());

@@ -12,6 +12,7 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
@@ -145,6 +146,9 @@ TEST_F(AdServiceTest, ClosingARewardedVideoBeforeItsEndForfeitsTheReward) {
   ASSERT_TRUE(AdService::ShowRewarded([&] { ++earned; }, [&] { ++closed; }));
   Step(1.0);
   EXPECT_EQ(StatusText(), "Reward in 2 s");
+  GameObject* bar = GameObject::Find("AdProgress");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NEAR(bar->GetComponent<Image>()->fillAmount(), 1.0 / 3.0, 0.04) << "the bar follows the video";
   ASSERT_TRUE(Press(AdService::CloseButton())) << "the close button works through the UI path";
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(AdService::IsShowing());

@@ -141,7 +141,7 @@ TEST_P(UploaderFailure, LeavesEventsUnsentAndRetriesUntilAnOkAnswer) {
   ASSERT_TRUE(WaitFor([&] { return AllSent(8); }));
   EXPECT_EQ(Sorted(SeqsIn(server.okBodies())), Range(1, 8));
   EXPECT_EQ(ErrorsContaining("upload to " + server.url() + " failed"), 1u) << "one line per run of failures";
-  EXPECT_TRUE(log.ContainsPart("work again"));
+  EXPECT_TRUE(WaitFor([&] { return log.ContainsPart("work again"); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Uploader, UploaderFailure,

@@ -1,0 +1,50 @@
+#include "game/ads/RewardReceivedHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/services/AdService.h"
+#include "game/ui/PopUpsHandler.h"
+
+namespace game {
+
+void RewardReceivedHandler::Awake() {
+  if (Instance && Instance.get() != this) {
+    engine::GameObject::Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  OnProcessSuccessful = nullptr;
+  engine::GameObject::DontDestroyOnLoad(&gameObject());
+}
+
+void RewardReceivedHandler::ShowRewardAd(std::function<void()> OnSuccess) {
+  PopUpsHandler* popups = PopUpsHandler::Instance.get();
+  if (engine::Device::NetworkReachability() == engine::Reachability::NotReachable) {
+    if (popups) popups->NoInternetPopUpEnableDisable(true);
+    return;
+  }
+  if (!engine::AdService::IsRewardedAdAvailable() && popups) popups->NoRewardAvailablePopUpEnableDisable(true);
+  OnProcessSuccessful = nullptr;
+  if (!OnSuccess) {
+    engine::Log::Error("No method has beed subscribe");
+    return;
+  }
+  OnProcessSuccessful = std::move(OnSuccess);
+  // The service calls back in a later frame once the video has been watched to its end.
+  engine::AdService::ShowRewarded([] {
+    if (RewardReceivedHandler* gateway = Instance.get()) gateway->OnRewardComplete();
+  });
+}
+
+void RewardReceivedHandler::OnRewardComplete() {
+  if (!OnProcessSuccessful) {
+    engine::Log::Error("No method has beed call to");
+    return;
+  }
+  engine::Log::Info("Reward has beed given to user -------------");
+  auto action = std::move(OnProcessSuccessful);
+  OnProcessSuccessful = nullptr;
+  action();
+}
+
+}  // namespace game
