@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
@@ -44,6 +45,19 @@ std::string StringFor(int n) {
 }
 
 // Last complete number the child reported, or -1 if none.
+// Blocks until the child has reported its first commit (or gives up after a few seconds), so a
+// busy machine cannot turn every round into a kill before the first commit.
+int FirstReported(int in) {
+  std::string line;
+  char c;
+  pollfd p{in, POLLIN, 0};
+  while (poll(&p, 1, 5000) > 0 && read(in, &c, 1) == 1) {
+    if (c == '\n') return std::stoi(line);
+    line.push_back(c);
+  }
+  return -1;
+}
+
 int LastReported(int in) {
   std::string all;
   char buf[4096];
@@ -75,13 +89,14 @@ TEST(StoreKillTest, KilledWriterKeepsItsLastCommitWhole) {
       ChildLoop(dir.path(), fds[1]);
     }
     close(fds[1]);
+    int first = FirstReported(fds[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "child stopped on its own, status " << status;
-    int reported = LastReported(fds[0]);
+    int reported = std::max(first, LastReported(fds[0]));
     close(fds[0]);
     if (reported > 0) {
       ++progressed;
