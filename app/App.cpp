@@ -45,7 +45,12 @@ App::App(Options options) : options_(std::move(options)) {
   game::GameplayManager::levelsStarted = game::GameplayManager::levelsPassed = 0;
   game::GameplayManager::lastLevelLoadMs = 0;
   engine::Analytics::Clear();
+  engine::Analytics::Open(DataDirOf(options_));
+  if (!options_.analyticsEndpoint.empty()) engine::Analytics::SetEndpoint(options_.analyticsEndpoint);
   engine::AdService::Reset();
+  engine::AdService::SetPolicy(options_.adsPolicy);
+  // Nobody is there to press close on a headless run that only watches.
+  engine::AdService::AutoClose(options_.headless && !options_.autoplay && options_.replayFile.empty());
   store_ = engine::Store::Open(DataDirOf(options_));
   engine::Store::SetCurrent(store_.get());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
@@ -58,7 +63,10 @@ App::App(Options options) : options_(std::move(options)) {
   engine::Canvas::SetScreenSize(screenW, screenH);
   engine::Camera::SetScreenSize(screenW, screenH);
   // The store commits once per frame when something changed.
-  engine_->AddHook(engine::Phase::FrameEnd, [this] { store_->CommitIfDirty(); });
+  engine_->AddHook(engine::Phase::FrameEnd, [this] {
+    store_->CommitIfDirty();
+    engine::Analytics::Poll();
+  });
   game::RegisterGameScenes(*engine_, content_);
 }
 
@@ -125,7 +133,7 @@ std::string App::StatsJson() const {
 
 void App::WatchLevelOutcome() {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
-  if (gm != watchedLevel_) {
+  if (gm != watchedLevel_.get()) {
     watchedLevel_ = gm;
     outcomeReported_ = false;
     levelStartedAt_ = engine_->time();
@@ -168,6 +176,7 @@ void App::Shutdown() {
   }
   if (engine_) engine_->Shutdown();
   if (store_) store_->Save();
+  engine::Analytics::Close();
 }
 
 int PrintStore(const std::string& dataDir) {
@@ -203,6 +212,11 @@ int Main(int argc, const char* const* argv) {
   if (options.printStore) {
     Log::SetEcho(false);
     return PrintStore(DataDirOf(options));
+  }
+  if (options.printOutbox) {
+    Log::SetEcho(false);
+    for (const std::string& line : engine::Analytics::OutboxLines(DataDirOf(options))) std::puts(line.c_str());
+    return 0;
   }
   if (!options.headless) Log::Info("This build draws no window; running headless");
   App app(std::move(options));

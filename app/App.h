@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
 #include "game/content/GameContent.h"
+#include "game/level/GameplayManager.h"
 
 namespace app {
 
@@ -56,7 +57,7 @@ class App {
   std::unique_ptr<AutoplayBot> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::optional<engine::InputReplay> replay_;
-  const void* watchedLevel_ = nullptr;
+  engine::Ref<game::GameplayManager> watchedLevel_;  // a handle: a new level may reuse the old address
   bool outcomeReported_ = false;
   double levelStartedAt_ = 0;
   int levelsEnded_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ball/RollTheBallController.h"
+#include "game/hud/GameplayHudHandler.h"
 #include "game/level/LevelGround.h"
 #include "game/opponents/EnemyController.h"
 #include "game/level/GameplayManager.h"
@@ -158,7 +159,7 @@ bool AutoplayBot::PressVisibleButton(const char* panelField, const char* buttonN
 void AutoplayBot::Tick() {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   game::RollTheBallController* ball = game::RollTheBallController::Instance.get();
-  if (gm != level_) {
+  if (gm != level_.get()) {
     level_ = gm;
     phase_ = Phase::WaitForPlay;
     fingerDown_ = false;
@@ -191,6 +192,15 @@ void AutoplayBot::Tick() {
       PressVisibleButton("_comboRewardPopUp", "ContinueButton");
     }
     return;
+  }
+  // A free boost on offer blocks the pitch until it is taken: take it, like a player would.
+  if (game::GameplayHudHandler* hud = game::GameplayHudHandler::Instance.get()) {
+    for (const auto* offer : {&hud->freeMagnetBtn, &hud->freestrengthBtn})
+      if (*offer && (*offer)->activeInHierarchy()) {
+        End();
+        if (frames_ % 20 == 0) PressButton(offer->get());
+        return;
+      }
   }
   int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
   Vec2 home(w * 0.5f, h * 0.25f);

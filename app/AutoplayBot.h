@@ -6,9 +6,8 @@
 
 #include "engine/core/Math.h"
 
-namespace engine {
-class GameObject;
-}
+#include "engine/core/Ref.h"
+#include "game/level/GameplayManager.h"
 
 namespace app {
 
@@ -40,7 +39,7 @@ class AutoplayBot {
   bool longShot_ = false;
   bool adClosePressed_ = false;
   engine::Vec3 stuckCheck_{0};
-  const void* level_ = nullptr;  // the level controller this state belongs to
+  engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };
 
 }  // namespace app

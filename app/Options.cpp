@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "engine/services/AdService.h"
+
 #ifndef KA_VERSION
 #define KA_VERSION "0.0.0"
 #endif
@@ -50,6 +52,21 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   cli.add_option("--record", o.recordFile, "Record the seed, frame steps and pointer input to FILE");
   cli.add_option("--replay", o.replayFile, "Replay a recording made with --record")->check(CLI::ExistingFile);
   cli.add_flag("--stats", o.stats, "At exit, print frames, frame times, level load time and levels played as JSON");
+  cli.add_flag("--print-outbox", o.printOutbox, "Print the analytics outbox of --data-dir, one JSON event a line, and exit");
+  cli.add_option("--analytics-endpoint", o.analyticsEndpoint, "Upload analytics events to this http(s) URL")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0 ? std::string()
+                                                                              : "expected an http:// or https:// URL, found '" + v + "'";
+          },
+          "URL"));
+  cli.add_option("--ads", o.adsPolicy, "Advertisement behaviour: fill, nofill, fail, early, offline")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            return engine::AdService::ParsePolicy(v) ? std::string()
+                                                     : "expected fill, nofill, fail, early or offline, found '" + v + "'";
+          },
+          "POLICY"));
   cli.add_flag("--print-store", o.printStore, "Print the whole store of --data-dir as one JSON object and exit");
   try {
     cli.parse(argc, argv);

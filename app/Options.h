@@ -22,6 +22,9 @@ struct Options {
   std::string recordFile;    // write the seed, the frame step and the pointer stream here
   std::string replayFile;    // play such a file back through the same input path
   bool printStore = false;
+  bool printOutbox = false;
+  std::string analyticsEndpoint;  // http(s) URL the outbox uploads to
+  std::string adsPolicy = "fill";
 };
 
 // Parses argv. Returns an exit code when the program should end right away (help, version: 0;

@@ -11,7 +11,7 @@ class MeshRenderer : public Component {
   explicit MeshRenderer(const Material& m) : material(m) {}
 
   Material material;
-  bool castShadows = true;
+  bool castShadows = true;  // only solid materials do: nets and see-through colours never cast
   bool receiveShadows = true;
 };
 

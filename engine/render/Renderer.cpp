@@ -253,7 +253,9 @@ struct Renderer::Impl {
       if (!gm) continue;
       const Material& mat = mr->material;
       Mat4 model = mr->transform().localToWorldMatrix();
-      if (mr->castShadows && shadowsOn) {
+      // See-through surfaces (nets, glass) would cast solid shadows; they cast none.
+      bool solid = mat.color.a >= 0.999f && mat.texture != TextureKind::Net;
+      if (mr->castShadows && shadowsOn && solid) {
         casters.emplace_back(gm, Instance{});
         FillInstance(casters.back().second, model, mat.color, mat.color2);
       }

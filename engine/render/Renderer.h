@@ -42,7 +42,8 @@ class Renderer {
   // when there is no usable context. Options are read here (shadow map size, font) and per frame.
   bool Init(int width, int height);
   bool initialized() const;
-  // The size of the target in pixels (the window's drawable size, or the offscreen frame).
+  // The size of the target in pixels (the window's drawable size, or the offscreen frame). Give
+  // Camera::SetScreenSize the same size, so screen points and the drawn frame agree.
   void Resize(int width, int height);
   int width() const;
   int height() const;
