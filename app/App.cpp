@@ -16,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "game/ui/PopUpsHandler.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenRunner.h"
@@ -58,10 +60,7 @@ App::App(Options options) : options_(std::move(options)) {
   engine_ = std::make_unique<engine::Engine>(&clock_);
   engine::PhysicsWorld::Install(*engine_);
   engine::TweenRunner::Install(*engine_);
-  // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
-  int screenW = engine::Device::ScreenWidth(), screenH = engine::Device::ScreenHeight();
-  engine::Canvas::SetScreenSize(screenW, screenH);
-  engine::Camera::SetScreenSize(screenW, screenH);
+  SetScreenSize(kHeadlessWidth, kHeadlessHeight);
   // The store commits once per frame when something changed.
   engine_->AddHook(engine::Phase::FrameEnd, [this] {
     store_->CommitIfDirty();
@@ -71,6 +70,61 @@ App::App(Options options) : options_(std::move(options)) {
 }
 
 App::~App() { Shutdown(); }
+
+void App::SetScreenSize(int w, int h) {
+  // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
+  engine::Canvas::SetScreenSize(w, h);
+  engine::Camera::SetScreenSize(w, h);
+  engine::Input::SetScreenSize(w, h);
+  engine::Device::SetScreen(w, h, engine::Device::Dpi());
+}
+
+bool App::OpenWindow() {
+  window_ = engine::Window::Open("Kickabout", kHeadlessWidth, kHeadlessHeight, true);
+  if (!window_) return false;
+  renderer_ = std::make_unique<engine::Renderer>();
+  if (!renderer_->Init(window_->drawableWidth(), window_->drawableHeight())) {
+    Log::Error("The window opened but drawing failed to start; running headless");
+    renderer_.reset();
+    window_.reset();
+    return false;
+  }
+  window_->SetVSync(true);
+  SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+  renderer_->Attach(*engine_);
+  window_->onResize = [this](int w, int h) {
+    if (renderer_) renderer_->Resize(w, h);
+    SetScreenSize(w, h);
+  };
+  window_->onPointer = [](const engine::WindowPointerEvent& e) {
+    using P = engine::WindowPointerEvent::Phase;
+    engine::PointerAction a = e.phase == P::Down   ? engine::PointerAction::Down
+                              : e.phase == P::Move ? engine::PointerAction::Move
+                              : e.phase == P::Up   ? engine::PointerAction::Up
+                                                   : engine::PointerAction::Cancel;
+    engine::Input::Inject({e.id, a, e.position});
+  };
+  window_->onKey = [](int key, bool down) {
+    using engine::Key;
+    std::optional<Key> k;
+    if (key == engine::WindowKey::Left || key == 'a') k = Key::Left;
+    if (key == engine::WindowKey::Right || key == 'd') k = Key::Right;
+    if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
+    if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
+    if (k) engine::Input::InjectKey(*k, down);
+  };
+  // A window in the background pauses the game and its sound.
+  window_->onFocusLost = [this] {
+    pausedTimeScale_ = engine_->timeScale();
+    engine_->SetTimeScale(0);
+    if (audio_) audio_->SetPaused(true);
+  };
+  window_->onFocusGained = [this] {
+    engine_->SetTimeScale(pausedTimeScale_);
+    if (audio_) audio_->SetPaused(false);
+  };
+  return true;
+}
 
 bool App::Start() {
   Log::Info(std::string("Device: ") + engine::Device::Summary());
@@ -88,18 +142,43 @@ bool App::Start() {
     engine::Input::SetRecorder(recorder_.get());
   }
   if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();
+  if (!options_.headless && !OpenWindow()) {
+    Log::Info("No display could be opened; running headless");
+    options_.headless = true;
+  }
+  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::SoundBank bank;
+  std::vector<engine::AudioClip> clips;
+  for (const auto& [name, clip] : content_.sounds.clips) clips.push_back(clip);
+  bank.Generate(clips);
+  audio_ = engine::AudioDevice::Open(*engine_, std::move(bank));
+  engine::AdService::SetAudioPauseHook([this](bool paused) {
+    if (audio_) audio_->SetPaused(paused);
+  });
   engine_->LoadScene(game::kLoadingSceneName);
   return true;
 }
 
 void App::Frame() {
-  clock_.Advance(kHeadlessFrameSeconds);
+  if (window_) {
+    // A window runs on real time (capped, so a stall does not fast-forward the game).
+    double now = realClock_.Now();
+    double dt = lastRealTime_ > 0 ? std::min(now - lastRealTime_, 0.25) : kHeadlessFrameSeconds;
+    lastRealTime_ = now;
+    window_->PumpEvents();
+    if (window_->shouldClose()) quit_ = true;
+    clock_.Advance(dt);
+  } else {
+    clock_.Advance(kHeadlessFrameSeconds);
+  }
   auto started = std::chrono::steady_clock::now();
   // Input for the coming frame: a replay, or the bot, through the same injection path.
   if (replay_) replay_->Feed(engine_->frameCount() + 1);
   if (bot_) bot_->Tick();
   engine_->Frame();
   WatchLevelOutcome();
+  CaptureScreenshots();
+  if (window_) window_->SwapBuffers();
   frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
@@ -137,15 +216,66 @@ void App::WatchLevelOutcome() {
     watchedLevel_ = gm;
     outcomeReported_ = false;
     levelStartedAt_ = engine_->time();
+    levelFirstFrame_ = engine_->frameCount();
+    levelStartShot_ = false;
+    panelsShown_.clear();
   }
   if (!gm || outcomeReported_ || !(gm->_levelPassedCheck || gm->_levelFailCheck)) return;
   outcomeReported_ = true;
   ++levelsEnded_;
+  if (gm->_levelPassedCheck) Screenshot("goal");
   char line[256];
   std::snprintf(line, sizeof line, "level %d (%s): %s after %.1f s", gm->levelNum, gm->getLevelName().c_str(),
                 gm->_levelPassedCheck ? "passed" : "failed", engine_->time() - levelStartedAt_);
   std::puts(line);
   std::fflush(stdout);
+}
+
+void App::Screenshot(const std::string& cause) {
+  if (options_.screenshotDir.empty() || screenshotsFailed_) return;
+  if (window_) {
+    // The window's own frame is what the player sees.
+  } else if (!renderer_) {
+    offscreen_ = engine::OffscreenContext::Create(kHeadlessWidth, kHeadlessHeight);
+    renderer_ = std::make_unique<engine::Renderer>();
+    if (!offscreen_ || !renderer_->Init(kHeadlessWidth, kHeadlessHeight)) {
+      Log::Error("Screenshots need an offscreen GPU context, which could not be made; none are written");
+      renderer_.reset();
+      offscreen_.reset();
+      screenshotsFailed_ = true;
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options_.screenshotDir, ec);
+  char name[128];
+  std::snprintf(name, sizeof name, "/frame%06lld-%s.png", static_cast<long long>(engine_->frameCount()), cause.c_str());
+  int w = window_ ? window_->drawableWidth() : kHeadlessWidth, h = window_ ? window_->drawableHeight() : kHeadlessHeight;
+  if (!window_) renderer_->Render();
+  if (!engine::Screenshot::WritePng(options_.screenshotDir + name, w, h)) {
+    Log::Error("Screenshots cannot be written to " + options_.screenshotDir + "; no more are tried");
+    screenshotsFailed_ = true;
+  }
+}
+
+void App::CaptureScreenshots() {
+  if (options_.screenshotDir.empty() || screenshotsFailed_) return;
+  game::GameplayManager* gm = game::GameplayManager::Instance.get();
+  if (gm && engine_->frameCount() == levelFirstFrame_ + kLevelStartShotFrames && !levelStartShot_) {
+    levelStartShot_ = true;
+    Screenshot("level" + std::to_string(gm->levelNum) + "-start");
+  }
+  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+  if (!reg) return;
+  const auto& names = game::PopUpsHandler::FieldNames();
+  panelsShown_.resize(names.size(), false);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    engine::Ref<engine::GameObject>* panel = reg->FieldByName(names[i]);
+    bool shown = panel && *panel && (*panel)->activeInHierarchy();
+    if (shown && !panelsShown_[i] && engine_->frameCount() > levelFirstFrame_ + 1)
+      Screenshot("panel" + names[i]);
+    panelsShown_[i] = shown;
+  }
 }
 
 bool App::StopConditionReached() const {
@@ -177,6 +307,10 @@ void App::Shutdown() {
   if (engine_) engine_->Shutdown();
   if (store_) store_->Save();
   engine::Analytics::Close();
+  audio_.reset();
+  renderer_.reset();  // while its GL context still exists
+  offscreen_.reset();
+  window_.reset();
 }
 
 int PrintStore(const std::string& dataDir) {
@@ -218,7 +352,6 @@ int Main(int argc, const char* const* argv) {
     for (const std::string& line : engine::Analytics::OutboxLines(DataDirOf(options))) std::puts(line.c_str());
     return 0;
   }
-  if (!options.headless) Log::Info("This build draws no window; running headless");
   App app(std::move(options));
   return app.Run();
 }

@@ -9,6 +9,11 @@
 #include "app/Options.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Key.h"
+#include "engine/window/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
@@ -21,6 +26,8 @@ class App {
  public:
   // Headless frames are this long, so a run with the same seed and input is exact.
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+  static constexpr int kHeadlessWidth = 1280, kHeadlessHeight = 720;
+  static constexpr int kLevelStartShotFrames = 45;  // the level is built and lit by then
 
   explicit App(Options options);
   ~App();
@@ -47,13 +54,28 @@ class App {
  private:
   bool StopConditionReached() const;
   void WatchLevelOutcome();
+  bool OpenWindow();
+  void CaptureScreenshots();
+  void Screenshot(const std::string& cause);
+  void SetScreenSize(int w, int h);
 
   Options options_;
   engine::ManualClock clock_;
+  engine::SteadyClock realClock_;
   std::unique_ptr<engine::Store> store_;
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<double> frameMs_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::OffscreenContext> offscreen_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::AudioDevice> audio_;
+  std::vector<bool> panelsShown_;
+  std::int64_t levelFirstFrame_ = 0;
+  bool levelStartShot_ = false;
+  bool screenshotsFailed_ = false;
+  float pausedTimeScale_ = 1.0f;
+  double lastRealTime_ = 0;
   std::unique_ptr<AutoplayBot> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::optional<engine::InputReplay> replay_;

@@ -67,6 +67,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
                                                      : "expected fill, nofill, fail, early or offline, found '" + v + "'";
           },
           "POLICY"));
+  cli.add_option("--screenshot", o.screenshotDir, "Write a PNG of each level start, goal and newly shown panel into DIR");
   cli.add_flag("--print-store", o.printStore, "Print the whole store of --data-dir as one JSON object and exit");
   try {
     cli.parse(argc, argv);

@@ -25,6 +25,7 @@ struct Options {
   bool printOutbox = false;
   std::string analyticsEndpoint;  // http(s) URL the outbox uploads to
   std::string adsPolicy = "fill";
+  std::string screenshotDir;  // PNGs of each level start, goal and newly shown panel
 };
 
 // Parses argv. Returns an exit code when the program should end right away (help, version: 0;

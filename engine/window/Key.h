@@ -1,7 +1,7 @@
 #pragma once
 // Key numbers the window reports. Printable keys are their lower-case ASCII codes ('a', '7',
 // ' '); the others are named here. Keys without a name are not reported.
-namespace engine::Key {
+namespace engine::WindowKey {
 
 inline constexpr int Backspace = 8;
 inline constexpr int Tab = 9;
@@ -26,4 +26,4 @@ inline constexpr int RightAlt = 0x115;
 inline constexpr int F1 = 0x121;  // F1 .. F12 follow in order
 inline constexpr int F12 = F1 + 11;
 
-}  // namespace engine::Key
+}  // namespace engine::WindowKey

@@ -16,24 +16,24 @@ int TranslateKey(SDL_Keycode k) {
   if (k >= 'A' && k <= 'Z') return k - 'A' + 'a';
   if (k > 0 && k < 128) return static_cast<int>(k);
   switch (k) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftCtrl;
-    case SDLK_RCTRL: return Key::RightCtrl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_LEFT: return WindowKey::Left;
+    case SDLK_RIGHT: return WindowKey::Right;
+    case SDLK_UP: return WindowKey::Up;
+    case SDLK_DOWN: return WindowKey::Down;
+    case SDLK_HOME: return WindowKey::Home;
+    case SDLK_END: return WindowKey::End;
+    case SDLK_PAGEUP: return WindowKey::PageUp;
+    case SDLK_PAGEDOWN: return WindowKey::PageDown;
+    case SDLK_LSHIFT: return WindowKey::LeftShift;
+    case SDLK_RSHIFT: return WindowKey::RightShift;
+    case SDLK_LCTRL: return WindowKey::LeftCtrl;
+    case SDLK_RCTRL: return WindowKey::RightCtrl;
+    case SDLK_LALT: return WindowKey::LeftAlt;
+    case SDLK_RALT: return WindowKey::RightAlt;
+    case SDLK_KP_ENTER: return WindowKey::Return;
     default: break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return Key::F1 + static_cast<int>(k - SDLK_F1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return WindowKey::F1 + static_cast<int>(k - SDLK_F1);
   return -1;
 }
 

@@ -127,6 +127,22 @@ bool Tuning::Read(const JsonNode& r) {
     }
     layers[index] = r["layers"].String(key);
   }
+  JsonNode lk = r["looks"];
+  looks.grass = lk.ColorAt("grass", looks.grass);
+  looks.grassStripe = lk.ColorAt("grassStripe", looks.grassStripe);
+  looks.lines = lk.ColorAt("lines", looks.lines);
+  looks.wall = lk.ColorAt("wall", looks.wall);
+  looks.goal = lk.ColorAt("goal", looks.goal);
+  looks.net = lk.ColorAt("net", looks.net);
+  looks.ball = lk.ColorAt("ball", looks.ball);
+  looks.ballPatches = lk.ColorAt("ballPatches", looks.ballPatches);
+  looks.coin = lk.ColorAt("coin", looks.coin);
+  looks.key = lk.ColorAt("key", looks.key);
+  looks.gift = lk.ColorAt("gift", looks.gift);
+  looks.giftRibbon = lk.ColorAt("giftRibbon", looks.giftRibbon);
+  looks.billboard = lk.ColorAt("billboard", looks.billboard);
+  looks.billboardStripe = lk.ColorAt("billboardStripe", looks.billboardStripe);
+  looks.pitchStripes = lk.Int("pitchStripes", 1, 64, looks.pitchStripes);
   ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
   ReadParticle(r["particles"]["enemyHit"], enemyHitParticle);
   levelPassedParticlePosition = r["particles"].Vec3At("levelPassedPosition_m", levelPassedParticlePosition);

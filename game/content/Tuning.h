@@ -66,6 +66,15 @@ struct Tuning {
     float twist = 30, swing = 45;  // joint limits, degrees
   };
   std::vector<RagdollPart> ragdoll;
+  struct Looks {
+    engine::Color grass{0.24f, 0.6f, 0.24f, 1}, grassStripe{0.2f, 0.52f, 0.2f, 1}, lines{0.95f, 0.95f, 0.95f, 1};
+    engine::Color wall{0.55f, 0.55f, 0.6f, 1};
+    engine::Color goal{0.96f, 0.96f, 0.96f, 1}, net{1, 1, 1, 0.8f};
+    engine::Color ball{1, 1, 1, 1}, ballPatches{0.08f, 0.08f, 0.08f, 1};
+    engine::Color coin{1, 0.8f, 0.1f, 1}, key{0.95f, 0.75f, 0.2f, 1}, gift{0.85f, 0.2f, 0.2f, 1}, giftRibbon{1, 0.85f, 0.3f, 1};
+    engine::Color billboard{0.1f, 0.3f, 0.8f, 1}, billboardStripe{0.95f, 0.95f, 0.95f, 1};
+    int pitchStripes = 10;
+  } looks;
   struct Pickups {
     float coinRadius = 0.45f;
     float magnetSightRange = 6.0f, magnetSpeed = 12.0f;  // coins drawn to the ball under the magnet

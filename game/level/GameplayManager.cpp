@@ -9,6 +9,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label3D.h"
 #include "game/ads/AdShowController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
@@ -470,6 +471,7 @@ void GameplayManager::ApplyEmojiMaterial(GameObject* emoji, int typeIndex) {
     badge->materials.push_back(face);
   else
     badge->materials.front() = face;
+  if (auto* look = emoji->GetComponent<engine::MeshRenderer>()) look->material.color = face.color;
 }
 
 void GameplayManager::ApplyEmojiPosition(GameObject* emoji, int index) {

@@ -4,6 +4,7 @@
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "game/content/Tuning.h"
@@ -101,11 +102,13 @@ int Layer(const char* name) {
 }
 
 // A solid box with its drawn mesh, at a local position of its parent.
-GameObject* SolidBox(const std::string& name, engine::Transform& parent, const Vec3& at, const Vec3& size, int layer) {
+GameObject* SolidBox(const std::string& name, engine::Transform& parent, const Vec3& at, const Vec3& size, int layer,
+                     const engine::Material& look) {
   GameObject* g = GameObject::Create(name, &parent);
   g->transform().SetLocalPosition(at);
   g->SetLayer(layer);
   g->AddComponent<engine::MeshFilter>(std::make_shared<engine::MeshData>(engine::MeshData::Box(size)));
+  g->AddComponent<engine::MeshRenderer>()->material = look;
   g->AddComponent<engine::BoxCollider>()->SetSize(size);
   return g;
 }
@@ -122,18 +125,26 @@ GameObject* TriggerBox(const std::string& name, const std::string& tag, engine::
   return g;
 }
 
-void BuildGoal(GameObject& goal, const Tuning::Goal& g) {
+void BuildGoal(GameObject& goal, const Tuning::Goal& g, const Tuning::Looks& looks) {
   int layer = Layer("Goal");
   float post = g.postRadius * 2;
   engine::Transform& t = goal.transform();
+  engine::Material frame;
+  frame.color = looks.goal;
+  engine::Material net;
+  net.color = looks.net;
+  net.texture = engine::TextureKind::Net;
+  net.mapping = engine::TextureMapping::Box;
+  net.tiling = {4, 4};
+  net.doubleSided = true;
   // The mouth faces -z; the net runs back to +depth.
-  SolidBox("LeftPost", t, {-g.width / 2 - g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer);
-  SolidBox("RightPost", t, {g.width / 2 + g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer);
-  SolidBox("Crossbar", t, {0, g.height + g.postRadius, 0}, {g.width + 2 * post, post, post}, layer);
-  SolidBox("BackNet", t, {0, g.height / 2, g.depth}, {g.width + 2 * post, g.height, post / 2}, layer);
-  SolidBox("LeftNet", t, {-g.width / 2 - g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer);
-  SolidBox("RightNet", t, {g.width / 2 + g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer);
-  SolidBox("TopNet", t, {0, g.height + g.postRadius, g.depth / 2}, {g.width + 2 * post, post / 2, g.depth}, layer);
+  SolidBox("LeftPost", t, {-g.width / 2 - g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer, frame);
+  SolidBox("RightPost", t, {g.width / 2 + g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer, frame);
+  SolidBox("Crossbar", t, {0, g.height + g.postRadius, 0}, {g.width + 2 * post, post, post}, layer, frame);
+  SolidBox("BackNet", t, {0, g.height / 2, g.depth}, {g.width + 2 * post, g.height, post / 2}, layer, net);
+  SolidBox("LeftNet", t, {-g.width / 2 - g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer, net);
+  SolidBox("RightNet", t, {g.width / 2 + g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer, net);
+  SolidBox("TopNet", t, {0, g.height + g.postRadius, g.depth / 2}, {g.width + 2 * post, post / 2, g.depth}, layer, net);
   TriggerBox("GoalPost", "GoalPost", t, {0, g.height / 2, g.depth / 2 + post}, {g.width, g.height, g.depth - post}, layer);
 }
 }  // namespace
@@ -145,7 +156,8 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
   Tuning::Goal goalSize = tuning.goal;
   float holeDepth = tuning.holeTriggerDepth;
   float thickness = tuning.groundThickness;
-  return engine::Prefab{levelName, [t, goalSize, holeDepth, thickness](GameObject& root) {
+  Tuning::Looks looks = tuning.looks;
+  return engine::Prefab{levelName, [t, goalSize, holeDepth, thickness, looks](GameObject& root) {
     auto* setter = root.AddComponent<LevelSetter>();
     setter->_levelName = t.levelName;
     setter->_audioClip = t.ambience;
@@ -164,6 +176,14 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
     auto mesh = std::make_shared<engine::MeshData>(t.GroundMesh(thickness));
     groundObj->AddComponent<LevelGround>(t.ground, *mesh);
     groundObj->AddComponent<engine::MeshFilter>(mesh);
+    engine::Material pitch;
+    pitch.color = looks.grass;
+    pitch.color2 = looks.grassStripe;
+    pitch.lineColor = looks.lines;
+    pitch.texture = engine::TextureKind::Pitch;
+    pitch.mapping = engine::TextureMapping::BoundsXZ;
+    pitch.stripes = looks.pitchStripes;
+    groundObj->AddComponent<engine::MeshRenderer>()->material = pitch;
     groundObj->AddComponent<engine::MeshCollider>()->SetMesh(std::shared_ptr<const engine::MeshData>(mesh));
     setter->bakedGround = groundObj;
     // Under every opening of the pitch a trigger tells the ball it has fallen in.
@@ -181,7 +201,7 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
     GameObject* goal = GameObject::Create("GoalArea", &root.transform());
     goal->transform().SetLocalPosition(t.goalPosition);
     goal->transform().SetLocalEulerAngles(t.goalRotation);
-    BuildGoal(*goal, goalSize);
+    BuildGoal(*goal, goalSize, looks);
 
     setter->_ballPosition = Marker("BallPosition", root.transform(), t.ballMarker);
     if (t.keyMarker) setter->_keyPosition = Marker("KeyPosition", root.transform(), *t.keyMarker);

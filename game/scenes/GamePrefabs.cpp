@@ -12,6 +12,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label3D.h"
 #include "game/ball/BallCollidingController.h"
 #include "game/ball/BallRendererHandler.h"
@@ -35,9 +36,18 @@ int Layer(const char* name) {
 }
 std::shared_ptr<const MeshData> Shared(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 
+engine::MeshRenderer* Look(GameObject& g, engine::Color color, engine::TextureKind texture = engine::TextureKind::None,
+                           engine::Color color2 = {0.2f, 0.2f, 0.2f, 1}) {
+  auto* r = g.AddComponent<engine::MeshRenderer>();
+  r->material.color = color;
+  r->material.texture = texture;
+  r->material.color2 = color2;
+  return r;
+}
+
 // A ragdoll of capsules, one per body part, each named after the bone that drives it and joined
 // to the part it hangs from. Kinematic while the animator plays; the controller frees them.
-void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* skeleton) {
+void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* skeleton, engine::Color color) {
   int layer = Layer("RagdollLayer");
   std::map<std::string, engine::Rigidbody*> parts;
   std::vector<engine::Mat4> bind;
@@ -52,6 +62,7 @@ void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* ske
     if (bone >= 0) part->transform().SetLocalPosition(Vec3(bind[static_cast<std::size_t>(bone)][3]));
     part->SetLayer(layer);
     part->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(p.radius, std::max(p.length, 2 * p.radius))));
+    Look(*part, color);
     auto* capsule = part->AddComponent<engine::CapsuleCollider>();
     capsule->SetRadius(p.radius);
     capsule->SetHeight(std::max(p.length, 2 * p.radius));
@@ -76,7 +87,7 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   ec->_enemyType = type;
   GameObject* body = GameObject::Create("Body", &root.transform());
   auto controller = animations.FindController(type == EnemyType::GKEnemy ? "Goalkeeper" : "Defender");
-  BuildRagdoll(*body, t, animations.skeleton().get());
+  BuildRagdoll(*body, t, animations.skeleton().get(), type == EnemyType::GKEnemy ? t.enemy.goalkeeperColor : t.enemy.bodyColor);
   if (controller) {
     auto* animator = body->AddComponent<engine::Animator>(controller);
     animator->BindBoneTransforms();
@@ -164,12 +175,14 @@ engine::Prefab Pickup(const char* name, const char* tag, std::function<void(Game
 engine::Prefab MakeCoinPrefab(const Tuning& t) {
   float r = t.pickups.coinRadius;
   float sight = t.pickups.magnetSightRange, speed = t.pickups.magnetSpeed;
-  return Pickup("Coin", "Coin", [r, sight, speed](GameObject& g) {
+  engine::Color coin = t.looks.coin;
+  return Pickup("Coin", "Coin", [r, sight, speed, coin](GameObject& g) {
     auto* magnet = g.AddComponent<CoinHandler>();
     magnet->whatisPlayer = engine::LayerMask::GetMask({"Ball"});
     magnet->_sightRange = sight;
     magnet->speed = speed;
     g.AddComponent<engine::MeshFilter>(Shared(MeshData::Cylinder(r, r * 0.25f)));
+    Look(g, coin)->material.emissive = true;
     auto* s = g.AddComponent<engine::SphereCollider>();
     s->SetRadius(r);
     s->SetIsTrigger(true);
@@ -178,8 +191,10 @@ engine::Prefab MakeCoinPrefab(const Tuning& t) {
 
 engine::Prefab MakeKeyPrefab(const Tuning& t) {
   Vec3 size = t.pickups.keySize;
-  return Pickup("Key", "Key", [size](GameObject& g) {
+  engine::Color key = t.looks.key;
+  return Pickup("Key", "Key", [size, key](GameObject& g) {
     g.AddComponent<engine::MeshFilter>(Shared(MeshData::Box(size)));
+    Look(g, key)->material.emissive = true;
     auto* b = g.AddComponent<engine::BoxCollider>();
     b->SetSize(size);
     b->SetIsTrigger(true);
@@ -188,8 +203,11 @@ engine::Prefab MakeKeyPrefab(const Tuning& t) {
 
 engine::Prefab MakeGiftPrefab(const Tuning& t) {
   Vec3 size = t.pickups.giftSize;
-  return Pickup("Gift", "Gift", [size](GameObject& g) {
+  engine::Color gift = t.looks.gift, ribbon = t.looks.giftRibbon;
+  return Pickup("Gift", "Gift", [size, gift, ribbon](GameObject& g) {
     g.AddComponent<engine::MeshFilter>(Shared(MeshData::Box(size)));
+    auto* look = Look(g, gift, engine::TextureKind::Stripes, ribbon);
+    look->material.mapping = engine::TextureMapping::Box;
     auto* b = g.AddComponent<engine::BoxCollider>();
     b->SetSize(size);
     b->SetIsTrigger(true);
@@ -199,6 +217,8 @@ engine::Prefab MakeGiftPrefab(const Tuning& t) {
 engine::Prefab MakeEmojiPrefab() {
   return {"Emoji", [](GameObject& root) {
             root.AddComponent<EmojiBadge>()->materials.push_back({"plain", engine::Color{1, 1, 1, 1}});
+            root.AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(0.25f, 8, 12)));
+            Look(root, {1, 1, 1, 1})->material.unlit = true;
             root.AddComponent<LookAtScript>()->useLookAt = true;
           }};
 }
@@ -212,7 +232,6 @@ GameObject* BuildBall(const Tuning& t) {
   ball->transform().SetPosition(t.ball.scenePosition);
   ball->SetTag("Player");
   ball->SetLayer(Layer("Ball"));
-  ball->AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(t.ball.radius)));
   auto* collider = ball->AddComponent<engine::SphereCollider>();
   collider->SetRadius(t.ball.radius);
   auto* rb = ball->AddComponent<engine::Rigidbody>();
@@ -223,7 +242,8 @@ GameObject* BuildBall(const Tuning& t) {
   GameObject* models = GameObject::Create("Footballs", &ball->transform());
   auto* renderers = models->AddComponent<BallRendererHandler>();
   GameObject* model = GameObject::Create("Football0", &models->transform());
-  model->AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(t.ball.radius)));
+  model->AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(t.ball.radius, 16, 24)));
+  Look(*model, t.looks.ball, engine::TextureKind::Football, t.looks.ballPatches);
   renderers->foorball_Renderers.push_back(model);
   auto* controller = ball->AddComponent<RollTheBallController>();
   controller->_rigidBody = rb;

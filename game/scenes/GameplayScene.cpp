@@ -19,6 +19,7 @@
 #include "engine/input/FloatingJoystick.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/camera/CameraFollow.h"
@@ -322,6 +323,10 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* keeper = BuildGoalkeeper(t, content.animations);
   GameObject* billboard = GameObject::Create("Billboard");
   billboard->AddComponent<engine::MeshFilter>(std::make_shared<const engine::MeshData>(engine::MeshData::Box({12, 2, 0.2f})));
+  auto* board = billboard->AddComponent<engine::MeshRenderer>();
+  board->material.color = t.looks.billboard;
+  board->material.color2 = t.looks.billboardStripe;
+  board->material.texture = engine::TextureKind::Stripes;
   billboard->SetActive(false);
 
   GameObject* managerObject = GameObject::Create("GameplayManager");

@@ -165,8 +165,8 @@ TEST_F(WindowTest, KeysArriveAsEngineNumbersAndFullscreenKeysStayWithTheWindow) 
     SDL_Keycode sdl;
     int key;  // -1: not reported
   };
-  const Case cases[] = {{SDLK_a, 'a'}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
-                        {SDLK_LEFT, Key::Left}, {SDLK_F3, Key::F1 + 2}, {SDLK_PRINTSCREEN, -1}};
+  const Case cases[] = {{SDLK_a, 'a'}, {SDLK_SPACE, WindowKey::Space}, {SDLK_ESCAPE, WindowKey::Escape},
+                        {SDLK_LEFT, WindowKey::Left}, {SDLK_F3, WindowKey::F1 + 2}, {SDLK_PRINTSCREEN, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sdl);
     keys.clear();
