@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# `make play`: the game in a window; with no display, a short headless autoplay that reports progress.
+# `make play`: the game in a window; with no display, a headless autoplay of three levels that
+# prints a progress line per level and writes screenshots to a folder it names.
 set -u
 build=${1:-build}
 bin="$build/app/kickabout"
@@ -10,6 +11,10 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
-shots=$(mktemp -d /tmp/kickabout-play.XXXXXX)
-echo "No display found: running the game headless for 10 s of game time (data in $shots)"
-exec "$bin" --headless --seconds 10 --data-dir "$shots/data"
+out=$(mktemp -d /tmp/kickabout-play.XXXXXX)
+echo "No display found: the bot plays three levels headless; screenshots go to $out/screenshots"
+SDL_AUDIODRIVER=dummy "$bin" --headless --autoplay --levels 3 --seconds 300 --data-dir "$out/data" \
+  --screenshot "$out/screenshots" 2>"$out/log.txt"
+status=$?
+echo "$(ls "$out/screenshots" 2>/dev/null | wc -l) screenshots in $out/screenshots; the log is $out/log.txt"
+exit $status
