@@ -1,0 +1,217 @@
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "game/hud/GameplayHudHandler.h"
+#include "game/hud/HeaderBarHandler.h"
+#include "game/perks/PerksAnimationManager.h"
+#include "game/perks/PerksObjectHandler.h"
+#include "game/player/GenericVariables.h"
+#include "game/ui/PopUpsHandler.h"
+#include "tests/flow/FlowFixture.h"
+
+using engine::Input;
+using engine::PointerAction;
+using engine::Vec2;
+using game::GenericVariables;
+using game::HeaderBarHandler;
+
+namespace {
+
+class Hud : public flow::Flow {
+ protected:
+  Vec2 Home() const { return {engine::Camera::pixelWidth() * 0.5f, engine::Camera::pixelHeight() * 0.25f}; }
+  void ScoreAGoal() {
+    Vec2 p = Home();
+    Input::Inject({0, PointerAction::Down, p});
+    Step();
+    for (int i = 0; i < 6; ++i) {
+      p += Vec2(0, 50);
+      Input::Inject({0, PointerAction::Move, p});
+      Step();
+    }
+    Input::Inject({0, PointerAction::Up, p});
+    for (int i = 0; i < 6 * 60 && !GM()->_levelPassedCheck; ++i) Step();
+    ASSERT_TRUE(GM()->_levelPassedCheck);
+  }
+  HeaderBarHandler* Header() { return HeaderBarHandler::Instance.get(); }
+  void PlayAt(int level) {
+    testing_support::HarnessOptions o;
+    o.start = false;
+    Start(o);
+    GenericVariables::setLevelNumber(level);
+    H().app().Start();
+    ASSERT_TRUE(UntilGameplay());
+    StepSeconds(0.7);
+  }
+};
+
+}  // namespace
+
+struct PayCase {
+  const char* name;
+  int points;
+  int paid;
+};
+
+class LevelCoins : public Hud, public ::testing::WithParamInterface<PayCase> {};
+
+TEST_P(LevelCoins, ArePaidOnceWhenTheFlightLands) {
+  PlayAt(0);
+  game::GameplayHudHandler::Instance->scorePoints = GetParam().points;
+  ScoreAGoal();
+  StepSeconds(2.5);  // the score shows, then the coins take off
+  EXPECT_EQ(GenericVariables::getCoins(), 0) << "paid before the flight ended";
+  StepSeconds(3.5);
+  EXPECT_EQ(GenericVariables::getCoins(), GetParam().paid);
+  EXPECT_EQ(Header()->coinsText->text(), std::to_string(GetParam().paid));
+  EXPECT_EQ(H().log().Count("Total Earned Coins: " + std::to_string(GetParam().paid)), 1u);
+  StepSeconds(3);
+  EXPECT_EQ(GenericVariables::getCoins(), GetParam().paid);  // and only once
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, LevelCoins,
+                         ::testing::Values(PayCase{"no_points_earns_twenty", 0, 20}, PayCase{"points_become_coins", 35, 35}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Hud, AFlightCutShortByAReloadStillPaysOnce) {
+  PlayAt(0);
+  auto* perks = game::PerksAnimationManager::instance.get();
+  ASSERT_NE(perks, nullptr);
+  perks->PerksToMove(perks->CenterPos(), &Header()->coinImage->gameObject(), game::GamePerks::coins, Header()->CoinText(), 50);
+  StepSeconds(1.0);  // mid-flight
+  EXPECT_EQ(GenericVariables::getCoins(), 0);
+  H().engine().LoadScene("Gameplay");
+  StepSeconds(5);
+  EXPECT_EQ(GenericVariables::getCoins(), 50);
+  EXPECT_TRUE(H().log().Contains("Coin flight cut short; its coins are paid now"));
+}
+
+TEST_F(Hud, AFlightWithoutACounterPaysNothing) {
+  PlayAt(0);
+  auto* perks = game::PerksAnimationManager::instance.get();
+  perks->PerksToMove(perks->CenterPos(), &Header()->coinImage->gameObject(), game::GamePerks::coins, nullptr, 50);
+  StepSeconds(5);
+  EXPECT_EQ(GenericVariables::getCoins(), 0);
+  EXPECT_TRUE(H().log().ContainsPart("No Counter of text"));
+}
+
+TEST_F(Hud, SwitchesToggleRecolourAndPersist) {
+  PlayAt(1);
+  HeaderBarHandler* h = Header();
+  h->OnClickSettingButton();
+  EXPECT_TRUE(h->SettingEnable);  // the first press opens the bar
+  h->OnClickMusicButton();
+  EXPECT_EQ(GenericVariables::getMusicStatus(), 0);
+  EXPECT_EQ(h->musicImage->color, HeaderBarHandler::kSwitchOff);
+  h->OnClickMusicButton();
+  EXPECT_EQ(GenericVariables::getMusicStatus(), 1);
+  EXPECT_EQ(h->musicImage->color, HeaderBarHandler::kSwitchOn);
+  auto texts = H().log().texts();
+  auto off = std::find(texts.begin(), texts.end(), "Music Off");
+  ASSERT_NE(off, texts.end());
+  EXPECT_NE(std::find(off, texts.end(), "Music On"), texts.end());
+  h->OnClickVibrationButton();
+  h->OnClickSoundButton();
+  H().StepFrames(1);
+  h = nullptr;
+  H().app().Shutdown();
+  auto reopened = engine::Store::Open(H().dataDir());
+  EXPECT_EQ(reopened->GetInt("_vibration"), 0);
+  EXPECT_EQ(reopened->GetInt("_sound"), 0);
+  EXPECT_EQ(reopened->GetInt("_music"), 1);
+}
+
+TEST_F(Hud, TamperedSwitchesAndKeysShowSanely) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  H().store().SetInt("_music", 2);
+  H().store().SetInt("_keys", 7);
+  H().store().SetInt("_coins", -30);
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  HeaderBarHandler* h = Header();
+  for (auto& key : h->keys) EXPECT_FALSE(key->activeSelf());
+  EXPECT_EQ(h->coinsText->text(), "-30");
+  h->OnClickMusicButton();  // anything but 0 counts as on: the press turns it off
+  EXPECT_EQ(GenericVariables::getMusicStatus(), 0);
+}
+
+TEST_F(Hud, TheFreeMagnetIsOfferedOncePerInstall) {
+  PlayAt(2);  // a zone level
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  EXPECT_TRUE(hud->freeMagnetBtn->activeSelf());
+  EXPECT_TRUE(hud->magnetClickBlock->activeSelf());
+  EXPECT_EQ(GenericVariables::GetFreeMagnet(), "YES");  // spent by being offered
+  EXPECT_TRUE(GenericVariables::UICheck);
+  H().engine().LoadScene("Gameplay");
+  StepSeconds(0.7);
+  hud = game::GameplayHudHandler::Instance.get();
+  EXPECT_FALSE(hud->freeMagnetBtn->activeSelf());
+  EXPECT_FALSE(hud->rewardMagnetBtn->activeSelf());  // not a bonus level
+  EXPECT_TRUE(H().log().Contains("This is a zone level"));
+}
+
+TEST_F(Hud, FreeStrengthStaysOnOfferUntilPressed) {
+  PlayAt(2);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud->freestrengthBtn->activeSelf());
+  hud->OnClickFreeMagnetButton();
+  EXPECT_TRUE(GM()->coinMagnetCheck);
+  hud->OnClickGetFreeStrength();
+  EXPECT_EQ(GenericVariables::GetFreeStrength(), "YES");
+  EXPECT_TRUE(GM()->invertStrengthCheck);
+  EXPECT_FALSE(hud->strengthClickBlock->activeSelf());
+  EXPECT_FALSE(GenericVariables::UICheck);
+}
+
+TEST_F(Hud, OnScreenButtonsFollowTheLevelNumber) {
+  struct Case {
+    int level;
+    bool country, trophy, achievements, football;
+  };
+  for (Case c : {Case{1, true, false, false, false}, Case{3, true, true, true, false}, Case{4, true, true, true, true}}) {
+    h.reset();
+    PlayAt(c.level);
+    StepSeconds(1.6);  // they slide in after a random 0.5 to 1.5 s
+    auto* hud = game::GameplayHudHandler::Instance.get();
+    EXPECT_EQ(hud->countryBtn->activeSelf(), c.country) << c.level;
+    EXPECT_EQ(hud->trophyBtn->activeSelf(), c.trophy) << c.level;
+    EXPECT_EQ(hud->achivementBtn->activeSelf(), c.achievements) << c.level;
+    EXPECT_EQ(hud->footballBtn->activeSelf(), c.football) << c.level;
+  }
+}
+
+TEST_F(Hud, LevelZeroShowsNoOverlay) {
+  PlayAt(0);
+  EXPECT_FALSE(GM()->Gameplay_UI_Canvas->activeSelf());
+}
+
+TEST_F(Hud, TheZoneHeaderMarksFinishedLevels) {
+  struct Case {
+    int sub;
+    int finished;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}}) {
+    h.reset();
+    testing_support::HarnessOptions o;
+    o.start = false;
+    Start(o);
+    H().store().SetInt("_levelZoneCounter", 4);
+    H().store().SetInt("_subLevelZone", c.sub);
+    H().app().Start();
+    ASSERT_TRUE(UntilGameplay());
+    HeaderBarHandler* hb = Header();
+    hb->UpdateZoneHeader();
+    ASSERT_EQ(hb->subLevelIndicationList.size(), 3u);  // the first zone has three levels
+    int on = 0;
+    for (auto& m : hb->subLevelIndicationList) on += m->GetComponent<engine::Image>()->sprite == hb->zoneOnSprite ? 1 : 0;
+    EXPECT_EQ(on, c.finished) << "sub-level " << c.sub;
+    EXPECT_EQ(hb->currentZoneText->text(), "5");
+    EXPECT_EQ(hb->nextZoneText->text(), "6");
+    EXPECT_EQ(hb->subLevelIndicationList[static_cast<std::size_t>(c.sub)]->transform().childCount(), 1u);  // the ball marker
+    hb->ResetZoneBar();
+    EXPECT_TRUE(hb->subLevelIndicationList.empty());
+    EXPECT_FALSE(hb->zoneHeaderBar->activeSelf());
+  }
+}
