@@ -65,15 +65,18 @@ constexpr float kSpotStep = 1.0f, kSpotEdge = 1.5f;
 constexpr float kKeepAwayMargin = 2.0f;
 constexpr float kDownedClearance = 2.5f;  // nor is the ball put down next to a body on the ground
 constexpr int kDowned = 2;                // defenders knocked down in the busiest frame
+constexpr int kBusiestIndex = 2;          // past the first levels, so the whole HUD is up
 constexpr double kSettleSeconds = 1.0;    // for the ragdolls to come to the ground
+constexpr float kLyingHips = 0.5f;        // m above the pitch; standing hips are twice as high
 constexpr int kReleaseFrames = 600;       // for every defender to have seen the ball
 constexpr int kRunCheckFrames = 30;       // a chaser must have run within this many frames
 constexpr float kRunning = 0.5f;          // m/s
 constexpr int kAttempts = 3;              // fresh loads when a level ends before timing starts
-// The dribble: the finger circles the press point, so the joystick stays deflected and the ball
-// runs a small loop instead of off the pitch.
+// The dribble: the finger steers the ball round a loop about its marker, so the joystick stays
+// deflected, turning a little every frame, and the ball never leaves the pitch.
 constexpr float kDribbleReach = 50.0f;    // pixels from the press
-constexpr int kDribbleLoopFrames = 120;
+constexpr float kDribbleLoop = 1.0f;      // m, radius of the loop
+constexpr float kDribbleGain = 2.0f;      // per m off the loop, back towards it
 constexpr double kMinTime = 0.2;          // seconds of each frame benchmark
 
 double MsSince(SteadyClock::time_point t0) {
@@ -258,6 +261,9 @@ class GameLevel {
  public:
   explicit GameLevel(int level, const std::string& contentDir = {}) : level_(level), h_(NotStarted(contentDir)) {
     game::GenericVariables::setLevelNumber(level);
+    // A returning player: the free boosts were offered before, so no offer covers the pitch.
+    game::GenericVariables::SetFreeStrength("YES");
+    game::GenericVariables::SetFreeMagnet("YES");
     h_.app().Start();
     for (int i = 0; i < 600 && !InGameplay(); ++i) h_.app().Frame();
   }
@@ -437,7 +443,7 @@ class Play {
         if (field_[k] && field_[k]->_navAgent)
           fastest[k] = std::max(fastest[k], glm::length(field_[k]->_navAgent->velocity()));
     }
-    if (this->downed() != downed) return "the knocked-down defenders did not collapse";
+    if (this->downed() != downed || lying() != downed) return "the knocked-down defenders did not collapse";
     for (std::size_t k = 0; k < field_.size(); ++k)
       if (field_[k] && !field_[k]->collapsed() && fastest[k] < kRunning) return "a defender does not chase the ball";
     return {};
@@ -467,6 +473,11 @@ class Play {
   int downed() const {
     int n = 0;
     for (auto& d : field_) n += d && d->collapsed();
+    return n;
+  }
+  int lying() const {
+    int n = 0;
+    for (const Vec3& hips : Downed()) n += hips.y < kLyingHips;
     return n;
   }
   long moves() const { return moves_; }
@@ -591,12 +602,13 @@ void BM_LevelFrame(benchmark::State& state) {
 
 void BM_BusiestFrame(benchmark::State& state) {
   const BusiestContent& busy = BusiestContent::Get();
-  if (busy.content().levels.empty()) {
+  if (busy.content().levels.size() <= static_cast<std::size_t>(kBusiestIndex)) {
     state.SkipWithError("the busiest level did not load");
     return;
   }
   Session s;
-  std::string why = s.Begin(0, busy.dir(), MakePitch(busy.content().levels[0], busy.content().tuning), kDowned);
+  const game::LevelTemplate& busiest = busy.content().levels[static_cast<std::size_t>(kBusiestIndex)];
+  std::string why = s.Begin(kBusiestIndex, busy.dir(), MakePitch(busiest, busy.content().tuning), kDowned);
   if (why.empty() && !(GameLevel::GM()->_gkObject && GameLevel::GM()->_gkObject->activeInHierarchy()))
     why = "the keeper is not on the pitch";
   if (!why.empty()) {
@@ -606,7 +618,7 @@ void BM_BusiestFrame(benchmark::State& state) {
   FrameTotals t;
   if (!TimeFrames(state, s, t)) return;
   PlayCounters(state, s, t);
-  state.counters["downed"] = s.play->downed();
+  state.counters["ragdolls"] = s.play->lying();
   state.counters["keeper_patrol_m"] = t.keeperMax - t.keeperMin;  // side-stepping, not diving
   double us = t.ms * 1000.0 / static_cast<double>(t.frames);
   state.counters["raw_frame_us"] = RawBusiestUs();  // -1 unless BM_RawBusiestFrame ran first
@@ -628,11 +640,22 @@ void BM_BallInputFrame(benchmark::State& state) {
     return;
   }
   const Vec2 home = TouchHome();
-  long step = 0;
+  const Vec3 center = ball->transform().position() + Vec3(kDribbleLoop, 0, 0);
+  // Along the loop, plus back onto it when the ball has drifted off; the game turns the deflection
+  // by the camera's rotation, so the wanted direction is turned back into screen axes.
   auto moveFinger = [&] {
-    double a = 2 * std::numbers::pi * static_cast<double>(++step) / kDribbleLoopFrames;
-    engine::Input::Inject({0, engine::PointerAction::Move,
-                           home + kDribbleReach * Vec2(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)))});
+    Vec3 r = ball->transform().position() - center;
+    r.y = 0;
+    float off = glm::length(r);
+    Vec3 radial = off > 1e-3f ? r / off : Vec3(1, 0, 0);
+    Vec3 want = Vec3(-radial.z, 0, radial.x) + kDribbleGain * (kDribbleLoop - off) * radial;
+    engine::Quat cam = engine::Camera::main() ? engine::Camera::main()->transform().rotation() : engine::Quat(1, 0, 0, 0);
+    Vec3 right = cam * Vec3(1, 0, 0), forward = cam * Vec3(0, 0, 1);
+    right.y = forward.y = 0;
+    Vec2 screen(glm::dot(want, glm::normalize(right)), glm::dot(want, glm::normalize(forward)));
+    float len = glm::length(screen);
+    if (len > 1e-4f) screen *= kDribbleReach / len;
+    engine::Input::Inject({0, engine::PointerAction::Move, home + screen});
   };
   engine::Input::Inject({0, engine::PointerAction::Down, home});
   g.Frame();
@@ -648,13 +671,11 @@ void BM_BallInputFrame(benchmark::State& state) {
     state.SkipWithError("the ball does not follow the finger");
     return;
   }
-  double total = 0, speed = 0;
+  double speed = 0;
   long frames = 0, steps = 0;
   for (auto _ : state) {
     moveFinger();
-    double ms = g.TimedFrameMs();
-    state.SetIterationTime(ms / 1000.0);
-    total += ms;
+    state.SetIterationTime(g.TimedFrameMs() / 1000.0);
     ++frames;
     steps += g.engine().fixedStepsLastFrame();
     speed += glm::length(ball->_rigidBody->velocity());
@@ -664,6 +685,7 @@ void BM_BallInputFrame(benchmark::State& state) {
     }
   }
   state.counters["ball_speed_mps"] = speed / static_cast<double>(frames);
+  state.counters["loop_error_m"] = std::fabs(Flat(ball->transform().position(), center) - kDribbleLoop);
   state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(frames);
 }
 
@@ -744,10 +766,10 @@ RawScene MakeRawScene(const game::GameContent& content, int level) {
   float post = g.postRadius * 2;
   engine::Quat gq = engine::EulerQuat(t.goalRotation);
   engine::Mat4 goal = glm::translate(engine::Mat4(1.0f), t.goalPosition) * glm::mat4_cast(gq);
-  struct Part {
+  struct GoalPiece {
     Vec3 at, size;
   };
-  const Part solid[] = {
+  const GoalPiece solid[] = {
       {{-g.width / 2 - g.postRadius, g.height / 2, 0}, {post, g.height, post}},
       {{g.width / 2 + g.postRadius, g.height / 2, 0}, {post, g.height, post}},
       {{0, g.height + g.postRadius, 0}, {g.width + 2 * post, post, post}},
@@ -756,7 +778,7 @@ RawScene MakeRawScene(const game::GameContent& content, int level) {
       {{g.width / 2 + g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}},
       {{0, g.height + g.postRadius, g.depth / 2}, {g.width + 2 * post, post / 2, g.depth}},
   };
-  for (const Part& p : solid) {
+  for (const GoalPiece& p : solid) {
     Vec3 at(goal * engine::Vec4(p.at, 1.0f));
     s.boxes.push_back({Bt(at), Bt(p.size * 0.5f), Bt(gq), false});
     AppendNav(s, engine::MeshData::Box(p.size), glm::translate(goal, p.at));
@@ -1088,7 +1110,7 @@ class RawLevel {
   int Lying() const {
     int n = 0;
     for (const Player& p : players_)
-      if (p.kind == Player::Down) n += p.parts[0]->getWorldTransform().getOrigin().y() < s_.parts[0].bone.y() * 0.5f;
+      if (p.kind == Player::Down) n += p.parts[0]->getWorldTransform().getOrigin().y() < kLyingHips;
     return n;
   }
   int agents() const { return static_cast<int>(Speeds().size()); }
@@ -1321,7 +1343,7 @@ void BM_RawLevelFrame(benchmark::State& state) {
 }
 
 void BM_RawBusiestFrame(benchmark::State& state) {
-  double us = RawFrames(state, MakeRawScene(BusiestContent::Get().content(), 0), kDowned);
+  double us = RawFrames(state, MakeRawScene(BusiestContent::Get().content(), kBusiestIndex), kDowned);
   if (us > 0) RawBusiestUs() = us;
 }
 
