@@ -40,6 +40,7 @@ constexpr float kHoleMargin = 1.6f;      // metres kept between the ball and a h
 constexpr float kDefenderMargin = 3.0f;  // metres kept from a standing defender
 constexpr int kReplanFrames = 30;
 constexpr int kStuckFrames = 120;
+constexpr int kVideoPatienceFrames = 60 * 30;
 constexpr float kCornerOffset = 2.0f;  // metres from the goal's centre, inside the post
 
 float CanvasScale() {
@@ -165,15 +166,19 @@ void AutoplayBot::Tick() {
     fingerDown_ = false;
     frames_ = 0;
     shots_ = 0;
+    videoAsked_ = false;
   }
   ++frames_;
   // An advertisement on screen: watch it to the end, then close it like a player.
   if (engine::AdService::IsShowing()) {
     End();
-    if (engine::AdService::CanClose() && !adClosePressed_) {
+    bool rewarded = engine::AdService::ShowingFormat() == engine::AdFormat::Rewarded;
+    if (adFrames_++ == 0) rewardsAtShow_ = engine::AdService::rewardsEarned();
+    // A video pays only when watched to its end; give up on it if it never does.
+    bool watched = !rewarded || engine::AdService::rewardsEarned() > rewardsAtShow_ || adFrames_ > kVideoPatienceFrames;
+    if (watched && engine::AdService::CanClose() && !adClosePressed_) {
       adClosePressed_ = true;
       if (engine::Button* close = engine::AdService::CloseButton()) {
-        bool rewarded = engine::AdService::ShowingFormat() == engine::AdFormat::Rewarded;
         engine::Log::Info(std::string("Autoplay: closing the ") + (rewarded ? "rewarded video" : "interstitial") +
                           " advertisement");
         PressButton(&close->gameObject());
@@ -182,6 +187,7 @@ void AutoplayBot::Tick() {
     return;
   }
   adClosePressed_ = false;
+  adFrames_ = 0;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {
     End();
@@ -201,6 +207,15 @@ void AutoplayBot::Tick() {
         if (frames_ % 20 == 0) PressButton(offer->get());
         return;
       }
+    // A boost for a video: watch it (once a level) before kicking off.
+    if (!videoAsked_ && phase_ == Phase::WaitForPlay && frames_ > 30)
+      for (const auto* offer : {&hud->rewardMagnetBtn, &hud->rewardStrengthBtn})
+        if (*offer && (*offer)->activeInHierarchy()) {
+          videoAsked_ = true;
+          engine::Log::Info("Autoplay: asking for the " + (*offer)->name() + " video");
+          PressButton(offer->get());
+          return;
+        }
   }
   int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
   Vec2 home(w * 0.5f, h * 0.25f);

@@ -38,6 +38,9 @@ class AutoplayBot {
   int shots_ = 0;
   bool longShot_ = false;
   bool adClosePressed_ = false;
+  bool videoAsked_ = false;
+  int adFrames_ = 0;
+  int rewardsAtShow_ = 0;
   engine::Vec3 stuckCheck_{0};
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };
