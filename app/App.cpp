@@ -92,8 +92,15 @@ bool App::OpenWindow() {
   window_->SetVSync(true);
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
   renderer_->Attach(*engine_);
+  // The interface is drawn over the frame: its hook goes after the renderer's.
+  ui_ = std::make_unique<engine::UIRenderer>();
+  if (ui_->Init()) {
+    ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
+    ui_->Attach(*engine_);
+  }
   window_->onResize = [this](int w, int h) {
     if (renderer_) renderer_->Resize(w, h);
+    if (ui_) ui_->Resize(w, h);
     SetScreenSize(w, h);
   };
   window_->onPointer = [](const engine::WindowPointerEvent& e) {
@@ -245,13 +252,18 @@ void App::Screenshot(const std::string& cause) {
       screenshotsFailed_ = true;
       return;
     }
+    ui_ = std::make_unique<engine::UIRenderer>();
+    if (!ui_->Init()) ui_.reset();
   }
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshotDir, ec);
   char name[128];
   std::snprintf(name, sizeof name, "/frame%06lld-%s.png", static_cast<long long>(engine_->frameCount()), cause.c_str());
   int w = window_ ? window_->drawableWidth() : kHeadlessWidth, h = window_ ? window_->drawableHeight() : kHeadlessHeight;
-  if (!window_) renderer_->Render();
+  if (!window_) {
+    renderer_->Render();
+    if (ui_) ui_->Draw(kHeadlessWidth, kHeadlessHeight);
+  }
   if (!engine::Screenshot::WritePng(options_.screenshotDir + name, w, h)) {
     Log::Error("Screenshots cannot be written to " + options_.screenshotDir + "; no more are tried");
     screenshotsFailed_ = true;
@@ -308,7 +320,8 @@ void App::Shutdown() {
   if (store_) store_->Save();
   engine::Analytics::Close();
   audio_.reset();
-  renderer_.reset();  // while its GL context still exists
+  ui_.reset();        // while the GL context still exists
+  renderer_.reset();
   offscreen_.reset();
   window_.reset();
 }

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/uidraw/UIRenderer.h"
 #include "engine/window/Key.h"
 #include "engine/window/Window.h"
 #include "engine/core/Clock.h"
@@ -69,6 +70,7 @@ class App {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::UIRenderer> ui_;
   std::unique_ptr<engine::AudioDevice> audio_;
   std::vector<bool> panelsShown_;
   std::int64_t levelFirstFrame_ = 0;

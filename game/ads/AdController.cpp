@@ -1,13 +1,108 @@
 #include "game/ads/AdController.h"
 
-#include "engine/services/AdService.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "game/ads/AdConstants.h"
+#include "game/ads/RewardReceivedHandler.h"
 
 namespace game {
 
-void AdController::ShowAd(AdType type) {
-  if (type == AdType::INTERSTITIAL) engine::AdService::RequestInterstitial("interstitial");
+namespace {
+AdController::RemoteValues& Remote() {
+  static AdController::RemoteValues values;
+  return values;
+}
+AdAnalyticsHooks& Hooks() {
+  static AdAnalyticsHooks hooks;
+  return hooks;
+}
+void ShownAnalysis(AdType type) {
+  if (Hooks().AdAnalysis) Hooks().AdAnalysis(type);
+}
+}  // namespace
+
+const char* AdTypeName(AdType type) {
+  switch (type) {
+    case AdType::STATIC: return "STATIC";
+    case AdType::INTERSTITIAL: return "INTERSTITIAL";
+    case AdType::REWARDED: return "REWARDED";
+    case AdType::REWARDED_INTERSTITIAL: return "REWARDED_INTERSTITIAL";
+    case AdType::NO_AD: return "NO_AD";
+    case AdType::OPEN_AD: return "OPEN_AD";
+    case AdType::OPEN_AD_MAX: return "OPEN_AD_MAX";
+    case AdType::INTERSTITIAL_LIMITED: return "INTERSTITIAL_LIMITED";
+  }
+  return nullptr;
 }
 
-void AdController::PromptRateMenu(bool force) { engine::AdService::PromptRating(force); }
+const char* BannerAdTypeName(BannerAdTypes type) {
+  switch (type) {
+    case BannerAdTypes::BANNER: return "BANNER";
+    case BannerAdTypes::ADAPTIVE: return "ADAPTIVE";
+    case BannerAdTypes::NATIVE: return "NATIVE";
+    case BannerAdTypes::IDLE_NATIVE: return "IDLE_NATIVE";
+  }
+  return nullptr;
+}
+
+void AdController::ShowAd(AdType type) {
+  switch (type) {
+    case AdType::INTERSTITIAL:
+    case AdType::INTERSTITIAL_LIMITED:
+      if (!AdConstants::showInterstitialAd) return;
+      if (engine::AdService::ShowInterstitial("interstitial")) ShownAnalysis(type);
+      return;
+    case AdType::REWARDED:
+      if (!AdConstants::showRewardedAd) return;
+      // Looked up when the reward comes, not now: the gateway may be gone by then.
+      if (engine::AdService::ShowRewarded([] {
+            if (RewardReceivedHandler* gateway = RewardReceivedHandler::Instance.get()) gateway->OnRewardComplete();
+          }))
+        ShownAnalysis(type);
+      return;
+    default: {
+      const char* name = AdTypeName(type);
+      engine::Log::Info(std::string("AdController: ") + (name ? name : "unknown") + " ads are not offered");
+      return;
+    }
+  }
+}
+
+bool AdController::IsRewardedAdAvailable() {
+  return AdConstants::showRewardedAd && engine::AdService::IsRewardedAdAvailable();
+}
+
+void AdController::ShowBannerAd(BannerAdTypes type) {
+  if (type == BannerAdTypes::BANNER && AdConstants::showBannerAd) engine::AdService::ShowBanner();
+  if (type == BannerAdTypes::ADAPTIVE && AdConstants::showAdaptiveBannerAd) engine::AdService::ShowBanner();
+}
+
+void AdController::HideBannerAd(BannerAdTypes type) {
+  if (type == BannerAdTypes::BANNER || type == BannerAdTypes::ADAPTIVE) engine::AdService::HideBanner();
+}
+
+void AdController::PromptRateMenu(bool ratePopUp) { engine::AdService::PromptRating(ratePopUp); }
+
+bool AdController::IsInternetAvailable() {
+  const engine::Reachability r = engine::Device::NetworkReachability();
+  return r == engine::Reachability::ViaCarrierData || r == engine::Reachability::ViaLocalAreaNetwork;
+}
+
+void AdController::OnRemoteSettings(RemoteValues values) {
+  Remote() = std::move(values);
+  engine::Log::Info("AdController: remote settings received (" + std::to_string(Remote().size()) + " values)");
+  if (RemoteSettingsReceived) RemoteSettingsReceived(Remote());
+}
+
+const AdController::RemoteValues& AdController::RemoteSettings() { return Remote(); }
+
+void AdController::SetAnalyticsHooks(AdAnalyticsHooks hooks) { Hooks() = std::move(hooks); }
+const AdAnalyticsHooks& AdController::AnalyticsHooks() { return Hooks(); }
+
+void AdController::Reset() {
+  Remote().clear();
+  Hooks() = {};
+  RemoteSettingsReceived = nullptr;
+}
 
 }  // namespace game

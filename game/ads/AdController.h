@@ -1,13 +1,75 @@
 #pragma once
-// The operations the game uses of the advertising layer.
+// The operations the game uses of the advertising layer, on top of the engine's ad service.
+// The game never waits for an ad and never learns whether one was shown; the one thing it hears
+// back is an earned reward, which goes to RewardReceivedHandler::OnRewardComplete.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/services/AdService.h"
+
 namespace game {
 
-enum class AdType { INTERSTITIAL, REWARDED };
+enum class AdType {
+  STATIC = 0,
+  INTERSTITIAL = 1,
+  REWARDED = 2,
+  REWARDED_INTERSTITIAL = 3,
+  NO_AD = 4,
+  OPEN_AD = 5,
+  OPEN_AD_MAX = 6,
+  INTERSTITIAL_LIMITED = 7,
+};
+// BANNER is the standard bottom strip; NATIVE is the medium rectangle of ThreeTierManager.
+enum class BannerAdTypes { BANNER = 0, ADAPTIVE = 1, NATIVE = 2, IDLE_NATIVE = 3 };
+
+const char* AdTypeName(AdType type);            // null outside the list
+const char* BannerAdTypeName(BannerAdTypes type);  // null outside the list
+
+// Who served an ad, as revenue reports want it.
+struct AdResponseInfo {
+  std::string adapterClassName;
+  std::string adSourceInstanceName;
+};
+
+// The analytics layer's ears on the ad layer. It sets them while it exists; an unset member
+// means nobody listens and the call is skipped.
+struct AdAnalyticsHooks {
+  std::function<void(AdType)> AdAnalysis;                  // a full-screen ad went on screen
+  std::function<void(BannerAdTypes)> BannerAdAnalysis;     // a banner loaded or was opened
+  std::function<void(const std::string& adFormat, const AdResponseInfo& response, const engine::AdPaid& value)>
+      PaidAdAnalytics;
+};
 
 class AdController {
  public:
+  AdController() = delete;
+
+  // INTERSTITIAL (and its limited kind) and REWARDED; the other formats are not offered here.
+  // A rewarded video that is watched to its end calls RewardReceivedHandler's OnRewardComplete
+  // once, in a later frame; a failed, refused or early-closed one calls nothing.
   static void ShowAd(AdType type);
-  static void PromptRateMenu(bool force);
+  static bool IsRewardedAdAvailable();
+  // BANNER and ADAPTIVE both mean the bottom strip; native banners belong to ThreeTierManager.
+  static void ShowBannerAd(BannerAdTypes type);
+  static void HideBannerAd(BannerAdTypes type);
+  static void PromptRateMenu(bool ratePopUp);
+  // Online: the network is reachable through mobile data or a local area network.
+  static bool IsInternetAvailable();
+
+  // The fetched remote settings are handed over here; they are kept and passed on to
+  // whoever listens (nobody in the game does).
+  using RemoteValues = std::vector<std::pair<std::string, std::string>>;
+  static void OnRemoteSettings(RemoteValues values);
+  static const RemoteValues& RemoteSettings();
+  static inline std::function<void(const RemoteValues&)> RemoteSettingsReceived;
+
+  static void SetAnalyticsHooks(AdAnalyticsHooks hooks);
+  static const AdAnalyticsHooks& AnalyticsHooks();
+
+  // A new run: no remote settings, no hooks.
+  static void Reset();
 };
 
 }  // namespace game

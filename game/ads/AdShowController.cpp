@@ -6,6 +6,8 @@
 
 namespace game {
 
+void AdShowController::ShowInterstitialAd() { AdController::ShowAd(AdType::INTERSTITIAL); }
+
 void AdShowController::ShowAdOnLevelPassed() {
   engine::Log::Info("AdShowController() On Level Passed Ad Calling");
   if (GenericVariables::showAdOnLevelPassedCounter % 3 == 0) {

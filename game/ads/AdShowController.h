@@ -1,5 +1,6 @@
 #pragma once
-// When the game asks for interstitials: on every third passed level and on failed levels.
+// When the game asks for interstitials: every third passed-level ad step (from the first) and
+// every second level failure of a launch.
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -10,6 +11,8 @@ class AdShowController : public engine::Component {
   void Awake() override {
     if (!Instance) Instance = this;
   }
+  // Asks for an interstitial whatever the counters say (the level-passed pop-up does).
+  void ShowInterstitialAd();
   void ShowAdOnLevelPassed();
   void ShowAdOnLevelFail();
 };

@@ -1,8 +1,7 @@
 #include "game/ads/RewardReceivedHandler.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
-#include "engine/services/AdService.h"
+#include "game/ads/AdController.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -19,21 +18,19 @@ void RewardReceivedHandler::Awake() {
 
 void RewardReceivedHandler::ShowRewardAd(std::function<void()> OnSuccess) {
   PopUpsHandler* popups = PopUpsHandler::Instance.get();
-  if (engine::Device::NetworkReachability() == engine::Reachability::NotReachable) {
+  if (!AdController::IsInternetAvailable()) {
     if (popups) popups->NoInternetPopUpEnableDisable(true);
     return;
   }
-  if (!engine::AdService::IsRewardedAdAvailable() && popups) popups->NoRewardAvailablePopUpEnableDisable(true);
+  if (!AdController::IsRewardedAdAvailable() && popups) popups->NoRewardAvailablePopUpEnableDisable(true);
   OnProcessSuccessful = nullptr;
   if (!OnSuccess) {
     engine::Log::Error("No method has beed subscribe");
     return;
   }
   OnProcessSuccessful = std::move(OnSuccess);
-  // The service calls back in a later frame once the video has been watched to its end.
-  engine::AdService::ShowRewarded([] {
-    if (RewardReceivedHandler* gateway = Instance.get()) gateway->OnRewardComplete();
-  });
+  // The ad layer calls OnRewardComplete in a later frame once the video has been watched.
+  AdController::ShowAd(AdType::REWARDED);
 }
 
 void RewardReceivedHandler::OnRewardComplete() {

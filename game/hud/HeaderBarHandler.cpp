@@ -59,7 +59,8 @@ void HeaderBarHandler::EnableDisableSettingBar(bool check) {
 
 void HeaderBarHandler::SetSettingEnable(bool open) {
   SettingEnable = open;
-  // The bar's animation: it comes in when opened and goes once closed.
+  // The bar's animation: the switches come out when it opens and fold away when it closes.
+  if (settingSwitches) settingSwitches->SetActive(open);
   if (open && settingBar) settingBar->SetActive(true);
 }
 

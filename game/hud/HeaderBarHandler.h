@@ -23,6 +23,7 @@ class HeaderBarHandler : public engine::Component {
   engine::Ref<engine::GameObject> settingBar;
   bool settingCheck = true;      // the settings bar is closed
   bool SettingEnable = false;    // the bar's animation parameter: true opens it
+  engine::Ref<engine::GameObject> settingSwitches;  // the part of the bar that opens and closes
   engine::Ref<engine::Image> musicImage, soundImage, vibrationImage;
   engine::Ref<engine::GameObject> zoneHeaderBar;
   engine::Ref<engine::GameObject> zoneInnerPanel;

@@ -227,9 +227,10 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   };
   engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {180, 0}, {110, 110}), "Set",
                      call(&HeaderBarHandler::OnClickSettingButton));
-  GameObject* bar = engine::MakePanel(canvas, "SettingBar", UILayout::At({0.5f, 1}, {180, -160}, {130, 420}, {0.5f, 1}),
-                                      ui.headerColor);
-  handler->settingBar = bar;
+  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {180, -160}, {130, 420}, {0.5f, 1}));
+  GameObject* bar = engine::MakePanel(settingBar, "Switches", UILayout::Fill(), ui.headerColor);
+  handler->settingBar = settingBar;
+  handler->settingSwitches = bar;
   auto toggle = [&](const char* name, float y, void (HeaderBarHandler::*op)(), bool on) {
     engine::Button* b = engine::MakeButton(bar, name, UILayout::At({0.5f, 1}, {0, y}, {110, 110}, {0.5f, 1}), name, call(op));
     auto* img = b->gameObject().GetComponent<engine::Image>();
@@ -278,9 +279,13 @@ GameObject* BuildPopUps(const GameContent& content) {
     engine::Ref<GameObject>* field = registry->FieldByName(spec.field);
     if (!field) continue;  // content validation has already named it
     GameObject* panel = engine::MakePanel(canvas, spec.field, UILayout::Fill(), spec.color);
-    if (!spec.blocksInput)
+    if (spec.blocksInput) {
+      engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), spec.title, 72);
+    } else {
+      // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
-    engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), spec.title, 72);
+      engine::MakeImage(panel, "Hand", UILayout::Centered({160, 160}, {0, -420}), "hand", {1, 1, 1, 0.9f})->raycastTarget = false;
+    }
     panel->SetActive(spec.activeAtStart);
     *field = panel;
   }

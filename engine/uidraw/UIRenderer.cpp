@@ -1,0 +1,280 @@
+#include "engine/uidraw/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/uidraw/internal/SpritePainter.h"
+#include "engine/uidraw/internal/TextPainter.h"
+#include "engine/uidraw/internal/UIFonts.h"
+
+namespace engine {
+
+namespace {
+
+// Indices are 16 bits and the ES 3.0 backend cannot offset vertices, so a list must stay under
+// 65536 vertices: a new one starts past this budget, and one label's text is capped to fit the
+// rest.
+constexpr int kListVertexBudget = 32768;
+constexpr std::size_t kMaxLabelBytes = 8000;
+
+// Makes one ImGui context current for a scope, and puts back whichever was.
+class ContextScope {
+ public:
+  explicit ContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
+  ~ContextScope() { ImGui::SetCurrentContext(previous_); }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  ImGuiContext* previous_;
+};
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+ImU32 U32(Color c) {
+  auto byte = [](float v) { return static_cast<ImU32>(Mathf::Clamp01(std::isnan(v) ? 0.0f : v) * 255.0f + 0.5f); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+}  // namespace
+
+struct UIRenderer::Impl {
+  UIDrawOptions options;
+  DrawStats stats;
+  ImGuiContext* context = nullptr;
+  bool backend = false;
+  UIFonts fonts;
+  ImTextureID fontTexture = nullptr;
+
+  // Declared before the lists, which point at it.
+  ImDrawListSharedData shared;
+  std::vector<std::unique_ptr<ImDrawList>> lists;  // kept across frames with their memory
+  std::vector<ImDrawList*> used;
+  ImDrawData drawData;
+  TextPainter text;
+  std::unordered_map<const Graphic*, Color> tints;
+
+  int width = 0, height = 0;
+  Engine* engine = nullptr;
+  int hook = 0;
+
+  bool ready() const { return context && backend; }
+
+  bool Init() {
+    Release();
+    if (!glGetString(GL_VERSION)) {
+      Log::Error("UIRenderer: no current GL context; the UI will not be drawn");
+      return false;
+    }
+    IMGUI_CHECKVERSION();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    fonts.Load(*io.Fonts, options.fontPath, options.boldFontPath);
+    if (ImGui_ImplOpenGL3_Init("#version 300 es")) {
+      // The font texture is made here, so TexID tells whether the upload worked.
+      backend = ImGui_ImplOpenGL3_CreateDeviceObjects() && io.Fonts->TexID;
+      if (!backend) ImGui_ImplOpenGL3_Shutdown();
+    }
+    fontTexture = io.Fonts->TexID;
+    if (backend) {
+      // What ImGui's own frame would set up, for draw lists that live outside its windows.
+      shared.Font = fonts.any();
+      shared.FontSize = shared.Font ? shared.Font->FontSize : 13.0f;
+      shared.TexUvWhitePixel = io.Fonts->TexUvWhitePixel;
+      shared.TexUvLines = io.Fonts->TexUvLines;
+      shared.CurveTessellationTol = 1.25f;
+      shared.SetCircleTessellationMaxError(0.3f);
+      shared.InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill;
+      if (!(io.Fonts->Flags & ImFontAtlasFlags_NoBakedLines)) shared.InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
+      Log::Info("UIRenderer: font atlas " + std::to_string(io.Fonts->TexWidth) + "x" + std::to_string(io.Fonts->TexHeight));
+    }
+    ImGui::SetCurrentContext(previous);
+    if (!backend) {
+      Log::Error("UIRenderer: the ImGui GL ES 3 backend could not start; the UI will not be drawn");
+      Release();
+      return false;
+    }
+    return true;
+  }
+
+  void Release() {
+    used.clear();
+    lists.clear();
+    drawData.Clear();
+    stats = {};
+    fonts = UIFonts{};
+    if (!context) return;
+    {
+      ContextScope scope(context);
+      if (backend) ImGui_ImplOpenGL3_Shutdown();
+    }
+    ImGui::DestroyContext(context);
+    context = nullptr;
+    backend = false;
+    fontTexture = nullptr;
+  }
+
+  ImDrawList* NewList() {
+    if (used.size() == lists.size()) lists.push_back(std::make_unique<ImDrawList>(&shared));
+    ImDrawList* dl = lists[used.size()].get();
+    used.push_back(dl);
+    dl->_ResetForNewFrame();
+    dl->PushTextureID(fontTexture);
+    dl->PushClipRectFullScreen();
+    return dl;
+  }
+
+  // Tints of the selectables under a canvas, by the graphic they target. Walking the canvas's
+  // own objects keeps this to the UI, however many components the scene has.
+  void CollectTints(const GameObject& go) {
+    if (!go.activeSelf() || go.pendingDestroy()) return;
+    for (const auto& c : go.components())
+      if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->enabled())
+        if (Graphic* g = s->targetGraphic.get()) tints[g] = s->currentTint();
+    for (Transform* child : go.transform().children()) CollectTints(child->gameObject());
+  }
+
+  // True when the graphic put geometry in the list.
+  bool DrawGraphic(ImDrawList& dl, const Graphic& g, int w, int h) {
+    const RectTransform* rt = g.rectTransform();
+    if (!rt) return false;
+    const Rect r = rt->ScreenRect(w, h);
+    if (!(r.width > 0) || !(r.height > 0)) return false;
+    // Bottom-up UI pixels to ImGui's top-down ones.
+    const ImVec2 min(r.x, static_cast<float>(h) - r.yMax()), max(r.xMax(), static_cast<float>(h) - r.y);
+    if (max.x <= 0 || max.y <= 0 || min.x >= static_cast<float>(w) || min.y >= static_cast<float>(h)) return false;
+
+    Color tint{1, 1, 1, 1};
+    if (auto it = tints.find(&g); it != tints.end()) tint = it->second;
+    if (!(g.color.a * tint.a > 0)) return false;
+
+    const int before = dl.VtxBuffer.Size;
+    if (const auto* label = dynamic_cast<const Label*>(&g)) {
+      // The label's own units to pixels: the canvas scale and every scale above it.
+      const Rect local = rt->rect(w, h);
+      const float scale = local.height > 0 ? r.height / local.height : r.width / local.width;
+      const float size = static_cast<float>(label->fontSize) * scale;
+      if (!(size >= 1.0f)) return false;
+      const ImFont* font = fonts.Pick(size, label->bold);
+      if (!font) return false;
+      std::string_view t = label->text();
+      if (t.size() > kMaxLabelBytes) t = t.substr(0, kMaxLabelBytes);
+      text.Draw(dl, *font, size, min, max, label->alignment, U32(Mul(g.color, tint)), t);
+    } else if (const auto* image = dynamic_cast<const Image*>(&g)) {
+      SpritePainter::Draw(dl, *image, min, max, tint);
+    }
+    return dl.VtxBuffer.Size > before;
+  }
+
+  void Build(int w, int h) {
+    stats = {};
+    used.clear();
+    drawData.Clear();
+    if (!ready() || w <= 0 || h <= 0) return;
+    ContextScope scope(context);
+    shared.ClipRectFullscreen = ImVec4(0, 0, static_cast<float>(w), static_cast<float>(h));
+    for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
+      if (canvas->renderMode == RenderMode::WorldSpace) continue;
+      ++stats.canvases;
+      tints.clear();
+      CollectTints(canvas->gameObject());
+      ImDrawList* dl = NewList();
+      for (Graphic* g : canvas->GraphicsInDrawOrder()) {
+        if (dl->VtxBuffer.Size > kListVertexBudget) dl = NewList();
+        if (DrawGraphic(*dl, *g, w, h)) ++stats.graphics;
+      }
+    }
+
+    // Lists that stayed empty are left out of the submission.
+    std::erase_if(used, [](ImDrawList* dl) {
+      dl->_PopUnusedDrawCmd();
+      return dl->VtxBuffer.Size == 0;
+    });
+    for (ImDrawList* dl : used) {
+      stats.vertices += dl->VtxBuffer.Size;
+      stats.indices += dl->IdxBuffer.Size;
+      for (const ImDrawCmd& cmd : dl->CmdBuffer)
+        if (cmd.ElemCount > 0) ++stats.drawCommands;
+    }
+    stats.drawLists = static_cast<int>(used.size());
+    drawData.Valid = true;
+    drawData.CmdLists = used.data();
+    drawData.CmdListsCount = static_cast<int>(used.size());
+    drawData.TotalVtxCount = stats.vertices;
+    drawData.TotalIdxCount = stats.indices;
+    drawData.DisplayPos = ImVec2(0, 0);
+    drawData.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    drawData.FramebufferScale = ImVec2(1, 1);
+  }
+
+  void Submit() {
+    if (!ready() || !drawData.Valid || drawData.CmdListsCount == 0) return;
+    ContextScope scope(context);
+    ImGui_ImplOpenGL3_RenderDrawData(&drawData);
+  }
+};
+
+UIRenderer::UIRenderer() : impl_(std::make_unique<Impl>()) {}
+UIRenderer::~UIRenderer() { Shutdown(); }
+
+bool UIRenderer::Init() { return impl_->Init(); }
+bool UIRenderer::initialized() const { return impl_->ready(); }
+
+void UIRenderer::Draw(int screenW, int screenH) {
+  impl_->Build(screenW, screenH);
+  impl_->Submit();
+}
+void UIRenderer::BuildDrawLists(int screenW, int screenH) { impl_->Build(screenW, screenH); }
+void UIRenderer::Submit() { impl_->Submit(); }
+
+void UIRenderer::Resize(int width, int height) {
+  impl_->width = std::max(0, width);
+  impl_->height = std::max(0, height);
+}
+int UIRenderer::width() const { return impl_->width > 0 ? impl_->width : Canvas::screenWidth(); }
+int UIRenderer::height() const { return impl_->height > 0 ? impl_->height : Canvas::screenHeight(); }
+
+void UIRenderer::Attach(Engine& engine) {
+  Detach();
+  impl_->engine = &engine;
+  impl_->hook = engine.AddHook(Phase::Render, [this] { Draw(width(), height()); });
+}
+
+void UIRenderer::Detach() {
+  // An engine that has gone away took its hooks with it.
+  if (impl_->engine && Engine::HasCurrent() && &Engine::Current() == impl_->engine) impl_->engine->RemoveHook(impl_->hook);
+  impl_->engine = nullptr;
+  impl_->hook = 0;
+}
+
+UIDrawOptions& UIRenderer::options() { return impl_->options; }
+const DrawStats& UIRenderer::stats() const { return impl_->stats; }
+
+void UIRenderer::Shutdown() {
+  Detach();
+  impl_->Release();
+}
+
+}  // namespace engine
