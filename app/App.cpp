@@ -22,6 +22,9 @@
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdConstants.h"
+#include "game/ads/AdController.h"
+#include "game/ads/InGameAdPlacementService.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/scenes/GameplayScene.h"
@@ -50,6 +53,9 @@ App::App(Options options) : options_(std::move(options)) {
   engine::Analytics::Open(DataDirOf(options_));
   if (!options_.analyticsEndpoint.empty()) engine::Analytics::SetEndpoint(options_.analyticsEndpoint);
   engine::AdService::Reset();
+  game::AdConstants::Reset();
+  game::AdController::Reset();
+  game::InGameAdPlacementService::Reset();
   engine::AdService::SetPolicy(options_.adsPolicy);
   // Nobody is there to press close on a headless run that only watches.
   engine::AdService::AutoClose(options_.headless && !options_.autoplay && options_.replayFile.empty());

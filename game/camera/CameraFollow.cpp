@@ -1,6 +1,8 @@
 #include "game/camera/CameraFollow.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/ads/InGameAdsManager.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/level/GameplayManager.h"
@@ -22,6 +24,7 @@ void CameraFollow::Awake() {
 }
 
 void CameraFollow::OnEnable() {
+  if (auto* cam = _cam ? _cam->GetComponent<engine::Camera>() : nullptr) InGameAdsManager::Instance()->ChangeCameraForInGameAds(cam);
   if (GameplayManager* gm = GameplayManager::Instance.get()) {
     _ball = gm->football();
     _pole = gm->pole();

@@ -2,6 +2,8 @@
 
 #include "game/ads/AdShowController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
+#include "game/ads/AdController.h"
+#include "game/ads/ThreeTierManager.h"
 #include "game/level/GameplayManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/GenericVariables.h"
@@ -24,10 +26,14 @@ void LevelFailedHandler::OnEnable() {
   }
   EnableDisableButtons(true);
   if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelFail();
+  AdController::HideBannerAd(BannerAdTypes::BANNER);
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->ShowBannerAd(BannerAdTypes::NATIVE);
 }
 
 void LevelFailedHandler::OnDisable() {
   if (MenuManager* m = MenuManager::Instance.get()) m->UICheck(false);
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->HideBannerAd(BannerAdTypes::NATIVE);
+  AdController::ShowBannerAd(BannerAdTypes::BANNER);
 }
 
 void LevelFailedHandler::OnClickRetryButton() {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/AdController.h"
+#include "game/ads/ThreeTierManager.h"
 #include "game/level/GameplayManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/GenericVariables.h"
@@ -25,6 +27,13 @@ void RewardProgressHandler::OnEnable() {
   }
   SelectRewardToOffer();
   StartCoroutine(CheckForRewardsPopUp());
+  AdController::HideBannerAd(BannerAdTypes::BANNER);
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->ShowBannerAd(BannerAdTypes::NATIVE);
+}
+
+void RewardProgressHandler::OnDisable() {
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->HideBannerAd(BannerAdTypes::NATIVE);
+  AdController::ShowBannerAd(BannerAdTypes::BANNER);
 }
 
 void RewardProgressHandler::SetFill(float amount) {

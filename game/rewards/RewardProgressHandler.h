@@ -16,6 +16,7 @@ class RewardProgressHandler : public engine::Component {
   engine::Ref<engine::Label> footballRewardProgressText;
 
   void OnEnable() override;
+  void OnDisable() override;
 
   void SelectRewardToOffer() { offer.SelectRewardToOffer(); }
   void IncrementRewardNumber() { offer.IncrementRewardNumber(); }

@@ -12,6 +12,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/ads/AdShowController.h"
 #include "game/ads/RewardReceivedHandler.h"
+#include "game/ads/ThreeTierManager.h"
 #include "game/perks/PerksAnimationManager.h"
 #include "game/perks/PerksObjectHandler.h"
 #include "game/player/GenericVariables.h"
@@ -312,6 +313,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject::Create("RewardReceivedHandler")->AddComponent<RewardReceivedHandler>();
   GameObject::Create("EnviornmentLighting")->AddComponent<EnviornmentLightingHandler>();
   GameObject::Create("AdShowController")->AddComponent<AdShowController>();
+  GameObject::Create("ThreeTierManager")->AddComponent<ThreeTierManager>();
   BuildPopUps(content);
   WireLoadingCurtain(content);
   WireRewardProgress(content);
