@@ -271,7 +271,7 @@ void App::Screenshot(const std::string& cause) {
     if (ui_) ui_->Draw(kHeadlessWidth, kHeadlessHeight);
   }
   if (!engine::Screenshot::WritePng(options_.screenshotDir + name, w, h)) {
-    Log::Error("Screenshots cannot be written to " + options_.screenshotDir + "; no more are tried");
+    Log::Info("Screenshots cannot be written to " + options_.screenshotDir + "; no more are tried");
     screenshotsFailed_ = true;
   }
 }

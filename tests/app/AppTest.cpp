@@ -130,3 +130,18 @@ TEST(App, SameSeedSameRun) {
   };
   EXPECT_EQ(run(7), run(7));
 }
+
+TEST(App, AnUnwritableScreenshotFolderIsOneLineAndTheRunGoesOn) {
+  TempDir dir;
+  testing_support::WriteFile(dir / "blocked", "a file where the folder should be");
+  engine::Log::Capture cap;
+  engine::Log::SetEcho(false);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"--headless", "--frames", "150", "--data-dir", dir / "data", "--screenshot", dir / "blocked/shots"}), 0);
+  ::testing::internal::GetCapturedStdout();
+  std::size_t errors = 0;
+  for (auto& l : cap.lines())
+    if (l.level == engine::LogLevel::Error && l.text.find("creenshot") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1u);
+  EXPECT_TRUE(cap.Contains("Run ended after 150 frames"));
+}
