@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/services/AdService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/hud/GameplayHudHandler.h"
@@ -215,3 +216,40 @@ TEST_F(Hud, TheZoneHeaderMarksFinishedLevels) {
     EXPECT_FALSE(hb->zoneHeaderBar->activeSelf());
   }
 }
+
+struct VideoCase {
+  const char* policy;
+  bool granted;
+};
+
+class MagnetVideo : public Hud, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(MagnetVideo, GrantsTheMagnetOnceAndOnlyWhenWatched) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::SetFreeMagnet("YES");  // the free one is spent: the bonus level offers a video
+  GenericVariables::setLevelNumber(5);
+  ASSERT_TRUE(engine::AdService::SetPolicy(GetParam().policy));
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.7);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud->rewardMagnetBtn->activeSelf());
+  hud->OnClickMagentRewardButton();
+  EXPECT_FALSE(GM()->coinMagnetCheck);  // never inside the request
+  for (int i = 0; i < 6 * 60; ++i) {
+    if (engine::AdService::IsShowing() && engine::AdService::rewardsEarned() > 0) engine::AdService::Close();
+    Step();
+  }
+  if (engine::AdService::IsShowing()) engine::AdService::Close();  // a viewer who gave up
+  StepSeconds(0.5);
+  EXPECT_EQ(GM()->coinMagnetCheck, GetParam().granted);
+  EXPECT_EQ(H().log().Count("Magnet reward completed and given"), GetParam().granted ? 1u : 0u);
+  EXPECT_EQ(H().store().GetInt("firebase_Magnet_Reward_Clicked"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, MagnetVideo,
+                         ::testing::Values(VideoCase{"fill", true}, VideoCase{"nofill", false}, VideoCase{"fail", false},
+                                           VideoCase{"early", false}, VideoCase{"offline", false}),
+                         [](const auto& i) { return std::string(i.param.policy); });
