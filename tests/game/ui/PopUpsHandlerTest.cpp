@@ -20,9 +20,9 @@ class PopUps : public testing_support::StoreFixture {
 
 struct ShowHide {
   const char* field;
-  void (PopUpsHandler::*op)(bool);
+  void (*op)(PopUpsHandler&, bool);
 };
-#define KA_CASE(field, op) ShowHide{#field, &PopUpsHandler::op},
+#define KA_CASE(field, op) ShowHide{#field, [](PopUpsHandler& r, bool show) { r.op(show); }},
 const ShowHide kAll[] = {KA_POPUP_PANELS(KA_CASE)};
 #undef KA_CASE
 }  // namespace
@@ -37,22 +37,27 @@ TEST_F(PopUps, EveryPanelOfTheRegistryIsBuiltFromContent) {
 TEST_F(PopUps, EachOperationShowsAndHidesItsOwnPanelOnly) {
   auto states = [&] {
     std::vector<bool> v;
-    for (const ShowHide& c : kAll) v.push_back(reg->FieldByName(c.field)->get()->activeSelf());
+    for (const ShowHide& c : kAll) {
+      engine::GameObject* g = reg->FieldByName(c.field)->get();
+      EXPECT_NE(g, nullptr) << c.field;
+      v.push_back(g && g->activeSelf());
+    }
     return v;
   };
   for (std::size_t i = 0; i < std::size(kAll); ++i) {
     const ShowHide& c = kAll[i];
     engine::GameObject* panel = reg->FieldByName(c.field)->get();
+    ASSERT_NE(panel, nullptr) << c.field;
     bool before = panel->activeSelf();
     std::vector<bool> expected = states();
-    (reg->*c.op)(true);
-    (reg->*c.op)(true);  // showing an open panel changes nothing
+    c.op(*reg, true);
+    c.op(*reg, true);  // showing an open panel changes nothing
     expected[i] = true;
     EXPECT_EQ(states(), expected) << c.field;
-    (reg->*c.op)(false);
+    c.op(*reg, false);
     expected[i] = false;
     EXPECT_EQ(states(), expected) << c.field;
-    (reg->*c.op)(before);
+    c.op(*reg, before);
   }
 }
 
