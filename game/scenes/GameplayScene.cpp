@@ -276,18 +276,18 @@ GameObject* BuildPopUps(const GameContent& content) {
   GameObject* canvas = engine::MakeCanvas("PopUpsCanvas", kPopUpSortOrder, ui.referenceResolution);
   auto* registry = canvas->AddComponent<PopUpsHandler>();
   if (!PopUpsHandler::Instance) PopUpsHandler::Instance = registry;
-  for (const PanelSpec& spec : ui.panels) {
-    engine::Ref<GameObject>* field = registry->FieldByName(spec.field);
+  for (const PanelSpec& entry : ui.panels) {
+    engine::Ref<GameObject>* field = registry->FieldByName(entry.field);
     if (!field) continue;  // content validation has already named it
-    GameObject* panel = engine::MakePanel(canvas, spec.field, UILayout::Fill(), spec.color);
-    if (spec.blocksInput) {
-      engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), spec.title, 72);
+    GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
+    if (entry.blocksInput) {
+      engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), entry.title, 72);
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
       engine::MakeImage(panel, "Hand", UILayout::Centered({160, 160}, {0, -420}), "hand", {1, 1, 1, 0.9f})->raycastTarget = false;
     }
-    panel->SetActive(spec.activeAtStart);
+    panel->SetActive(entry.activeAtStart);
     *field = panel;
   }
   GameObject* headerCanvas = engine::MakeCanvas("HeaderCanvas", kHeaderSortOrder, ui.referenceResolution);
