@@ -1,4 +1,5 @@
 #include "engine/services/Outbox.h"
+#include "engine/store/internal/SqliteFile.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using sqlite::AsideName;
+using sqlite::ColumnText;
+using sqlite::Exists;
+using sqlite::LooksLikeSqlite;
+using sqlite::QueryInt;
+using sqlite::Stmt;
+
 // Marks the file as ours ("KAOB"), so a foreign database is never taken for an outbox.
 constexpr int kApplicationId = 0x4b414f42;
 constexpr int kSchemaVersion = 1;
@@ -29,103 +37,16 @@ struct OpenResult {
   std::string reason;
 };
 
-std::string SqliteError(sqlite3* db, int rc) {
-  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text + " (code " + std::to_string(rc) + ")";
-}
-
 OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
   int primary = rc & 0xff;
   OpenStatus s = OpenStatus::Invalid;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) s = OpenStatus::Locked;
   if (primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT) s = OpenStatus::Unavailable;
-  return {s, what + ": " + SqliteError(db, rc)};
-}
-
-class Stmt {
- public:
-  Stmt() = default;
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  ~Stmt() { sqlite3_finalize(s_); }
-  int Prepare(sqlite3* db, const char* sql) {
-    Finalize();
-    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
-  }
-  sqlite3_stmt* get() const { return s_; }
-  // Steps to completion and resets, so the statement is ready for its next use.
-  int Run() {
-    int rc = sqlite3_step(s_);
-    while (rc == SQLITE_ROW) rc = sqlite3_step(s_);
-    Reset();
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
-  void Reset() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  void Finalize() {
-    sqlite3_finalize(s_);
-    s_ = nullptr;
-  }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
-
-std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc) {
-  Stmt st;
-  rc = st.Prepare(db, sql);
-  if (rc != SQLITE_OK) return std::nullopt;
-  rc = sqlite3_step(st.get());
-  if (rc != SQLITE_ROW) return std::nullopt;
-  rc = SQLITE_OK;
-  return sqlite3_column_int64(st.get(), 0);
-}
-
-std::string ColumnText(sqlite3_stmt* st, int col) {
-  const void* p = sqlite3_column_type(st, col) == SQLITE_BLOB ? sqlite3_column_blob(st, col)
-                                                                : sqlite3_column_text(st, col);
-  int n = sqlite3_column_bytes(st, col);
-  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+  return {s, what + ": " + sqlite::Error(db, rc)};
 }
 
 void BindText(sqlite3_stmt* st, int i, const std::string& s) {
   sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-bool Exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
-fs::path AsideName(const fs::path& file, const char* why) {
-  std::string base = file.string() + "." + why + "-" + Timestamp();
-  for (int n = 0;; ++n) {
-    std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-    if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-shm")) return name;
-  }
-}
-
-// Checked before SQLite sees the file: SQLite may delete or rewrite a -wal beside a file it
-// cannot read, and a moved-aside outbox should keep everything it had.
-bool LooksLikeSqlite(const std::string& file) {
-  static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the NUL
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return true;  // missing or unreadable: SQLite reports it
-  char head[sizeof kMagic] = {};
-  std::size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return got == 0 || (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
 }
 
 // The install id names this install to the analytics back end, so it comes from the OS's
@@ -186,7 +107,7 @@ struct Outbox::Impl {
 bool Outbox::Impl::Exec(const char* sql, std::string* error) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  if (error) *error = SqliteError(db, rc);
+  if (error) *error = sqlite::Error(db, rc);
   return false;
 }
 
@@ -432,7 +353,7 @@ bool Outbox::Append(const NewEvent* events, std::size_t count, std::int64_t* seq
     rc = m.commit.Run();
   }
   if (rc != SQLITE_OK) {
-    if (error) *error = std::string(failedAt) + ": " + SqliteError(m.db, rc);
+    if (error) *error = std::string(failedAt) + ": " + sqlite::Error(m.db, rc);
     m.RollbackIfOpen();
     return false;
   }
@@ -456,7 +377,7 @@ bool Outbox::Read(bool unsentOnly, std::int64_t afterSeq, int limit, std::vector
     e.sent = sqlite3_column_int64(st, 5) != 0;
     out->push_back(std::move(e));
   }
-  std::string err = rc == SQLITE_DONE ? std::string() : SqliteError(impl_->db, rc);
+  std::string err = rc == SQLITE_DONE ? std::string() : sqlite::Error(impl_->db, rc);
   q.Reset();
   if (!err.empty()) {
     if (error) *error = err;
@@ -475,7 +396,7 @@ bool Outbox::MarkSent(std::int64_t first, std::int64_t last, std::int64_t* chang
   sqlite3_bind_int64(st, 2, last);
   int rc = impl_->markSent.Run();
   if (rc != SQLITE_OK) {
-    if (error) *error = SqliteError(impl_->db, rc);
+    if (error) *error = sqlite::Error(impl_->db, rc);
     return false;
   }
   if (changed) *changed = sqlite3_changes64(impl_->db);
@@ -488,7 +409,7 @@ std::int64_t Outbox::PruneSent(std::int64_t keep, std::string* error) {
   sqlite3_bind_int64(st, 1, keep < 0 ? 0 : keep);
   int rc = impl_->pruneSent.Run();
   if (rc != SQLITE_OK) {
-    if (error) *error = SqliteError(impl_->db, rc);
+    if (error) *error = sqlite::Error(impl_->db, rc);
     return -1;
   }
   return sqlite3_changes64(impl_->db);
@@ -501,7 +422,7 @@ std::int64_t Outbox::DropOldestUnsent(std::int64_t count, std::string* error) {
   sqlite3_bind_int64(st, 1, count);
   int rc = impl_->dropUnsent.Run();
   if (rc != SQLITE_OK) {
-    if (error) *error = SqliteError(impl_->db, rc);
+    if (error) *error = sqlite::Error(impl_->db, rc);
     return -1;
   }
   return sqlite3_changes64(impl_->db);
@@ -511,7 +432,7 @@ std::int64_t Outbox::CountUnsent(std::string* error) {
   Stmt& q = impl_->countUnsent;
   int rc = sqlite3_step(q.get());
   std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(q.get(), 0) : -1;
-  if (rc != SQLITE_ROW && error) *error = SqliteError(impl_->db, rc);
+  if (rc != SQLITE_ROW && error) *error = sqlite::Error(impl_->db, rc);
   q.Reset();
   return n;
 }
@@ -520,7 +441,7 @@ bool Outbox::Checkpoint(std::string* error) {
   int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   // BUSY only means someone else is checkpointing or reading the old end; the next one catches up.
   if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY) return true;
-  if (error) *error = SqliteError(impl_->db, rc);
+  if (error) *error = sqlite::Error(impl_->db, rc);
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/store/Store.h"
+#include "engine/store/internal/SqliteFile.h"
 
 #include <sqlite3.h>
 
@@ -23,6 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using sqlite::AsideName;
+using sqlite::ColumnText;
+using sqlite::Exists;
+using sqlite::LooksLikeSqlite;
+using sqlite::QueryInt;
+using sqlite::Stmt;
+
 constexpr const char* kFileName = "store.db";
 // Marks the file as ours, so a foreign SQLite database is never mistaken for a store.
 constexpr int kApplicationId = 0x4b41424f;
@@ -44,11 +52,6 @@ struct OpenResult {
   std::string reason;
 };
 
-std::string SqliteError(sqlite3* db, int rc) {
-  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text + " (code " + std::to_string(rc) + ")";
-}
-
 // Errors that say nothing about the file itself: the file must not be moved aside for these.
 bool IsTransient(int rc) {
   int primary = rc & 0xff;
@@ -58,77 +61,7 @@ bool IsTransient(int rc) {
 
 OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
   return {IsTransient(rc) ? OpenStatus::Unavailable : OpenStatus::Invalid,
-          what + ": " + SqliteError(db, rc)};
-}
-
-class Stmt {
- public:
-  Stmt() = default;
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  ~Stmt() { sqlite3_finalize(s_); }
-  int Prepare(sqlite3* db, const char* sql) {
-    sqlite3_finalize(s_);
-    s_ = nullptr;
-    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
-  }
-  sqlite3_stmt* get() const { return s_; }
-  // Steps to completion and resets, so the statement is ready for the next use.
-  int Run() {
-    int rc = sqlite3_step(s_);
-    while (rc == SQLITE_ROW) rc = sqlite3_step(s_);
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
-  void Finalize() {
-    sqlite3_finalize(s_);
-    s_ = nullptr;
-  }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
-
-// Runs a statement returning one integer (pragmas); rc is set on failure.
-std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc) {
-  Stmt st;
-  rc = st.Prepare(db, sql);
-  if (rc != SQLITE_OK) return std::nullopt;
-  rc = sqlite3_step(st.get());
-  if (rc != SQLITE_ROW) return std::nullopt;
-  rc = SQLITE_OK;
-  return sqlite3_column_int64(st.get(), 0);
-}
-
-std::string ColumnBytes(sqlite3_stmt* st, int col) {
-  const void* p = sqlite3_column_type(st, col) == SQLITE_BLOB ? sqlite3_column_blob(st, col)
-                                                                : sqlite3_column_text(st, col);
-  int n = sqlite3_column_bytes(st, col);
-  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-bool Exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
-// Picks <file>.corrupt-YYYYMMDD-HHMMSS[-N] such that neither it nor its side files exist yet.
-fs::path AsideName(const fs::path& file) {
-  std::string base = file.string() + ".corrupt-" + Timestamp();
-  for (int n = 0;; ++n) {
-    std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-    if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-shm")) return name;
-  }
+          what + ": " + sqlite::Error(db, rc)};
 }
 
 }  // namespace
@@ -176,18 +109,6 @@ struct Store::Impl {
   }
 };
 
-// Anything that is not empty and lacks the SQLite header is rejected before SQLite sees it:
-// SQLite may delete or checkpoint a -wal beside a file it cannot read, and we keep those.
-bool LooksLikeSqlite(const std::string& file) {
-  static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the NUL
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return true;  // missing or unreadable: SQLite reports it
-  char head[sizeof kMagic] = {};
-  std::size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return got == 0 || (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
-}
-
 OpenResult Store::Impl::OpenFile(const std::string& file) {
   Close();
   std::error_code ec;
@@ -231,7 +152,7 @@ OpenResult Store::Impl::Validate() {
   if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
   rc = sqlite3_step(check.get());
   if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed");
-  std::string first = ColumnBytes(check.get(), 0);
+  std::string first = ColumnText(check.get(), 0);
   if (first != "ok") return {OpenStatus::Invalid, "integrity check failed: " + first};
   check.Finalize();
 
@@ -329,19 +250,19 @@ void Store::Impl::Load() {
           if (valueType == SQLITE_NULL) v = std::numeric_limits<float>::quiet_NaN();
           break;
         case kTagString:
-          if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) v = ColumnBytes(s, 2);
+          if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) v = ColumnText(s, 2);
           break;
         default:
           break;
       }
     }
     if (v) {
-      values.insert_or_assign(ColumnBytes(s, 0), std::move(*v));
+      values.insert_or_assign(ColumnText(s, 0), std::move(*v));
     } else {
       ++skipped;
     }
   }
-  if (rc != SQLITE_DONE) Log::Error("store: reading " + path + " stopped early: " + SqliteError(db, rc));
+  if (rc != SQLITE_DONE) Log::Error("store: reading " + path + " stopped early: " + sqlite::Error(db, rc));
   if (skipped > 0) {
     Log::Info("store: " + path + ": ignored " + std::to_string(skipped) + " unreadable entries");
   }
@@ -384,7 +305,7 @@ bool Store::Impl::Commit() {
     }
   }
   if (rc != SQLITE_OK) {
-    std::string error = SqliteError(db, rc);
+    std::string error = sqlite::Error(db, rc);
     if (!sqlite3_get_autocommit(db)) rollback.Run();
     // One line per run of failures, not one per frame.
     if (failedCommits++ == 0) {
@@ -425,7 +346,7 @@ std::unique_ptr<Store> Store::Open(const std::string& dir) {
 
   OpenResult r = impl->OpenFile(file.string());
   if (r.status == OpenStatus::Invalid && Exists(file)) {
-    fs::path aside = AsideName(file);
+    fs::path aside = AsideName(file, "corrupt");
     fs::rename(file, aside, ec);
     if (ec) {
       Log::Error("store: " + file.string() + " is unusable (" + r.reason + ") and cannot be moved to " +

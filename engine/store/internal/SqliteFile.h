@@ -1,0 +1,104 @@
+#pragma once
+// SQLite helpers shared by the modules that keep a database file of their own (the store and
+// the analytics outbox): statements, small queries, and setting a bad file aside untouched.
+// Engine-internal: game code never includes this.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine::sqlite {
+
+inline std::string Error(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return text + " (code " + std::to_string(rc) + ")";
+}
+
+class Stmt {
+ public:
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { sqlite3_finalize(s_); }
+  int Prepare(sqlite3* db, const char* sql) {
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+  }
+  sqlite3_stmt* get() const { return s_; }
+  // Steps to completion and resets, so the statement is ready for its next use.
+  int Run() {
+    int rc = sqlite3_step(s_);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(s_);
+    Reset();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  void Reset() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  void Finalize() {
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+  }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+// Runs a statement returning one integer (pragmas); rc is set on failure.
+inline std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc) {
+  Stmt st;
+  rc = st.Prepare(db, sql);
+  if (rc != SQLITE_OK) return std::nullopt;
+  rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) return std::nullopt;
+  rc = SQLITE_OK;
+  return sqlite3_column_int64(st.get(), 0);
+}
+
+// A text or blob column as bytes.
+inline std::string ColumnText(sqlite3_stmt* st, int col) {
+  const void* p = sqlite3_column_type(st, col) == SQLITE_BLOB ? sqlite3_column_blob(st, col)
+                                                                : sqlite3_column_text(st, col);
+  int n = sqlite3_column_bytes(st, col);
+  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+inline bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+// <file>.<why>-YYYYMMDD-HHMMSS[-N], such that neither it nor its side files exist yet.
+inline std::filesystem::path AsideName(const std::filesystem::path& file, const char* why) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string base = file.string() + "." + why + "-" + stamp;
+  for (int n = 0;; ++n) {
+    std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+    if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-shm")) return name;
+  }
+}
+
+// Checked before SQLite sees the file: SQLite may delete or rewrite a -wal beside a file it
+// cannot read, and a file set aside should keep everything it had.
+inline bool LooksLikeSqlite(const std::string& file) {
+  static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the NUL
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return true;  // missing or unreadable: SQLite reports it
+  char head[sizeof kMagic] = {};
+  std::size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return got == 0 || (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+}  // namespace engine::sqlite
