@@ -27,6 +27,12 @@ const char* KindName(AnimatorParameterType t) {
   }
   return "?";
 }
+
+bool IsTrigger(AnimatorParameterType t) { return t == AnimatorParameterType::Trigger; }
+bool IsFloat(AnimatorParameterType t) { return t == AnimatorParameterType::Float; }
+// Bools and triggers share the bool slot, so the bool calls read and write either.
+bool HoldsBool(AnimatorParameterType t) { return t != AnimatorParameterType::Float; }
+
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
@@ -59,77 +65,50 @@ void Animator::ReportOnce(const std::string& key, const std::string& text) const
   if (reported_.insert(key).second) Log::Error(Who() + ": " + text);
 }
 
-int Animator::Parameter(const std::string& name, const char* use) const {
+int Animator::Parameter(const std::string& name, const char* use,
+                        bool (*accepts)(AnimatorParameterType)) const {
   int p = controller_ ? controller_->FindParameter(name) : -1;
   if (p < 0) {
     ReportOnce("param:" + name, std::string(use) + " of unknown parameter '" + name + "'" +
                                     (controller_ ? " (controller '" + controller_->name() + "')" : " (no controller)"));
+    return -1;
+  }
+  AnimatorParameterType type = controller_->parameters()[static_cast<std::size_t>(p)].type;
+  if (!accepts(type)) {
+    ReportOnce("kind:" + name, std::string(use) + " of '" + name + "', which is a " + KindName(type));
+    return -1;
   }
   return p;
 }
 
 void Animator::SetTrigger(const std::string& name) {
-  int p = Parameter(name, "SetTrigger");
-  if (p < 0) return;
-  if (controller_->parameters()[static_cast<std::size_t>(p)].type != AnimatorParameterType::Trigger) {
-    ReportOnce("kind:" + name, "SetTrigger of '" + name + "', which is a " +
-                                   KindName(controller_->parameters()[static_cast<std::size_t>(p)].type));
-    return;
-  }
-  values_[static_cast<std::size_t>(p)].b = true;
+  int p = Parameter(name, "SetTrigger", IsTrigger);
+  if (p >= 0) values_[static_cast<std::size_t>(p)].b = true;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-  int p = Parameter(name, "ResetTrigger");
-  if (p < 0) return;
-  if (controller_->parameters()[static_cast<std::size_t>(p)].type != AnimatorParameterType::Trigger) {
-    ReportOnce("kind:" + name, "ResetTrigger of '" + name + "', which is a " +
-                                   KindName(controller_->parameters()[static_cast<std::size_t>(p)].type));
-    return;
-  }
-  values_[static_cast<std::size_t>(p)].b = false;
+  int p = Parameter(name, "ResetTrigger", IsTrigger);
+  if (p >= 0) values_[static_cast<std::size_t>(p)].b = false;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-  int p = Parameter(name, "SetBool");
-  if (p < 0) return;
-  if (controller_->parameters()[static_cast<std::size_t>(p)].type == AnimatorParameterType::Float) {
-    ReportOnce("kind:" + name, "SetBool of '" + name + "', which is a float");
-    return;
-  }
-  values_[static_cast<std::size_t>(p)].b = value;
+  int p = Parameter(name, "SetBool", HoldsBool);
+  if (p >= 0) values_[static_cast<std::size_t>(p)].b = value;
 }
 
 bool Animator::GetBool(const std::string& name) const {
-  int p = Parameter(name, "GetBool");
-  if (p < 0) return false;
-  if (controller_->parameters()[static_cast<std::size_t>(p)].type == AnimatorParameterType::Float) {
-    ReportOnce("kind:" + name, "GetBool of '" + name + "', which is a float");
-    return false;
-  }
-  return values_[static_cast<std::size_t>(p)].b;
+  int p = Parameter(name, "GetBool", HoldsBool);
+  return p >= 0 && values_[static_cast<std::size_t>(p)].b;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-  int p = Parameter(name, "SetFloat");
-  if (p < 0) return;
-  if (controller_->parameters()[static_cast<std::size_t>(p)].type != AnimatorParameterType::Float) {
-    ReportOnce("kind:" + name, "SetFloat of '" + name + "', which is a " +
-                                   KindName(controller_->parameters()[static_cast<std::size_t>(p)].type));
-    return;
-  }
-  values_[static_cast<std::size_t>(p)].f = value;
+  int p = Parameter(name, "SetFloat", IsFloat);
+  if (p >= 0) values_[static_cast<std::size_t>(p)].f = value;
 }
 
 float Animator::GetFloat(const std::string& name) const {
-  int p = Parameter(name, "GetFloat");
-  if (p < 0) return 0.0f;
-  if (controller_->parameters()[static_cast<std::size_t>(p)].type != AnimatorParameterType::Float) {
-    ReportOnce("kind:" + name, "GetFloat of '" + name + "', which is a " +
-                                   KindName(controller_->parameters()[static_cast<std::size_t>(p)].type));
-    return 0.0f;
-  }
-  return values_[static_cast<std::size_t>(p)].f;
+  int p = Parameter(name, "GetFloat", IsFloat);
+  return p >= 0 ? values_[static_cast<std::size_t>(p)].f : 0.0f;
 }
 
 bool Animator::HasParameter(const std::string& name) const {

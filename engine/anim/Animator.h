@@ -138,7 +138,9 @@ class Animator : public Component {
   void ApplyRootMotion(const Vec3& local);
   void KeepingPlace(const std::function<void()>& change);
   void FireEvents();
-  int Parameter(const std::string& name, const char* use) const;
+  // Index of the named parameter when its kind is one the call accepts; otherwise reports
+  // once and returns -1.
+  int Parameter(const std::string& name, const char* use, bool (*accepts)(AnimatorParameterType)) const;
   void ReportOnce(const std::string& key, const std::string& text) const;
   std::string Who() const;
 
