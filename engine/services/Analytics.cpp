@@ -133,6 +133,22 @@ std::vector<std::pair<std::string, std::string>> ParseParams(const std::string& 
   return out;
 }
 
+// Every row of the outbox in dataDir, oldest first, read without touching it; a missing file
+// reads as empty, an unreadable one is logged and reads as empty.
+std::vector<OutboxEvent> ReadOutboxRows(const std::string& dataDir) {
+  std::vector<OutboxEvent> rows;
+  fs::path file = fs::path(dataDir) / Outbox::kFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return rows;
+  std::string err;
+  auto db = Outbox::OpenReadOnly(file.string(), &err);
+  if (!db || !db->Read(false, 0, -1, &rows, &err)) {
+    Log::Error("analytics: " + (db ? "reading " + file.string() + " failed: " + err : err));
+    rows.clear();
+  }
+  return rows;
+}
+
 }  // namespace
 
 bool Analytics::Open(const std::string& dataDir) {
@@ -263,34 +279,16 @@ UploadStats Analytics::GetUploadStats() { return S().worker ? S().worker->stats(
 void Analytics::Poll() { ForwardWorkerMessages(); }
 
 std::vector<AnalyticsRecord> Analytics::ReadOutbox(const std::string& dataDir) {
+  std::vector<OutboxEvent> rows = ReadOutboxRows(dataDir);
   std::vector<AnalyticsRecord> out;
-  fs::path file = fs::path(dataDir) / Outbox::kFileName;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return out;
-  std::string err;
-  auto db = Outbox::OpenReadOnly(file.string(), &err);
-  std::vector<OutboxEvent> rows;
-  if (!db || !db->Read(false, 0, -1, &rows, &err)) {
-    Log::Error("analytics: " + (db ? "reading " + file.string() + " failed: " + err : err));
-    return out;
-  }
   out.reserve(rows.size());
   for (auto& r : rows) out.push_back({r.seq, r.name, ParseParams(r.params), r.timeMs, r.sent});
   return out;
 }
 
 std::vector<std::string> Analytics::OutboxLines(const std::string& dataDir) {
+  std::vector<OutboxEvent> rows = ReadOutboxRows(dataDir);
   std::vector<std::string> out;
-  fs::path file = fs::path(dataDir) / Outbox::kFileName;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return out;
-  std::string err;
-  auto db = Outbox::OpenReadOnly(file.string(), &err);
-  std::vector<OutboxEvent> rows;
-  if (!db || !db->Read(false, 0, -1, &rows, &err)) {
-    Log::Error("analytics: " + (db ? "reading " + file.string() + " failed: " + err : err));
-    return out;
-  }
   out.reserve(rows.size());
   for (auto& r : rows) out.push_back(OutboxJson::Line(r));
   return out;
