@@ -339,22 +339,24 @@ void Animator::EvaluateTransitions() {
     if (t.from != AnimatorTransition::kAnyState) continue;
     if (t.to == target && !t.canTransitionToSelf) continue;
     if (!ConditionsHold(t) || (t.hasExitTime && !ExitTimeReached(t))) continue;
-    for (const AnimatorCondition& c : t.conditions)
-      if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
-        values_[static_cast<std::size_t>(c.parameter)].b = false;
-    Begin(t.to, t.duration, t.offset);
+    Take(t);
     return;
   }
   if (blending_) return;
   for (const AnimatorTransition& t : controller_->transitions()) {
     if (t.from != current_.state) continue;
     if (!ConditionsHold(t) || (t.hasExitTime && !ExitTimeReached(t))) continue;
-    for (const AnimatorCondition& c : t.conditions)
-      if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
-        values_[static_cast<std::size_t>(c.parameter)].b = false;
-    Begin(t.to, t.duration, t.offset);
+    Take(t);
     return;
   }
+}
+
+// A transition taken uses up the triggers it was waiting on.
+void Animator::Take(const AnimatorTransition& t) {
+  for (const AnimatorCondition& c : t.conditions)
+    if (IsTrigger(controller_->parameters()[static_cast<std::size_t>(c.parameter)].type))
+      values_[static_cast<std::size_t>(c.parameter)].b = false;
+  Begin(t.to, t.duration, t.offset);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

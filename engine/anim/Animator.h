@@ -130,6 +130,7 @@ class Animator : public Component {
   Vec3 AdvancePlayback(Playback& p, double step);
   void CollectEvents(const Playback& p, double from, double to);
   void EvaluateTransitions();
+  void Take(const AnimatorTransition& t);
   bool ConditionsHold(const AnimatorTransition& t) const;
   bool ExitTimeReached(const AnimatorTransition& t) const;
   void Begin(int state, float seconds, float normalizedTime);
