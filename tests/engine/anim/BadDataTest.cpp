@@ -173,4 +173,32 @@ TEST_F(BadData, UnknownParametersAtRunTimeSayOncePerNamePerAnimator) {
   EXPECT_EQ(log.Count("Animator on 'Defender': no state 'Nap' in controller 'Test'"), 1u);
 }
 
+TEST_F(BadData, EachCallRefusesAParameterOfTheWrongKind) {
+  struct Case {
+    const char* line;
+    std::function<void(Animator*)> call;
+  };
+  const Case cases[] = {
+      {"SetTrigger of 'Run', which is a bool", [](Animator* a) { a->SetTrigger("Run"); }},
+      {"ResetTrigger of 'Speed', which is a float", [](Animator* a) { a->ResetTrigger("Speed"); }},
+      {"SetBool of 'Speed', which is a float", [](Animator* a) { a->SetBool("Speed", true); }},
+      {"GetBool of 'Speed', which is a float", [](Animator* a) { EXPECT_FALSE(a->GetBool("Speed")); }},
+      {"SetFloat of 'Go', which is a trigger", [](Animator* a) { a->SetFloat("Go", 9.0f); }},
+      {"GetFloat of 'Run', which is a bool", [](Animator* a) { EXPECT_EQ(a->GetFloat("Run"), 0.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Animator* a = Spawn("Defender");
+    a->SetFloat("Speed", 2.0f);
+    c.call(a);
+    c.call(a);
+    EXPECT_EQ(log.Count(std::string("Animator on 'Defender': ") + c.line), 1u);
+    // The refused call changed nothing.
+    EXPECT_FALSE(a->GetBool("Run"));
+    EXPECT_EQ(a->GetFloat("Speed"), 2.0f);
+    engine.Step(0.1);
+    EXPECT_EQ(a->currentStateName(), "Idle");
+  }
+}
+
 }  // namespace
