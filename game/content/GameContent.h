@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "game/content/Tuning.h"
+#include "game/customization/FootballCatalogue.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
 
@@ -47,6 +48,7 @@ struct GameContent {
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  FootballCatalogue footballs;
   engine::AnimationLibrary animations;
   std::vector<std::string> skippedFiles;
 
