@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 
+#include "app/LevelEndBot.h"
 #include "engine/core/Ref.h"
 #include "game/level/GameplayManager.h"
 
@@ -42,6 +43,7 @@ class AutoplayBot {
   int adFrames_ = 0;
   int rewardsAtShow_ = 0;
   engine::Vec3 stuckCheck_{0};
+  LevelEndBot levelEnd_;  // the panels after a level and the reward pop-ups
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };
 

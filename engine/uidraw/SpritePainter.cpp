@@ -126,7 +126,7 @@ void Football(ImDrawList& dl, const Box& b, Color body, Color tint) {
 // A football look seen from the front: the visible half of the sphere cut into a grid of small
 // quads, each coloured by the same pattern the 3D ball wears, shaded towards the rim, with a
 // highlight as strong as its shine.
-constexpr int kBallGrid = 18;
+constexpr int kBallGrid = 32;
 constexpr float kBallTilt = 0.35f;  // seen a little from above, like the ball on the pitch
 
 struct BallCell {

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "game/content/Tuning.h"
 #include "game/customization/FootballCatalogue.h"
+#include "game/levelend/LevelEndContent.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
 
@@ -49,6 +50,7 @@ struct GameContent {
   SoundContent sounds;
   LightingLibrary lighting;
   FootballCatalogue footballs;
+  LevelEndContent levelEnd;
   engine::AnimationLibrary animations;
   std::vector<std::string> skippedFiles;
 

@@ -1,0 +1,163 @@
+#include "app/LevelEndBot.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/RectTransform.h"
+#include "game/levelend/ComboRewardHandler.h"
+#include "game/levelend/LevelPassedPopUpHandler.h"
+#include "game/rewards/ChestRoomPopUpHandler.h"
+#include "game/ui/PopUpsHandler.h"
+
+namespace app {
+
+namespace {
+constexpr int kPointerId = 0;
+constexpr int kTapEvery = 20;          // frames between taps, like a player reading the panel
+constexpr int kVideoPatience = 900;    // frames to wait for a video's reward before declining
+constexpr int kSweepPatience = 240;    // frames to wait for the pointer to reach the best band
+constexpr float kPastPickup = 1.0f;    // metres beyond a pickup, towards the goal
+
+bool Open(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
+}  // namespace
+
+bool LevelEndBot::PickupSpot(engine::Vec3& spot) {
+  for (const char* tag : {"Key", "Gift"})
+    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag))
+      if (g->activeInHierarchy()) {
+        spot = g->transform().position() + engine::Vec3(0, 0, kPastPickup);
+        return true;
+      }
+  return false;
+}
+
+bool LevelEndBot::VideosPay() const { return engine::AdService::Policy() == engine::AdPolicy::Fill; }
+
+LevelEndBot::Offer& LevelEndBot::Track(engine::GameObject* panel) {
+  if (offer_.panel.get() != panel) offer_ = Offer{panel};
+  ++offer_.frames;
+  return offer_;
+}
+
+bool LevelEndBot::Tap(engine::GameObject* panel, const char* button) {
+  engine::Transform* t = panel->transform().Find(button);
+  if (!t) return false;
+  engine::GameObject* b = &t->gameObject();
+  if (!b->activeInHierarchy()) return false;
+  auto* rt = b->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  engine::Vec2 c = rt->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight()).center();
+  engine::Input::Inject({kPointerId, engine::PointerAction::Down, c});
+  engine::Input::Inject({kPointerId, engine::PointerAction::Up, c});
+  return true;
+}
+
+bool LevelEndBot::Tick() {
+  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+  if (!reg) return false;
+  ++frames_;
+  if (Open(reg->_claimGiftPopUp)) return Gift(reg->_claimGiftPopUp.get());
+  if (Open(reg->_chestRoomPopUp)) return ChestRoom(reg->_chestRoomPopUp.get());
+  if (Open(reg->_levelEndRewardPopUp)) return FootballReward(reg->_levelEndRewardPopUp.get());
+  if (Open(reg->_comboRewardPopUp)) {
+    auto* h = reg->_comboRewardPopUp->GetComponent<game::ComboRewardHandler>();
+    return h && Multiplier(reg->_comboRewardPopUp.get(), h->multiplier.multiplierValue,
+                           h->multiplier.bands.empty() ? 0 : static_cast<float>(h->multiplier.bands.front().value));
+  }
+  if (Open(reg->_levelPassedPopUp)) {
+    auto* h = reg->_levelPassedPopUp->GetComponent<game::LevelPassedPopUpHandler>();
+    return h && Multiplier(reg->_levelPassedPopUp.get(), h->multiplier.multiplierValue,
+                           h->multiplier.bands.empty() ? 0 : static_cast<float>(h->multiplier.bands.front().value));
+  }
+  if (Open(reg->_levelFailedPopUp)) return LevelFailed(reg->_levelFailedPopUp.get());
+  if (Open(reg->_notEnoughCoinsPopUp)) return Shortage(reg->_notEnoughCoinsPopUp.get());
+  for (auto* small : {&reg->_revivePopUp, &reg->_skipLevelPopUp, &reg->_claimCoinsPopUp})
+    if (Open(*small)) {
+      if (frames_ % kTapEvery == 0) Tap(small->get(), "CloseButton");
+      return true;
+    }
+  return false;
+}
+
+bool LevelEndBot::LevelFailed(engine::GameObject* panel) {
+  Offer& o = Track(panel);
+  if (o.frames % kTapEvery != 0) return true;
+  if (VideosPay() && !o.asked && Tap(panel, "SkipButton")) {
+    o.asked = true;
+    engine::Log::Info("Autoplay: skipping the level for a video");
+  } else if (!VideosPay() || o.frames > kVideoPatience) {
+    Tap(panel, "RetryButton");
+  }
+  return true;
+}
+
+bool LevelEndBot::Multiplier(engine::GameObject* panel, float value, float best) {
+  Offer& o = Track(panel);
+  if (VideosPay() && !o.asked) {
+    // Claim once the sweeping pointer stands on the best band (or has swept for a while).
+    if ((value == best || o.frames > kSweepPatience) && Tap(panel, "ClaimButton")) {
+      o.asked = true;
+      engine::Log::Info("Autoplay: claiming x" + std::to_string(static_cast<int>(value)) + " for a video");
+    }
+    return true;
+  }
+  if (o.frames % kTapEvery == 0 && (!VideosPay() || o.frames > kVideoPatience)) Tap(panel, "ContinueButton");
+  return true;
+}
+
+bool LevelEndBot::FootballReward(engine::GameObject* panel) {
+  Offer& o = Track(panel);
+  if (o.frames % kTapEvery != 0) return true;
+  if (VideosPay() && !o.asked && Tap(panel, "GetNowButton")) {
+    o.asked = true;
+    engine::Log::Info("Autoplay: taking the level-end football for a video");
+  } else if (!VideosPay() || o.frames > kVideoPatience) {
+    Tap(panel, "NoThanksButton");
+  }
+  return true;
+}
+
+bool LevelEndBot::ChestRoom(engine::GameObject* panel) {
+  Offer& o = Track(panel);
+  if (o.frames % kTapEvery != 0) return true;
+  auto* room = panel->GetComponent<game::ChestRoomPopUpHandler>();
+  if (room && room->keysCollected > 0)
+    for (std::size_t i = 0; i < room->_chestBoxDetails.size(); ++i)
+      if (Open(room->_chestBoxDetails[i].chestBox)) {
+        Tap(panel, ("Chest" + std::to_string(i)).c_str());
+        return true;
+      }
+  if (VideosPay() && !o.asked && Tap(panel, "Keys3xButton")) {
+    o.asked = true;
+    engine::Log::Info("Autoplay: three more keys for a video");
+    return true;
+  }
+  Tap(panel, "ContinueButton");
+  return true;
+}
+
+bool LevelEndBot::Gift(engine::GameObject* panel) {
+  Offer& o = Track(panel);
+  if (o.frames % kTapEvery != 0) return true;
+  if (VideosPay() && !o.asked && Tap(panel, "UnlockButton")) {
+    o.asked = true;
+    engine::Log::Info("Autoplay: taking the gift football for a video");
+  } else if (!VideosPay() || o.frames > kVideoPatience || !o.asked) {
+    Tap(panel, "NoThanksButton");
+  }
+  return true;
+}
+
+bool LevelEndBot::Shortage(engine::GameObject* panel) {
+  Offer& o = Track(panel);
+  if (o.frames % kTapEvery != 0) return true;
+  if (VideosPay() && !o.asked && Tap(panel, "GetCoinsButton")) {
+    o.asked = true;
+  } else if (!VideosPay() || o.frames > kVideoPatience) {
+    Tap(panel, "NoThanksButton");
+  }
+  return true;
+}
+
+}  // namespace app
