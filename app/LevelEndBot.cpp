@@ -20,6 +20,16 @@ constexpr int kSweepPatience = 240;    // frames to wait for the pointer to reac
 constexpr float kPastPickup = 1.0f;    // metres beyond a pickup, towards the goal
 
 bool Open(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
+
+// A panel's buttons may sit in groups inside it.
+engine::Transform* FindDeep(engine::Transform& t, const std::string& name) {
+  for (std::size_t i = 0; i < t.childCount(); ++i) {
+    engine::Transform* c = t.GetChild(i);
+    if (c->gameObject().name() == name) return c;
+    if (engine::Transform* d = FindDeep(*c, name)) return d;
+  }
+  return nullptr;
+}
 }  // namespace
 
 bool LevelEndBot::PickupSpot(engine::Vec3& spot) {
@@ -41,7 +51,7 @@ LevelEndBot::Offer& LevelEndBot::Track(engine::GameObject* panel) {
 }
 
 bool LevelEndBot::Tap(engine::GameObject* panel, const char* button) {
-  engine::Transform* t = panel->transform().Find(button);
+  engine::Transform* t = FindDeep(panel->transform(), button);
   if (!t) return false;
   engine::GameObject* b = &t->gameObject();
   if (!b->activeInHierarchy()) return false;

@@ -1,5 +1,9 @@
 #include "game/levelend/LevelEndContent.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
@@ -12,6 +16,15 @@ constexpr int kMaxMultiplier = 100;
 constexpr float kMaxBand = 2.5f;  // the bar spans -2.5 .. 2.5 fifths
 constexpr float kMaxSeconds = 30.0f;
 constexpr int kMaxChests = 12;
+// The shortest decimal that reads back as this float, as it was written in the file.
+std::string FloatText(float v) {
+  char buf[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+}
 }  // namespace
 
 bool LevelEndContent::Load(const std::string& path) {
@@ -26,12 +39,13 @@ bool LevelEndContent::Load(const std::string& path) {
   c.bands.clear();
   engine::JsonNode bands = m.Array("bands");
   std::vector<engine::JsonNode> items = bands.Items();
-  float last = 0;
+  double last = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     MultiplierBand b;
     b.value = items[i].Int("value", 1, kMaxMultiplier);
     if (i + 1 < items.size()) {
-      b.upTo = items[i].Float("upTo", 0.0f, kMaxBand);
+      // Kept as the authored decimal: the pointer's ratio is widened to double and compared with it.
+      b.upTo = std::stod(FloatText(items[i].Float("upTo", 0.0f, kMaxBand)));
       if (b.upTo <= last && i > 0) items[i]["upTo"].Fail("a bound above the band before it");
       last = b.upTo;
     }

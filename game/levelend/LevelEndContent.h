@@ -7,7 +7,7 @@
 namespace game {
 
 struct MultiplierBand {
-  float upTo = 0;  // |r| at most this reads this band; the last band is unbounded
+  double upTo = 0;  // |r| at most this reads this band; the last band is unbounded
   int value = 1;
 };
 

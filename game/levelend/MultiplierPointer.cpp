@@ -20,7 +20,7 @@ int MultiplierPointer::BandValue(const std::vector<MultiplierBand>& bands, float
   const double a = std::fabs(static_cast<double>(r));
   if (std::isnan(a)) return bands.back().value;
   for (std::size_t i = 0; i + 1 < bands.size(); ++i)
-    if (!(a > static_cast<double>(bands[i].upTo))) return bands[i].value;
+    if (!(a > bands[i].upTo)) return bands[i].value;
   return bands.back().value;
 }
 

@@ -31,14 +31,18 @@ using engine::Vec2;
 namespace {
 
 // Layout of the panels, in canvas units. Everything stays within 400 units of the centre
-// vertically, so a landscape window (1080 units tall) shows it above the banner and under the header.
+// vertically, so a landscape window (1080 units tall) shows it under the header, and the buttons
+// stay above the native banner some panels show at the bottom.
 constexpr Vec2 kButton{520, 120};
-constexpr float kFirstButtonY = -170;
-constexpr float kSecondButtonY = -310;
-constexpr Vec2 kBigFootball{300, 300};
-constexpr float kFootballY = 150;
+constexpr float kFirstButtonY = -40;
+constexpr float kSecondButtonY = -170;
+constexpr Vec2 kBigFootball{260, 260};
+constexpr float kFootballY = 200;
 constexpr Vec2 kBar{860, 90};
-constexpr float kBarY = -30;
+constexpr Vec2 kSideButton{380, 120};
+constexpr float kSideInset = 40;
+constexpr float kSideButtonY = -90;
+constexpr float kBarY = 80;
 constexpr Vec2 kPointer{30, 140};
 constexpr int kLabelSize = 56;
 constexpr int kButtonLabel = 46;
@@ -55,11 +59,11 @@ GameObject* Panel(engine::Ref<GameObject> PopUpsHandler::*field) {
 }
 
 template <class H>
-GameObject* Button(GameObject* parent, const char* name, Vec2 at, const std::string& text, H* handler, void (H::*op)(),
-                   bool video, Vec2 size = kButton) {
+GameObject* Button(GameObject* parent, const char* name, const UILayout& layout, const std::string& text, H* handler, void (H::*op)(),
+                   bool video) {
   engine::Ref<H> ref(handler);
   engine::Button* b = engine::MakeButton(
-      parent, name, UILayout::Centered(size, at), text,
+      parent, name, layout, text,
       [ref, op] {
         if (ref) (ref.get()->*op)();
       },
@@ -67,6 +71,18 @@ GameObject* Button(GameObject* parent, const char* name, Vec2 at, const std::str
   if (auto* label = b->gameObject().transform().Find("Label"))
     if (auto* l = label->gameObject().GetComponent<engine::Label>()) l->fontSize = kButtonLabel;
   return &b->gameObject();
+}
+
+template <class H>
+GameObject* Button(GameObject* parent, const char* name, Vec2 at, const std::string& text, H* handler, void (H::*op)(), bool video) {
+  return Button(parent, name, UILayout::Centered(kButton, at), text, handler, op, video);
+}
+
+// Panels that bring up the native banner (a large view at the bottom centre) keep their buttons
+// at the screen's sides, clear of it in a landscape window and above it in a portrait one.
+UILayout SideButton(bool left) {
+  return UILayout::At({left ? 0.0f : 1.0f, 0.5f}, {left ? kSideInset : -kSideInset, kSideButtonY}, kSideButton,
+                      {left ? 0.0f : 1.0f, 0.5f});
 }
 
 // The bar of multiplier bands, centred on its own origin, with the sweeping pointer on it.
@@ -77,7 +93,7 @@ void BuildMultiplierBar(GameObject* parent, MultiplierPointer& m, const LevelEnd
   const float edge = kBandsPerBar / 2;
   float from = 0;
   for (std::size_t i = 0; i < c.bands.size(); ++i) {
-    float to = i + 1 < c.bands.size() ? std::min(c.bands[i].upTo, edge) : edge;
+    float to = i + 1 < c.bands.size() ? std::min(static_cast<float>(c.bands[i].upTo), edge) : edge;
     if (to <= from) continue;
     const engine::Color colour = kBandColours[std::min<std::size_t>(c.bands.size() - 1 - i, std::size(kBandColours) - 1)];
     const std::string label = c.labelPrefix + std::to_string(c.bands[i].value);
@@ -103,8 +119,8 @@ void BuildMultiplierBar(GameObject* parent, MultiplierPointer& m, const LevelEnd
   m.bar = bar;
   m.bands = c.bands;
   m.labelPrefix = c.labelPrefix;
-  m.multiplierText = engine::MakeLabel(parent, "MultiplierText", UILayout::Centered({600, 100}, {0, kBarY + 120}),
-                                       c.labelPrefix + std::to_string(c.bands.empty() ? 1 : c.bands.front().value), 80,
+  m.multiplierText = engine::MakeLabel(parent, "MultiplierText", UILayout::Centered({600, 90}, {0, kBarY + 100}),
+                                       c.labelPrefix + std::to_string(c.bands.empty() ? 1 : c.bands.front().value), 72,
                                        engine::TextAlignment::MiddleCenter, {1.0f, 0.85f, 0.2f, 1});
 }
 
@@ -120,19 +136,19 @@ void WireLevelPassed(const GameContent& content) {
   h->freeFillLevels = c.freeFillLevels;
   h->rateUsEvery = c.rateUsEvery;
   h->chestRoomKeys = c.keysPerRoom;
-  h->offer.footballBaseImage = engine::MakeImage(canvas, "FootballBase", UILayout::Centered({200, 200}, {0, 240}), "football", {1, 1, 1, 0.35f});
-  h->offer.footballFillImage = engine::MakeImage(canvas, "FootballFill", UILayout::Centered({200, 200}, {0, 240}), "football");
+  h->offer.footballBaseImage = engine::MakeImage(canvas, "FootballBase", UILayout::Centered({160, 160}, {0, 300}), "football", {1, 1, 1, 0.35f});
+  h->offer.footballFillImage = engine::MakeImage(canvas, "FootballFill", UILayout::Centered({160, 160}, {0, 300}), "football");
   h->offer.footballFillImage->type = engine::ImageType::Filled;
   h->offer.footballFillImage->fillMethod = engine::FillMethod::Vertical;
-  h->footballRewardProgressText = engine::MakeLabel(canvas, "Progress", UILayout::Centered({300, 100}, {260, 240}), "0%", kLabelSize,
+  h->footballRewardProgressText = engine::MakeLabel(canvas, "Progress", UILayout::Centered({300, 100}, {240, 300}), "0%", kLabelSize,
                                                     engine::TextAlignment::MiddleCenter, content.ui.coinColor);
-  engine::Image* coin = engine::MakeImage(canvas, "CoinImage", UILayout::Centered({100, 100}, {-330, 240}), "coin", content.ui.coinColor);
+  engine::Image* coin = engine::MakeImage(canvas, "CoinImage", UILayout::Centered({90, 90}, {-330, 300}), "coin", content.ui.coinColor);
   h->coinImage = &coin->gameObject();
-  engine::MakeLabel(canvas, "Coins", UILayout::Centered({200, 100}, {-170, 240}), std::to_string(c.levelPassedCoins), 64,
+  engine::MakeLabel(canvas, "Coins", UILayout::Centered({200, 100}, {-180, 300}), std::to_string(c.levelPassedCoins), 60,
                     engine::TextAlignment::MiddleLeft);
   BuildMultiplierBar(canvas, h->multiplier, c);
-  h->claimRewardBtn = Button(canvas, "ClaimButton", {0, kFirstButtonY}, "Claim (video)", h, &LevelPassedPopUpHandler::OnClickReward, true);
-  h->continueBtn = Button(canvas, "ContinueButton", {0, kSecondButtonY}, "Continue", h, &LevelPassedPopUpHandler::OnClickContinueBtn, false);
+  h->claimRewardBtn = Button(canvas, "ClaimButton", SideButton(true), "Claim (video)", h, &LevelPassedPopUpHandler::OnClickReward, true);
+  h->continueBtn = Button(canvas, "ContinueButton", SideButton(false), "Continue", h, &LevelPassedPopUpHandler::OnClickContinueBtn, false);
   h->EnableDisableLevelPassedButton(false);
 }
 
@@ -140,8 +156,8 @@ void WireLevelFailed() {
   GameObject* panel = Panel(&PopUpsHandler::_levelFailedPopUp);
   if (!panel) return;
   auto* h = panel->AddComponent<LevelFailedHandler>();
-  h->retryBtn = Button(panel, "RetryButton", {0, kFirstButtonY}, "Retry", h, &LevelFailedHandler::OnClickRetryButton, false);
-  h->skipBtn = Button(panel, "SkipButton", {0, kSecondButtonY}, "Skip Level (video)", h, &LevelFailedHandler::OnClickSkipButton, true);
+  h->retryBtn = Button(panel, "RetryButton", SideButton(false), "Retry", h, &LevelFailedHandler::OnClickRetryButton, false);
+  h->skipBtn = Button(panel, "SkipButton", SideButton(true), "Skip (video)", h, &LevelFailedHandler::OnClickSkipButton, true);
 }
 
 template <class H>
@@ -169,8 +185,8 @@ void WireComboReward(const GameContent& content) {
   const LevelEndContent& c = content.levelEnd;
   auto* h = panel->AddComponent<ComboRewardHandler>();
   h->earnedCoins = c.comboCoins;
-  engine::MakeImage(panel, "CoinImage", UILayout::Centered({120, 120}, {-80, 230}), "coin", content.ui.coinColor);
-  h->coinsText = engine::MakeLabel(panel, "CoinsText", UILayout::Centered({260, 120}, {90, 230}), "0", 76, engine::TextAlignment::MiddleLeft);
+  engine::MakeImage(panel, "CoinImage", UILayout::Centered({110, 110}, {-80, 280}), "coin", content.ui.coinColor);
+  h->coinsText = engine::MakeLabel(panel, "CoinsText", UILayout::Centered({260, 110}, {90, 280}), "0", 72, engine::TextAlignment::MiddleLeft);
   BuildMultiplierBar(panel, h->multiplier, c);
   h->claimRewardButton = Button(panel, "ClaimButton", {0, kFirstButtonY}, "Claim (video)", h, &ComboRewardHandler::OnClickGetComboReward, true);
   h->continueButton = Button(panel, "ContinueButton", {0, kSecondButtonY}, "Continue", h, &ComboRewardHandler::OnClickContinueBtn, false);
@@ -224,7 +240,7 @@ void WireGift(const GameContent& content) {
   if (!panel) return;
   auto* h = panel->AddComponent<ClaimGiftPopUpHandler>();
   h->noThanksDelay = content.levelEnd.giftNoThanksDelay;
-  h->giftImage = engine::MakeImage(panel, "GiftImage", UILayout::Centered({120, 120}, {-260, 240}), "gift");
+  h->giftImage = engine::MakeImage(panel, "GiftImage", UILayout::Centered({110, 110}, {-240, 290}), "gift");
   h->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered(kBigFootball, {0, kFootballY}), "football");
   h->unlockbtn = Button(panel, "UnlockButton", {0, kFirstButtonY}, "Unlock (video)", h, &ClaimGiftPopUpHandler::OnClickUnlockGiftBtn, true);
   h->nothanksbtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &ClaimGiftPopUpHandler::OnClickNoThanksBtn, false);
@@ -236,8 +252,8 @@ void WireShortage(const GameContent& content) {
   auto* h = panel->AddComponent<NoEnoughCoinsHandler>();
   h->coinsValue = content.levelEnd.shortageCoins;
   h->closeDelay = content.levelEnd.shortageCloseDelay;
-  engine::MakeImage(panel, "CoinImage", UILayout::Centered({120, 120}, {-80, 120}), "coin", content.ui.coinColor);
-  engine::MakeLabel(panel, "Coins", UILayout::Centered({260, 120}, {90, 120}), std::to_string(h->coinsValue), 80, engine::TextAlignment::MiddleLeft);
+  engine::MakeImage(panel, "CoinImage", UILayout::Centered({120, 120}, {-80, 150}), "coin", content.ui.coinColor);
+  engine::MakeLabel(panel, "Coins", UILayout::Centered({260, 120}, {90, 150}), std::to_string(h->coinsValue), 80, engine::TextAlignment::MiddleLeft);
   h->getNowCoinsBtn = Button(panel, "GetCoinsButton", {0, kFirstButtonY}, "Get Coins (video)", h, &NoEnoughCoinsHandler::OnClickGetNowCoinsRewardBtn, true);
   h->nothanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &NoEnoughCoinsHandler::OnClickNoThanksBtn, false);
 }
