@@ -17,6 +17,7 @@ struct HarnessOptions {
   bool autoplay = false;
   std::string recordFile, replayFile;
   std::string dataDir;  // empty: a fresh folder of the harness
+  std::string remoteConfig;  // --remote-config
 };
 
 class GameHarness {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/RemoteConfig.h"
 #include "tests/engine/services/ServicesTestUtil.h"
+#include "tests/support/ConfigServer.h"
 
 namespace {
 
@@ -23,61 +24,6 @@ using engine::RemoteConfig;
 using engine::RemoteFetchStatus;
 using engine::RemoteValue;
 using engine::RemoteValueType;
-
-// Serves /config as the test sets it; stopped at destruction.
-class ConfigServer {
- public:
-  struct Answer {
-    int status = 200;
-    std::string body;
-    double delaySeconds = 0;
-    bool chunked = false;  // no length up front
-  };
-
-  ConfigServer() {
-    server_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
-      Answer a;
-      {
-        std::lock_guard lock(mu_);
-        a = answer_;
-      }
-      if (a.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(a.delaySeconds));
-      res.status = a.status;
-      if (a.chunked) {
-        auto body = std::make_shared<std::string>(a.body);
-        res.set_chunked_content_provider("application/json", [body](size_t offset, httplib::DataSink& sink) {
-          const size_t chunk = std::min<size_t>(16 * 1024, body->size() - offset);
-          if (chunk == 0) {
-            sink.done();
-            return true;
-          }
-          return sink.write(body->data() + offset, chunk);
-        });
-      } else {
-        res.set_content(a.body, "application/json");
-      }
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ConfigServer() {
-    server_.stop();
-    thread_.join();
-  }
-  void Set(Answer a) {
-    std::lock_guard lock(mu_);
-    answer_ = std::move(a);
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mu_;
-  Answer answer_;
-};
 
 std::vector<RemoteValue> KnownKeys() {
   return {{"Device_Settings", RemoteValueType::Json, 0, false, "{}"},
@@ -141,10 +87,10 @@ class RemoteConfigTest : public ::testing::Test {
 const std::map<std::string, std::string> kBefore = {{"Interstitial_Every", "4"}, {"Welcome_Text", "before"}};
 
 TEST_F(RemoteConfigTest, AnswersThatFailKeepTheValuesAndTheCache) {
-  ConfigServer server;
+  testing_support::ConfigServer server;
   struct Case {
     const char* name;
-    ConfigServer::Answer answer;
+    testing_support::ConfigServer::Answer answer;
     const char* errorPart;
   };
   const std::string huge = "{\"Welcome_Text\": \"" + std::string(300 * 1024, 'x') + "\"}";
@@ -201,7 +147,7 @@ TEST_F(RemoteConfigTest, AClosedPortFailsWithOneLine) {
 }
 
 TEST_F(RemoteConfigTest, GoodAnswersApplyKeyByKeyAndSkipOnlyWhatIsWrong) {
-  ConfigServer server;
+  testing_support::ConfigServer server;
   struct Case {
     const char* name;
     std::string body;
@@ -272,7 +218,7 @@ TEST_F(RemoteConfigTest, ACorruptCacheIsOneLineAndTheDefaultsHold) {
 }
 
 TEST_F(RemoteConfigTest, ShutdownCutsOffASlowFetchAndItsContinuationNeverRuns) {
-  ConfigServer server;
+  testing_support::ConfigServer server;
   server.Set({200, "{}", 3.0});
   RemoteConfig::Configure(server.url(), dir.path(), {});
   RemoteConfig::SetKnownKeys(KnownKeys());
