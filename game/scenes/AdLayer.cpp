@@ -34,6 +34,7 @@ void BuildAdLayer(const GameContent& content) {
   layer->AddComponent<HalvexSessionAnalyticsManager>()->SetSwitches(ads.sessionMilestones);
   // The ad service applies the device settings when it is created.
   device->ApplyDeviceSettings();
+  AdController::CountGameSession();
 }
 
 }  // namespace game
