@@ -59,6 +59,14 @@ std::string DeviceSettingsWithoutInterstitials() {
   return "{\"Device_Settings\": " + json + "}";
 }
 
+HarnessOptions Autoplay(const std::string& dataDir = {}, const std::string& remoteConfig = {}) {
+  HarnessOptions o;
+  o.autoplay = true;
+  o.dataDir = dataDir;
+  o.remoteConfig = remoteConfig;
+  return o;
+}
+
 double Param(const engine::AnalyticsRecord& r, const std::string& name) {
   for (const auto& [k, v] : r.parameters)
     if (k == name) return std::stod(v);
@@ -75,7 +83,7 @@ TEST(ServicesRun, FetchedDeviceSettingsTurnInterstitialsOffAndTheCacheKeepsThemW
     ConfigServer server;
     server.Set({200, DeviceSettingsWithoutInterstitials()});
     url = server.url();
-    GameHarness h(HarnessOptions{.autoplay = true, .dataDir = data, .remoteConfig = url});
+    GameHarness h(Autoplay(data, url));
     ASSERT_TRUE(WaitForFetch(h));
     EXPECT_EQ(engine::RemoteConfig::LastFetch().status, engine::RemoteFetchStatus::Success);
     EXPECT_FALSE(game::AdConstants::showInterstitialAd);
@@ -84,17 +92,18 @@ TEST(ServicesRun, FetchedDeviceSettingsTurnInterstitialsOffAndTheCacheKeepsThemW
     EXPECT_TRUE(std::filesystem::exists(data + "/" + engine::RemoteConfig::kCacheFileName));
   }
   // The server is gone: the fetch fails with one line and the cached settings still hold.
-  GameHarness h(HarnessOptions{.autoplay = true, .dataDir = data, .remoteConfig = url});
+  GameHarness h(Autoplay(data, url));
   ASSERT_TRUE(WaitForFetch(h));
   EXPECT_EQ(engine::RemoteConfig::LastFetch().status, engine::RemoteFetchStatus::Failure);
   EXPECT_EQ(ErrorLines(h), 1u);
   EXPECT_FALSE(game::AdConstants::showInterstitialAd);
   h.StepSeconds(30);
   EXPECT_EQ(engine::AdService::impressions(engine::AdFormat::Interstitial), 0);
+  EXPECT_EQ(h.store().GetInt("GameSession"), 2) << "one game session per run";
 }
 
 TEST(ServicesRun, WithoutRemoteSettingsTheSameRunShowsInterstitialsAndReportsEveryCentPaid) {
-  GameHarness h(HarnessOptions{.autoplay = true});
+  GameHarness h(Autoplay());
   ASSERT_TRUE(PlayLevels(h, 10));
   const auto& s = engine::AdService::Settings();
   using F = engine::AdFormat;
@@ -132,7 +141,7 @@ TEST(ServicesRun, BadSourcesPlayToTheEndWithOneErrorLineAndTheDefaults) {
     SCOPED_TRACE(c.name);
     server.Set(c.answer);
     const std::string url = c.closedPort ? "http://127.0.0.1:1/config" : server.url();
-    GameHarness h(HarnessOptions{.autoplay = true, .remoteConfig = url});
+    GameHarness h(Autoplay({}, url));
     ASSERT_TRUE(WaitForFetch(h));
     ASSERT_TRUE(PlayLevels(h, 5));
     EXPECT_EQ(ErrorLines(h), 1u);
@@ -178,7 +187,9 @@ TEST_P(ServicesCommandLine, ExitCodes) {
   std::string err = ::testing::internal::GetCapturedStderr();
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(rc, GetParam().exitCode);
-  if (rc == 2) EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  if (rc == 2) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
   engine::Device::ResetOverrides();
 }
 
