@@ -312,7 +312,7 @@ void RemoteConfig::Poll() {
     Log::Error("remote config: " + s.url + ": " + a.error);
     result.status = RemoteFetchStatus::Failure;
     result.error = a.error;
-  } else if (ApplyBody(s.url, a.body)) {
+  } else if (ApplyBody("remote config " + s.url, a.body)) {
     result.status = RemoteFetchStatus::Success;
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.1f", a.seconds * 1000.0);

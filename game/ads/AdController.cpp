@@ -95,8 +95,11 @@ bool AdController::IsRewardedAdAvailable() {
 }
 
 void AdController::ShowBannerAd(BannerAdTypes type) {
-  if (type == BannerAdTypes::BANNER && AdConstants::showBannerAd) engine::AdService::ShowBanner();
-  if (type == BannerAdTypes::ADAPTIVE && AdConstants::showAdaptiveBannerAd) engine::AdService::ShowBanner();
+  const bool allowed = (type == BannerAdTypes::BANNER && AdConstants::showBannerAd) ||
+                       (type == BannerAdTypes::ADAPTIVE && AdConstants::showAdaptiveBannerAd);
+  // Reported when the strip comes on screen, not for every call while it is already up.
+  if (!allowed || engine::AdService::IsBannerShowing()) return;
+  if (engine::AdService::ShowBanner() && Hooks().BannerAdAnalysis) Hooks().BannerAdAnalysis(type);
 }
 
 void AdController::HideBannerAd(BannerAdTypes type) {

@@ -122,6 +122,18 @@ TEST_F(Services, AdEventNames) {
                                                "ad_adaptive_banner", "ad_native"}));
 }
 
+TEST_F(Services, TheBottomBannerIsReportedWhenItComesOnScreen) {
+  Build();
+  Frames(3);
+  game::AdController::ShowBannerAd(BannerAdTypes::BANNER);
+  game::AdController::ShowBannerAd(BannerAdTypes::BANNER);  // already up
+  Frames(2);
+  EXPECT_EQ(engine::Analytics::CountOf("ad_banner"), 1u);
+  game::AdController::HideBannerAd(BannerAdTypes::BANNER);
+  game::AdController::ShowBannerAd(BannerAdTypes::BANNER);
+  EXPECT_EQ(engine::Analytics::CountOf("ad_banner"), 2u);
+}
+
 TEST_F(Services, BannerRevenueAccumulatesToACentThenReportsTheTotalEverywhere) {
   HalvexAnalysisManager& m = Build();
   Frames(3);
