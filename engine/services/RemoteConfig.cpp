@@ -117,7 +117,7 @@ const RemoteValue* Known(const std::string& key) {
 }
 
 // Reads one value of the answer by the type its key expects; reports and gives false otherwise.
-bool ReadValue(const JsonNode& node, RemoteValue& out) {
+bool ReadValue(const std::string& sourceName, const JsonNode& node, RemoteValue& out) {
   switch (out.type) {
     case RemoteValueType::Number:
       if (!node.IsNumber()) break;
@@ -145,6 +145,8 @@ bool ReadValue(const JsonNode& node, RemoteValue& out) {
         return true;
       }
       if (node.IsString()) {
+        // JSON sent as its text must be JSON all the same (a parse error is one line).
+        if (!ContentFile::FromText(sourceName + " " + node.path(), node.AsString())) return false;
         out.text = node.AsString();
         return true;
       }
@@ -189,7 +191,7 @@ bool Merge(const std::string& sourceName, const std::string& body, std::vector<R
       continue;
     }
     RemoteValue v = *known;
-    if (ReadValue(node, v)) SetValue(values, v);
+    if (ReadValue(sourceName, node, v)) SetValue(values, v);
   }
   SortByKnown(values);
   return true;

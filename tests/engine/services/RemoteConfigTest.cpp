@@ -97,7 +97,7 @@ TEST_F(RemoteConfigTest, AnswersThatFailKeepTheValuesAndTheCache) {
   const Case cases[] = {
       {"404", {404, R"({"Welcome_Text": "404 page"})"}, "HTTP 404"},
       {"500", {500, "oops"}, "HTTP 500"},
-      {"slow past the time-out", {200, R"({"Welcome_Text": "late"})", 3.0}, "timed out"},
+      {"slow past the time-out", {200, R"({"Welcome_Text": "late"})", 1.5}, "timed out"},
       {"not JSON", {200, "<html>not json</html>"}, "parse error"},
       {"JSON but not an object", {200, "[1, 2, 3]"}, "expected a JSON object"},
       {"huge body with a length", {200, huge}, "longer than"},
@@ -167,6 +167,9 @@ TEST_F(RemoteConfigTest, GoodAnswersApplyKeyByKeyAndSkipOnlyWhatIsWrong) {
        0},
       {"a value of the wrong type", R"({"Interstitial_Every": "seven", "Welcome_Text": "still applied"})",
        {{"Interstitial_Every", "4"}, {"Welcome_Text", "still applied"}},
+       1},
+      {"JSON text that is no JSON", R"({"Device_Settings": "{not json", "Welcome_Text": "applied"})",
+       {{"Interstitial_Every", "4"}, {"Welcome_Text", "applied"}},
        1},
       {"a key that only prefixes an entry's name", R"({"Device": "overwrite?", "Ads_On": true})",
        {{"Interstitial_Every", "4"}, {"Welcome_Text", "before"}, {"Ads_On", "true"}},
