@@ -39,6 +39,11 @@ struct Answer {
 };
 
 struct Worker {
+  // A fetch still under way when the process ends is cut off, never left running.
+  ~Worker() {
+    if (http) http->Cancel();
+    if (thread.joinable()) thread.join();
+  }
   std::thread thread;
   std::shared_ptr<HttpClient> http;
   std::mutex mutex;

@@ -1,5 +1,6 @@
 // A real fatal signal in a child process writes the report; the next start takes it once.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,12 @@
 namespace {
 
 using engine::CrashReporter;
+
+// The child crashes on purpose: no core file for it.
+void NoCoreFile() {
+  rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+}
 
 class CrashReports : public ::testing::Test {
  protected:
@@ -27,6 +34,7 @@ TEST_F(CrashReports, AFatalSignalLeavesAReportThatTheNextStartTakesOnce) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      NoCoreFile();
       CrashReporter::SetCollectionEnabled(true);
       raise(sig);
       _exit(0);  // not reached: the signal ends the child
@@ -51,7 +59,8 @@ TEST_F(CrashReports, WithCollectionOffNothingIsWrittenAndAnUnreadableReportIsDro
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    raise(SIGSEGV);
+    NoCoreFile();
+    raise(SIGILL);  // one the sanitizers leave alone, so nothing but the default action runs
     _exit(0);
   }
   int status = 0;
