@@ -97,6 +97,14 @@ TEST_F(Services, NothingIsSentBeforeTheServiceHasStarted) {
   EXPECT_EQ(Names(), std::vector<std::string>{"ad_interstitial"});
 }
 
+TEST_F(Services, AskingForAMissingServiceSaysSo) {
+  EXPECT_EQ(HalvexAnalysisManager::instance(), nullptr);
+  EXPECT_TRUE(log.Contains(
+      "HalvexAnalysisManager instance is null. Make sure the instance is initialized before accessing it."));
+  HalvexAnalysisManager& m = Build();
+  EXPECT_EQ(HalvexAnalysisManager::instance(), &m);
+}
+
 TEST_F(Services, WithoutAnOutboxTheStartFailsAndStillTellsItsListeners) {
   engine::Analytics::Close();
   HalvexAnalysisManager& m = Build();
