@@ -366,7 +366,7 @@ int Main(int argc, const char* const* argv) {
     return 2;
   }
   std::string deviceError;
-  if (!options.device.empty() && !engine::Device::ApplySpec(options.device, &deviceError)) {
+  if (!options.device.empty() && !engine::Device::ApplyList(options.device, &deviceError)) {
     std::fprintf(stderr, "kickabout: --device: %s (see --help)\n", deviceError.c_str());
     return 2;
   }

@@ -178,7 +178,7 @@ std::optional<long> WholeNumber(const std::string& text) {
 }
 }  // namespace
 
-bool Device::ApplySpec(const std::string& spec, std::string* error) {
+bool Device::ApplyList(const std::string& list, std::string* error) {
   const DeviceOverrides before = Overrides();
   auto fail = [&](const std::string& why) {
     SetOverrides(before);
@@ -186,10 +186,10 @@ bool Device::ApplySpec(const std::string& spec, std::string* error) {
     return false;
   };
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t comma = spec.find(',', start);
-    if (comma == std::string::npos) comma = spec.size();
-    const std::string item = spec.substr(start, comma - start);
+  while (start <= list.size()) {
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string item = list.substr(start, comma - start);
     start = comma + 1;
     const std::size_t eq = item.find('=');
     if (eq == std::string::npos) {
@@ -213,7 +213,7 @@ bool Device::ApplySpec(const std::string& spec, std::string* error) {
       return fail("unknown device setting '" + key + "'");
     }
     SetOverrides(o);
-    if (comma == spec.size()) break;
+    if (comma == list.size()) break;
   }
   return true;
 }
