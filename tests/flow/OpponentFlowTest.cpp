@@ -166,3 +166,24 @@ TEST_F(Opponents, StoppedAtTheLevelEndTheyStandStill) {
   EXPECT_NEAR(glm::length(d->transform().position() - at), 0.0f, 0.3f);
   EXPECT_FALSE(d->_enemyInPlayMode);
 }
+
+TEST_F(Opponents, TheGoalkeeperRunsOutAtAGroundedBallOnItsAgent) {
+  PlayLevel(Level(R"("goalkeeper": true)", ""));
+  EnemyController* gk = Keeper();
+  ASSERT_NE(gk, nullptr);
+  ASSERT_NE(gk->_navAgent, nullptr) << "the keeper has its own navigation agent";
+  const Vec3 start = gk->transform().position();
+  // A ball resting in the box, inside the keeper's sight but out of its reach.
+  Ball()->transform().SetPosition({start.x, 0.3f, start.z - 6});
+  Ball()->_rigidBody->SetVelocity(Vec3(0));
+  float closest = 1e9f;
+  bool onAgent = false;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    closest = std::min(closest, glm::length(gk->transform().position() - Ball()->transform().position()));
+    onAgent = onAgent || gk->_navAgent->hasPath();
+  }
+  EXPECT_TRUE(onAgent);
+  EXPECT_LT(gk->transform().position().z, start.z - 1.5f) << "it left its line";
+  EXPECT_LT(closest, 3.0f);
+}
