@@ -1,7 +1,11 @@
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/services/AdService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/perks/PerksAnimationManager.h"
@@ -215,6 +219,54 @@ TEST_F(Hud, TheZoneHeaderMarksFinishedLevels) {
     EXPECT_TRUE(hb->subLevelIndicationList.empty());
     EXPECT_FALSE(hb->zoneHeaderBar->activeSelf());
   }
+}
+
+namespace {
+engine::Rect ScreenRectOf(engine::GameObject& g) {
+  auto* rt = g.GetComponent<engine::RectTransform>();
+  return rt ? rt->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight()) : engine::Rect{};
+}
+float Brightness(const engine::Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+}  // namespace
+
+TEST_F(Hud, TheZoneBarShowsItsMarkersSideBySideAndNumbersThatStandOut) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  HeaderBarHandler* hb = Header();
+  hb->UpdateZoneHeader();
+  ASSERT_EQ(hb->subLevelIndicationList.size(), 3u);
+  engine::Rect current = ScreenRectOf(*hb->currentZoneindication), next = ScreenRectOf(*hb->NextZoneindication);
+  float lastRight = current.xMax();
+  for (auto& m : hb->subLevelIndicationList) {
+    engine::Rect r = ScreenRectOf(*m);
+    EXPECT_GT(r.width, 0.0f);
+    EXPECT_GE(r.xMin(), lastRight) << "markers in a row, left to right, after the current zone's badge";
+    lastRight = r.xMax();
+  }
+  EXPECT_LE(lastRight, next.xMin()) << "and before the next zone's badge";
+  for (auto* text : {hb->currentZoneText.get(), hb->nextZoneText.get()}) {
+    auto* badge = text->transform().parent()->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_GT(std::fabs(Brightness(text->color) - Brightness(badge->color)), 0.4f) << "the number is readable on its badge";
+  }
+}
+
+TEST_F(Hud, PanelTitlesSitBelowTheHeaderBar) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  engine::Rect header = ScreenRectOf(*Header()->headerMainPanel);
+  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+  ASSERT_NE(reg, nullptr);
+  int titles = 0;
+  for (const std::string& name : game::PopUpsHandler::FieldNames()) {
+    engine::Ref<engine::GameObject>* panel = reg->FieldByName(name);
+    if (!panel || !*panel) continue;
+    engine::Transform* title = (*panel)->transform().Find("Title");
+    if (!title) continue;
+    ++titles;
+    EXPECT_LE(ScreenRectOf(title->gameObject()).yMax(), header.yMin() + 0.5f) << name;
+  }
+  EXPECT_GT(titles, 0);
 }
 
 struct VideoCase {
