@@ -206,7 +206,7 @@ void App::FrameOf(double dt) {
   auto started = std::chrono::steady_clock::now();
   // Input for the coming frame: a replay, or the bot, through the same injection path.
   if (replay_) replay_->Feed(next);
-  if (bot_) bot_->Tick();
+  if (bot_) bot_->Tick(dt);
   engine_->Frame();
   WatchLevelOutcome();
   WatchForHang();

@@ -126,3 +126,22 @@ TEST_F(RunEnd, TheWatchdogStaysQuietWhileLevelsKeepEnding) {
 }
 
 }  // namespace
+
+namespace {
+// A window runs at the display's rate, or as fast as it can without vsync; the bot plays the
+// same on any of them.
+class BotFrameRate : public RunEnd, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BotFrameRate, TheBotPassesTheFirstLevels) {
+  const double step = GetParam();
+  testing_support::HarnessOptions o;
+  o.autoplay = true;
+  Start(o);
+  const int frames = static_cast<int>(90 / step);
+  for (int i = 0; i < frames && H().app().levelsEnded() < 2; ++i) H().app().FrameOf(step);
+  EXPECT_GE(H().app().levelsEnded(), 2);
+  EXPECT_EQ(game::GameplayManager::levelsPassed, H().app().levelsEnded()) << "passed, not failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEnd, BotFrameRate, ::testing::Values(1.0 / 60, 1.0 / 30, 1.0 / 144, 1.0 / 240, 1.0 / 1000));
+}  // namespace
