@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ball/RollTheBallController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/perks/PerksAnimationManager.h"
@@ -155,6 +156,24 @@ TEST_F(Hud, TheFreeMagnetIsOfferedOncePerInstall) {
   EXPECT_FALSE(hud->freeMagnetBtn->activeSelf());
   EXPECT_FALSE(hud->rewardMagnetBtn->activeSelf());  // not a bonus level
   EXPECT_TRUE(H().log().Contains("This is a zone level"));
+}
+
+TEST_F(Hud, TheBoostsLightTheirEffectsOnTheBall) {
+  PlayAt(2);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  auto* ball = game::RollTheBallController::Instance.get();
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(ball->magnetParticle && ball->fireballParticle);
+  EXPECT_FALSE(ball->magnetParticle->gameObject().activeSelf());
+  EXPECT_FALSE(ball->fireballParticle->gameObject().activeSelf());
+  hud->OnClickFreeMagnetButton();
+  hud->OnClickGetFreeStrength();
+  StepSeconds(1);
+  for (auto* fx : {ball->magnetParticle.get(), ball->fireballParticle.get()}) {
+    EXPECT_TRUE(fx->gameObject().activeInHierarchy()) << fx->gameObject().name();
+    EXPECT_TRUE(fx->isPlaying()) << fx->gameObject().name() << " keeps going while the boost lasts";
+    EXPECT_EQ(fx->transform().parent(), &ball->transform()) << "it rides on the ball";
+  }
 }
 
 TEST_F(Hud, FreeStrengthStaysOnOfferUntilPressed) {

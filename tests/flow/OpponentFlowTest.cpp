@@ -2,6 +2,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Label3D.h"
 #include "game/ball/BallCollidingController.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/hud/GameplayHudHandler.h"
@@ -186,4 +187,22 @@ TEST_F(Opponents, TheGoalkeeperRunsOutAtAGroundedBallOnItsAgent) {
   EXPECT_TRUE(onAgent);
   EXPECT_LT(gk->transform().position().z, start.z - 1.5f) << "it left its line";
   EXPECT_LT(closest, 3.0f);
+}
+
+TEST_F(Opponents, ATackleShowsItsPointsFloatingOverTheBallForAMoment) {
+  PlayLevel(Level(R"("smallEnemies": true)", "[0, 0, -24]"));
+  EnemyController* d = Defender();
+  ASSERT_NE(d, nullptr);
+  Tap();
+  for (int i = 0; i < 4 * 60 && !d->_alreadyAttacked; ++i) Step();
+  ASSERT_TRUE(d->_alreadyAttacked);
+  StepSeconds(0.2);
+  engine::GameObject* label = engine::GameObject::Find("TackleScore(Clone)");
+  ASSERT_NE(label, nullptr) << "the tackle's score label is shown";
+  auto* text = label->GetComponentInChildren<engine::Label3D>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "+10");
+  EXPECT_GT(label->transform().position().y, Ball()->transform().position().y);
+  StepSeconds(3);
+  EXPECT_EQ(engine::GameObject::Find("TackleScore(Clone)"), nullptr) << "and it goes again";
 }
