@@ -269,6 +269,8 @@ std::vector<std::string> App::OpenPanels() const {
   std::vector<std::string> open;
   if (game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get())
     for (const std::string& name : game::PopUpsHandler::FieldNames()) {
+      // The header's counters are always on screen; they are part of the header, not panels.
+      if (name == "_headerCoinsObject" || name == "_headerKeysObject") continue;
       engine::Ref<engine::GameObject>* panel = reg->FieldByName(name);
       if (panel && *panel && (*panel)->activeInHierarchy()) open.push_back(name);
     }

@@ -41,7 +41,8 @@ class App {
   int levelsEnded() const { return levelsEnded_; }
   // Set when the run must stop with a failure status (the autoplay watchdog).
   std::optional<int> exitCode() const { return exitCode_; }
-  // Registry panels shown now, in registry order, and "advertisement" while an ad is up.
+  // Registry panels shown now, in registry order (the header's counters aside), and
+  // "advertisement" while an ad is up.
   std::vector<std::string> OpenPanels() const;
   // Loads the first scene; false when start-up failed badly enough that nothing can run.
   bool Start();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
@@ -270,6 +271,7 @@ struct FirstSwipeCase {
   const char* name;
   bool stepInPressFrame;
 };
+void PrintTo(const FirstSwipeCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstSwipe : public BallFlow, public ::testing::WithParamInterface<FirstSwipeCase> {};
 
@@ -309,6 +311,7 @@ struct StoppedBallCase {
   Vec3 velocity;  // what it is doing when it is stopped
   bool overHole;
 };
+void PrintTo(const StoppedBallCase& c, std::ostream* os) { *os << c.name; }
 
 class StoppedBall : public BallFlow, public ::testing::WithParamInterface<StoppedBallCase> {};
 
