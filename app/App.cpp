@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <chrono>
 #include <csignal>
@@ -43,7 +44,11 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 App::App(Options options) : options_(std::move(options)) {
   if (!options_.replayFile.empty()) {
     replay_ = engine::InputReplay::Load(options_.replayFile);
-    if (replay_) options_.seed = replay_->seed();  // a replay runs on its recording's seed
+    if (replay_) {
+      // A replay runs on its recording's seed and settings, whatever this command line says.
+      options_.seed = replay_->seed();
+      ApplyRecordedSettings();
+    }
   }
   engine::Random::InitState(options_.seed);
   game::GenericVariables::ResetRunWideValues();
@@ -76,6 +81,34 @@ App::App(Options options) : options_(std::move(options)) {
 }
 
 App::~App() { Shutdown(); }
+
+std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {
+  std::vector<std::pair<std::string, std::string>> out{{"ads", options_.adsPolicy}};
+  if (!options_.device.empty()) out.emplace_back("device", options_.device);
+  if (options_.level) out.emplace_back("level", std::to_string(*options_.level));
+  return out;
+}
+
+void App::ApplyRecordedSettings() {
+  for (const auto& [name, value] : replay_->settings()) {
+    if (name == "ads") {
+      options_.adsPolicy = value;
+    } else if (name == "device") {
+      options_.device = value;
+      if (!engine::Device::ApplyProfile(value))
+        Log::Error(options_.replayFile + ": unknown device profile '" + value + "'; replaying on this machine's");
+    } else if (name == "level") {
+      int level = 0;
+      auto r = std::from_chars(value.data(), value.data() + value.size(), level);
+      if (r.ec == std::errc() && r.ptr == value.data() + value.size() && level >= 0)
+        options_.level = level;
+      else
+        Log::Error(options_.replayFile + ": level '" + value + "' is not a level index; ignored");
+    } else {
+      Log::Info(options_.replayFile + ": setting '" + name + "' is not known to this build; ignored");
+    }
+  }
+}
 
 void App::SetScreenSize(int w, int h) {
   // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
@@ -154,7 +187,7 @@ bool App::Start() {
   engine::Input::SetScreenSize(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   if (!options_.recordFile.empty()) {
     recorder_ = std::make_unique<engine::InputRecorder>();
-    if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds)) return false;
+    if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds, RecordedSettings())) return false;
     engine::Input::SetRecorder(recorder_.get());
   }
   if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();

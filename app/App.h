@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -68,6 +69,9 @@ class App {
 
  private:
   bool StopConditionReached() const;
+  // What a recording keeps of the command line, and a replay takes back from it.
+  std::vector<std::pair<std::string, std::string>> RecordedSettings() const;
+  void ApplyRecordedSettings();
   void WatchLevelOutcome();
   void WatchForHang();
   bool OpenWindow();

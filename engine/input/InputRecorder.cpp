@@ -15,8 +15,17 @@ InputRecorder::~InputRecorder() {
   if (Input::recorder() == this) Input::SetRecorder(nullptr);
 }
 
-bool InputRecorder::Start(const std::string& path, std::uint64_t seed, double step) {
+bool InputRecorder::Start(const std::string& path, std::uint64_t seed, double step,
+                          const std::vector<std::pair<std::string, std::string>>& settings) {
   Close();
+  for (const auto& [name, value] : settings) {
+    auto oneWord = [](const std::string& w) { return !w.empty() && w.find_first_of(" \t\r\n") == std::string::npos; };
+    if (!oneWord(name) || !oneWord(value)) {
+      Log::Error("Input recording: " + path + ": setting '" + name + "' = '" + value +
+                 "' is not one word each; not recording");
+      return false;
+    }
+  }
   if (!(step > 0) || !std::isfinite(step)) {
     Log::Error("Input recording: " + path + ": frame step " + InputRecording::FormatNumber(step) +
                " is not a positive number of seconds; not recording");
@@ -32,6 +41,7 @@ bool InputRecorder::Start(const std::string& path, std::uint64_t seed, double st
     return false;
   }
   out_ << InputRecording::Header(seed, step);
+  for (const auto& [name, value] : settings) out_ << InputRecording::kSettingWord << ' ' << name << ' ' << value << '\n';
   out_.flush();
   if (!out_) {
     Fail();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/input/InputRecording.h"
@@ -22,7 +23,9 @@ class InputRecorder {
 
   // Creates (or truncates) the file and writes the header. False, with an error line, when the
   // file cannot be written or the step is not a positive number. A recording in progress is closed first.
-  bool Start(const std::string& path, std::uint64_t seed, double step);
+  // Settings (name and value, each one word) go in the header, for the replay to run under.
+  bool Start(const std::string& path, std::uint64_t seed, double step,
+             const std::vector<std::pair<std::string, std::string>>& settings = {});
 
   // Events for a frame before the last one written are dropped with an error line.
   void Record(std::int64_t frame, const PointerEvent& event);

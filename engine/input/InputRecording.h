@@ -3,6 +3,7 @@
 //   kickabout-input 2                 magic and format version
 //   seed <unsigned integer>
 //   step <seconds>                    the usual frame step of the run
+//   set <name> <value>                run settings the replay must share (none or more)
 //   <frame> <item> <item> ...         one line per frame that has items, frames increasing
 //   end <frame>                       the frame the run ended on (written when it ends)
 // Items of a frame line, in this order when present:
@@ -47,8 +48,9 @@ class InputRecording {
   static constexpr int kOldestVersion = 1;
   static constexpr std::string_view kEndWord = "end";
 
-  // The three header lines, each ending with a newline.
+  // The header lines, each ending with a newline.
   static std::string Header(std::uint64_t seed, double step);
+  static constexpr std::string_view kSettingWord = "set";
   // One frame line, without the newline.
   static std::string FrameLine(const InputFrame& frame);
   // Reads one frame line; false with the reason in `error` when it is malformed.

@@ -120,7 +120,18 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     return std::nullopt;
   }
 
-  for (std::size_t i = 3; i < lines.size(); ++i) {
+  std::size_t first = 3;
+  const std::string setPrefix = std::string(InputRecording::kSettingWord) + " ";
+  for (; v >= 2 && first < lines.size() && lines[first].substr(0, setPrefix.size()) == setPrefix; ++first) {
+    std::string_view rest = lines[first].substr(setPrefix.size());
+    std::string_view name, val;
+    if (!SplitPair(rest, name, val)) {
+      Report(path, first + 1, "expected 'set <name> <value>'");
+      return std::nullopt;
+    }
+    replay.settings_.emplace_back(std::string(name), std::string(val));
+  }
+  for (std::size_t i = first; i < lines.size(); ++i) {
     if (replay.endFrame_) {
       Report(path, i + 1, "nothing may follow the 'end' line");
       return std::nullopt;

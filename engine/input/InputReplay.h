@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/InputRecording.h"
@@ -25,6 +26,8 @@ class InputReplay {
   // Frames that have events, increasing.
   const std::vector<InputFrame>& frames() const { return frames_; }
   int version() const { return version_; }
+  // The run settings of the header, in file order (name, value).
+  const std::vector<std::pair<std::string, std::string>>& settings() const { return settings_; }
   // The last frame with a line (0 when there are none).
   std::int64_t lastFrame() const { return frames_.empty() ? 0 : frames_.back().frame; }
   // The frame the recorded run ended on: its end line, or the last recorded frame when the file
@@ -49,6 +52,7 @@ class InputReplay {
   double step_ = 0;
   int version_ = 0;
   std::optional<std::int64_t> endFrame_;
+  std::vector<std::pair<std::string, std::string>> settings_;
   std::vector<InputFrame> frames_;
 };
 

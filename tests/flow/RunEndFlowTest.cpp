@@ -88,6 +88,27 @@ TEST_F(RunEnd, ARecordingOfAPlainHeadlessRunEndsWhereTheRunStopped) {
   ExpectSameStore(dir / "live", dir / "replay");
 }
 
+TEST_F(RunEnd, AReplayRunsUnderItsRecordingsAdPolicy) {
+  testing_support::HarnessOptions live;
+  live.autoplay = true;
+  live.adsPolicy = "nofill";
+  live.recordFile = dir / "nofill.rec";
+  live.dataDir = dir / "live";
+  Start(live);
+  H().StepFrames(900);
+  H().app().Shutdown();
+  h.reset();
+  testing_support::HarnessOptions replay;
+  replay.replayFile = dir / "nofill.rec";
+  replay.dataDir = dir / "replay";  // and no --ads: the recording says which
+  Start(replay);
+  EXPECT_EQ(H().app().options().adsPolicy, "nofill");
+  EXPECT_EQ(RunToItsEnd(5000), 900);
+  H().app().Shutdown();
+  h.reset();
+  ExpectSameStore(dir / "live", dir / "replay");
+}
+
 TEST_F(RunEnd, TheWatchdogEndsAStuckAutoplayRunNamingTheOpenPanel) {
   testing_support::HarnessOptions o;
   o.autoplay = true;

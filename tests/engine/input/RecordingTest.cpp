@@ -157,6 +157,20 @@ TEST_F(Recording, StepsScreenFocusAndTheEndFrameRoundTrip) {
   EXPECT_EQ(replay->FrameAt(5), nullptr);
 }
 
+TEST_F(Recording, RunSettingsTravelInTheHeader) {
+  const std::string path = temp.File("settings.input");
+  InputRecorder recorder;
+  ASSERT_TRUE(recorder.Start(path, 3, 0.02, {{"ads", "nofill"}, {"level", "4"}}));
+  recorder.Close(2);
+  EXPECT_EQ(ReadFile(path), "kickabout-input 2\nseed 3\nstep 0.02\nset ads nofill\nset level 4\nend 2\n");
+  auto replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->settings(), (std::vector<std::pair<std::string, std::string>>{{"ads", "nofill"}, {"level", "4"}}));
+  Log::Capture log;
+  EXPECT_FALSE(recorder.Start(path, 3, 0.02, {{"device", "battery 15"}})) << "a value must be one word";
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(Recording, OlderAndCutOffRecordingsEndAtTheirLastFrame) {
   const std::string path = temp.File("old.input");
   WriteFile(path, "kickabout-input 1\nseed 7\nstep 0.02\n3 0 Down 1 2\n12 0 Up 1 2\n");
@@ -244,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadFocus", HEADER2 "5 focus away\n", 4, "'focus'"},
         BadFile{"EndBeforeLastFrame", HEADER2 "9 0 Down 10 20\nend 8\n", 5, "'end <frame>'"},
         BadFile{"EndNotANumber", HEADER2 "end later\n", 4, "'end <frame>'"},
+        BadFile{"SettingWithoutValue", HEADER2 "set ads\n", 4, "'set <name> <value>'"},
         BadFile{"LinesAfterEnd", HEADER2 "end 9\n10 0 Down 1 2\n", 5, "nothing may follow"},
         BadFile{"VersionNotANumber", "kickabout-input one\n", 1, "not a whole number"},
         BadFile{"HeaderOnly", "kickabout-input 1\n", 2, "seed"},
