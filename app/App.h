@@ -54,6 +54,8 @@ class App {
   // One frame of the given length, as a window's real-time frame would be (a replay runs on
   // its recording's steps instead).
   void FrameOf(double seconds);
+  // The screen changed size (a window resized or went fullscreen): layout, camera and input follow.
+  void Resize(int width, int height) { SetScreenSize(width, height); }
   // A stop condition holds: frames, seconds, levels, the end of a replay, the watchdog, a quit.
   bool Finished() const { return StopConditionReached(); }
   // The run's figures as one JSON object (frames, frame times, level load, levels played).

@@ -1,6 +1,7 @@
 // How runs end: a replay stops by itself on the frame its recording ended on, on the recording's
 // time line; an autoplay run that stops making progress is ended by the watchdog.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,10 @@ TEST_F(RunEnd, AWindowLikeRecordingReplaysHeadlessOnItsOwnTimeLineAndEndsByItsel
   live.recordFile = dir / "window.rec";
   live.dataDir = dir / "live";
   Start(live);
-  for (int i = 0; i < kLiveFrames; ++i) H().app().FrameOf(WindowLikeStep(H().engine().frameCount() + 1));
+  for (int i = 0; i < kLiveFrames; ++i) {
+    if (i == 700) H().app().Resize(1920, 1080);  // the player makes the window fullscreen
+    H().app().FrameOf(WindowLikeStep(H().engine().frameCount() + 1));
+  }
   const double liveTime = H().engine().realtimeSinceStartup();
   const int livePassed = game::GenericVariables::getLevelNumber();
   H().app().Shutdown();
@@ -64,6 +68,7 @@ TEST_F(RunEnd, AWindowLikeRecordingReplaysHeadlessOnItsOwnTimeLineAndEndsByItsel
   Start(replay);
   EXPECT_EQ(RunToItsEnd(kLiveFrames * 4), kLiveFrames) << "the replay stops on the recording's last frame";
   EXPECT_DOUBLE_EQ(H().engine().realtimeSinceStartup(), liveTime);
+  EXPECT_EQ(engine::Camera::pixelWidth(), 1920) << "the screen changed where it did live";
   H().app().Shutdown();
   h.reset();
   ExpectSameStore(dir / "live", dir / "replay");
@@ -165,4 +170,30 @@ TEST_P(BotFrameRate, TheBotPassesTheFirstLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunEnd, BotFrameRate, ::testing::Values(1.0 / 60, 1.0 / 30, 1.0 / 144, 1.0 / 240, 1.0 / 1000));
+}  // namespace
+
+namespace {
+// A window can be any size, or fullscreen on any display; the bot plays on all of them.
+struct ScreenCase {
+  int width, height;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+class BotScreen : public RunEnd, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(BotScreen, TheBotPassesTheFirstLevels) {
+  testing_support::HarnessOptions o;
+  o.autoplay = true;
+  Start(o);
+  H().app().Resize(GetParam().width, GetParam().height);
+  for (int i = 0; i < 90 * 60 && H().app().levelsEnded() < 2; ++i) H().StepFrames(1);
+  EXPECT_GE(H().app().levelsEnded(), 2);
+  EXPECT_EQ(game::GameplayManager::levelsPassed, H().app().levelsEnded()) << "passed, not failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEnd, BotScreen,
+                         ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1920, 1080}, ScreenCase{2560, 1440},
+                                           ScreenCase{800, 600}, ScreenCase{720, 1280}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 }  // namespace
