@@ -140,7 +140,7 @@ bool App::OpenWindow() {
   window_->onResize = [this](int w, int h) {
     if (renderer_) renderer_->Resize(w, h);
     if (ui_) ui_->Resize(w, h);
-    SetScreenSize(w, h);
+    if (!replay_) SetScreenSize(w, h);  // a replay keeps the recorded screen, or its presses land elsewhere
   };
   window_->onPointer = [](const engine::WindowPointerEvent& e) {
     using P = engine::WindowPointerEvent::Phase;
@@ -171,6 +171,7 @@ bool App::OpenWindow() {
 
 void App::SetFocus(bool focused) {
   if (recorder_) recorder_->RecordFocus(engine_->frameCount() + 1, !focused);
+  focusPaused_ = !focused;
   if (!focused) {
     pausedTimeScale_ = engine_->timeScale();
     engine_->SetTimeScale(0);
@@ -242,7 +243,7 @@ void App::FrameOf(double dt) {
   if (bot_) bot_->Tick(dt);
   engine_->Frame();
   WatchLevelOutcome();
-  WatchForHang();
+  WatchForHang(dt);
   CaptureScreenshots();
   if (window_) window_->SwapBuffers();
   frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
@@ -289,7 +290,7 @@ void App::WatchLevelOutcome() {
   if (!gm || outcomeReported_ || !(gm->_levelPassedCheck || gm->_levelFailCheck)) return;
   outcomeReported_ = true;
   ++levelsEnded_;
-  lastLevelEndedAt_ = engine_->realtimeSinceStartup();
+  sinceLevelEnded_ = 0;
   if (gm->_levelPassedCheck) Screenshot("goal");
   char line[256];
   std::snprintf(line, sizeof line, "level %d (%s): %s after %.1f s", gm->levelNum, gm->getLevelName().c_str(),
@@ -311,9 +312,11 @@ std::vector<std::string> App::OpenPanels() const {
   return open;
 }
 
-void App::WatchForHang() {
-  // Time scale 0 (a panel that pauses play) must not hide a hang, so this runs on unscaled time.
-  if (!bot_ || exitCode_ || engine_->realtimeSinceStartup() - lastLevelEndedAt_ < kWatchdogSeconds) return;
+void App::WatchForHang(double dt) {
+  // Time scale 0 (a panel that pauses play) must not hide a hang, so this counts unscaled time;
+  // only a window in the background, where nobody plays, stops the count.
+  if (!focusPaused_) sinceLevelEnded_ += dt;
+  if (!bot_ || exitCode_ || sinceLevelEnded_ < kWatchdogSeconds) return;
   std::string names;
   for (const std::string& name : OpenPanels()) names += (names.empty() ? "" : ", ") + name;
   char line[128];

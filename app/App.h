@@ -75,7 +75,7 @@ class App {
   std::vector<std::pair<std::string, std::string>> RecordedSettings() const;
   void ApplyRecordedSettings();
   void WatchLevelOutcome();
-  void WatchForHang();
+  void WatchForHang(double dt);
   bool OpenWindow();
   void CaptureScreenshots();
   void Screenshot(const std::string& cause);
@@ -108,7 +108,8 @@ class App {
   bool outcomeReported_ = false;
   double levelStartedAt_ = 0;
   int levelsEnded_ = 0;
-  double lastLevelEndedAt_ = 0;  // unscaled game time
+  double sinceLevelEnded_ = 0;  // unscaled seconds while the game could be played
+  bool focusPaused_ = false;
   std::optional<int> exitCode_;
   bool quit_ = false;
   bool shutDown_ = false;
