@@ -338,3 +338,16 @@ INSTANTIATE_TEST_SUITE_P(BallFlow, StoppedBall,
                          ::testing::Values(StoppedBallCase{"dropped_while_rolling", {0, 2, 0}, {0, 0, 4}, false},
                                            StoppedBallCase{"over_a_hole", {0, 0.5f, 0}, {0, 0, 0}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BallFlow, AScoredBallThatRollsOnIntoAHoleLeavesTheLevelPassed) {
+  testing_support::TempDir dir;
+  PlayLevel(WithLevel(dir, OneLevel("", R"({"x": 8, "z": 14, "width": 4, "depth": 4})", "")));  // world (8, -2)
+  Swipe({0, 300}, 6);
+  for (int i = 0; i < 6 * 60 && !GM()->_levelPassedCheck; ++i) Step();
+  ASSERT_TRUE(GM()->_levelPassedCheck);
+  Ball()->transform().SetPosition({8, 0.5f, -2});
+  Ball()->_rigidBody->SetVelocity(Vec3(0));
+  StepSeconds(1);
+  EXPECT_LT(Ball()->transform().position().y, 0.0f) << "it still drops through";
+  EXPECT_FALSE(GM()->_levelFailCheck) << "but the level stays passed";
+}
