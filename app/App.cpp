@@ -21,6 +21,8 @@
 #include "game/ui/PopUpsHandler.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/CrashReporter.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdConstants.h"
@@ -67,6 +69,9 @@ App::App(Options options) : options_(std::move(options)) {
   store_ = engine::Store::Open(DataDirOf(options_));
   engine::Store::SetCurrent(store_.get());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  engine::RemoteConfig::Reset();
+  engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
+  engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
   engine::PhysicsWorld::Install(*engine_);
@@ -76,6 +81,7 @@ App::App(Options options) : options_(std::move(options)) {
   engine_->AddHook(engine::Phase::FrameEnd, [this] {
     store_->CommitIfDirty();
     engine::Analytics::Poll();
+    engine::RemoteConfig::Poll();
   });
   game::RegisterGameScenes(*engine_, content_);
 }
@@ -405,6 +411,7 @@ void App::Shutdown() {
     recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);
     engine::Input::SetRecorder(nullptr);
   }
+  engine::RemoteConfig::Shutdown();
   if (engine_) engine_->Shutdown();
   if (store_) store_->Save();
   engine::Analytics::Close();
@@ -441,8 +448,9 @@ int Main(int argc, const char* const* argv) {
     std::fprintf(stderr, "kickabout: cannot write the log file %s\n", options.logFile.c_str());
     return 2;
   }
-  if (!options.device.empty() && !engine::Device::ApplyProfile(options.device)) {
-    std::fprintf(stderr, "kickabout: unknown device profile '%s' (see --help)\n", options.device.c_str());
+  std::string deviceError;
+  if (!options.device.empty() && !engine::Device::ApplyList(options.device, &deviceError)) {
+    std::fprintf(stderr, "kickabout: --device: %s (see --help)\n", deviceError.c_str());
     return 2;
   }
   if (options.printStore) {
