@@ -61,12 +61,17 @@ void AudioDevice::SetPaused(bool paused) {
 }
 
 void AudioDevice::Publish() {
-  std::vector<Mixer::Channel> channels;
-  for (AudioSource* s : engine_.FindObjectsOfType<AudioSource>()) {
-    if (!s->enabled() || !s->playRequested() || !s->clip) continue;
-    channels.push_back({s->audioId(), bank_.Share(s->clip.name), s->volume, s->mute, s->loop, s->playCount()});
-  }
-  mixer_.Publish(std::move(channels));
+  // Gathered into a buffer kept between frames; the mixer gets a new copy only when something
+  // changed, so a steady frame allocates nothing.
+  channels_.clear();
+  engine_.ForEachObjectOfType<AudioSource>([&](AudioSource* s) {
+    if (!s->enabled() || !s->playRequested() || !s->clip) return;
+    channels_.push_back({s->audioId(), bank_.Share(s->clip.name), s->volume, s->mute, s->loop, s->playCount()});
+  });
+  if (publishedOnce_ && channels_ == lastPublished_) return;
+  lastPublished_ = channels_;
+  publishedOnce_ = true;
+  mixer_.Publish(channels_);
 }
 
 }  // namespace engine

@@ -55,6 +55,8 @@ class AudioDevice {
   bool sdlAudio_ = false;
   std::string driver_;
   int hook_ = 0;
+  std::vector<Mixer::Channel> channels_, lastPublished_;
+  bool publishedOnce_ = false;
 };
 
 }  // namespace engine

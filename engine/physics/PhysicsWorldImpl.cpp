@@ -332,8 +332,9 @@ void PhysicsWorldImpl::SyncBody(BodyState& b) {
   Vec3 bodyScale = t.lossyScale();
 
   // Each part's pose in the body, from local transforms only, so it does not drift as the body moves.
-  std::vector<BodyState::Part> parts;
-  parts.reserve(b.gathered.size());
+  // Into a buffer of the body kept between syncs; it is handed over only when the body is rebuilt.
+  std::vector<BodyState::Part>& parts = b.scratchParts;
+  parts.clear();
   for (ColliderState* c : b.gathered) {
     Mat4 rel(1.0f);
     Quat relRot(1, 0, 0, 0);

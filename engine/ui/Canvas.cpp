@@ -68,9 +68,10 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder(std::vector<int>* depthOut) co
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   std::vector<Canvas*> out;
   if (!Engine::HasCurrent()) return out;
-  for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
+  Engine::Current().ForEachObjectOfType<Canvas>([&](Canvas* c) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  // FindObjectsOfType keeps creation order; the stable sort keeps it among equal sort orders.
+  });
+  // The walk keeps creation order; the stable sort keeps it among equal sort orders.
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }

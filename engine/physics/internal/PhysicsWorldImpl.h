@@ -66,6 +66,9 @@ class PhysicsWorldImpl {
   static btTransform ShapeTransform(const ColliderState& c);
 
   btCollisionWorld& collisionWorld() { return world_; }
+  // Scratch of the sphere overlap query, kept so a query does not allocate.
+  std::vector<ColliderState*> overlapScratch;
+  std::vector<btCollisionObject*> candidateScratch;
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
   int contactPairCount() const { return contacts_.touchingPairs(); }
