@@ -1,5 +1,6 @@
 #include "engine/physics/internal/ContactTracker.h"
 
+#include "engine/core/InsertionSort.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -49,7 +50,7 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher,
     }
   }
   // Stable, so among equally deep points of a pair the first found stands, as before.
-  std::stable_sort(current.begin(), current.end(), [](const Entry& x, const Entry& y) { return x.first < y.first; });
+  InsertionSort(current.begin(), current.end(), [](const Entry& x, const Entry& y) { return x.first < y.first; });
   std::size_t kept = 0;
   for (std::size_t i = 0; i < current.size(); ++i) {
     if (kept > 0 && current[kept - 1].first == current[i].first) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,6 +23,7 @@ namespace engine {
 using detail::ColliderState;
 using detail::ObjectInfo;
 using detail::PhysicsWorldImpl;
+using detail::RayRaw;
 using detail::ToBt;
 using detail::ToVec;
 
@@ -69,14 +71,9 @@ RaycastHit MakeHit(const ColliderState& c, const Vec3& point, const Vec3& normal
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
-  struct Raw {
-    ColliderState* collider;
-    float fraction;
-    Vec3 normal;
-  };
   QueryFilter filter;
-  std::vector<Raw> raws;
-  explicit RayCollector(QueryFilter f) : filter(f) {
+  std::vector<RayRaw>& raws;
+  RayCollector(QueryFilter f, std::vector<RayRaw>& out) : filter(f), raws(out) {
     // Meshes are hit from their front only, as the game's platform does.
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
@@ -94,29 +91,32 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
-// All hits along the ray, nearest first, one per collider; colliders holding the origin are skipped.
-std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, int mask,
-                                QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> hits;
-  PhysicsWorldImpl* w = World();
-  if (!w) return hits;
+// All hits along the ray, nearest first, one per collider; colliders holding the origin are
+// skipped. The hits live in a buffer of the world until the next ray.
+const std::vector<RaycastHit>& CastRay(PhysicsWorldImpl& w, const Vec3& origin, const Vec3& direction,
+                                       float maxDistance, int mask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit>& hits = w.hitScratch;
+  std::vector<RayRaw>& raws = w.rayScratch;
+  std::vector<RayRaw>& nearest = w.nearestScratch;
+  hits.clear();
+  raws.clear();
+  nearest.clear();
   float len = glm::length(direction);
   if (!(len > 1e-9f) || !(maxDistance > 0)) return hits;
   Vec3 dir = direction / len;
   float dist = std::min(maxDistance, kMaxQueryDistance);
-  w->SyncIfDirty();
-  RayCollector cb(QueryFilter{mask, HitTriggers(*w, triggers)});
-  w->collisionWorld().rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
+  w.SyncIfDirty();
+  RayCollector cb(QueryFilter{mask, HitTriggers(w, triggers)}, raws);
+  w.collisionWorld().rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
 
-  std::vector<RayCollector::Raw> nearest;
-  for (auto& r : cb.raws) {
+  for (auto& r : raws) {
     auto it = std::find_if(nearest.begin(), nearest.end(), [&](const auto& n) { return n.collider == r.collider; });
     if (it == nearest.end())
       nearest.push_back(r);
     else if (r.fraction < it->fraction)
       *it = r;
   }
-  std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {
+  InsertionSort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {
     return a.fraction < b.fraction || (a.fraction == b.fraction && a.collider->id < b.collider->id);
   });
   for (auto& n : nearest) {
@@ -242,7 +242,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-  auto hits = CastRay(origin, direction, maxDistance, layerMask, triggers);
+  PhysicsWorldImpl* w = World();
+  if (!w) return false;
+  const auto& hits = CastRay(*w, origin, direction, maxDistance, layerMask, triggers);
   if (hits.empty()) return false;
   hit = hits.front();
   return true;
@@ -250,12 +252,15 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-  return !CastRay(origin, direction, maxDistance, layerMask, triggers).empty();
+  PhysicsWorldImpl* w = World();
+  return w && !CastRay(*w, origin, direction, maxDistance, layerMask, triggers).empty();
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
-  return CastRay(origin, direction, maxDistance, layerMask, triggers);
+  PhysicsWorldImpl* w = World();
+  if (!w) return {};
+  return CastRay(*w, origin, direction, maxDistance, layerMask, triggers);
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask,

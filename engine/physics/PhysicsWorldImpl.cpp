@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -688,11 +689,11 @@ void PhysicsWorldImpl::Step(float dt) {
 
 void PhysicsWorldImpl::WriteBack() {
   // Parents first: a child's world pose is written under its parent's new one.
-  std::vector<std::pair<int, BodyState*>> order;
-  order.reserve(bodies_.size());
+  std::vector<std::pair<int, BodyState*>>& order = writeOrder_;
+  order.clear();
   for (auto& b : bodies_)
     if (b->body && b->inWorld) order.emplace_back(Depth(b->owner->transform()), b.get());
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  InsertionSort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, b] : order) {
     Transform& t = b->owner->transform();
     if (!b->kinematic) {
