@@ -163,7 +163,7 @@ bool App::Start() {
   engine::SoundBank bank;
   std::vector<engine::AudioClip> clips;
   for (const auto& [name, clip] : content_.sounds.clips) clips.push_back(clip);
-  bank.Generate(clips);
+  bank.GenerateInBackground(clips);  // the first frames run while the music is made
   audio_ = engine::AudioDevice::Open(*engine_, std::move(bank));
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
