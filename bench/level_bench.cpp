@@ -36,6 +36,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -352,8 +353,11 @@ GameLoadSample LoadGameLevel(GameLevel& g) {
   return s;
 }
 
+// Second argument 1: the navigation bake of the first load is kept and reused, as on every reload
+// of a run; 0: every load bakes afresh.
 void BM_LevelLoad(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
+  const bool cachedBake = state.range(1) != 0;
   GameLevel g(level);
   if (std::string why = g.Problem(); !why.empty()) {
     state.SkipWithError(why.c_str());
@@ -361,7 +365,9 @@ void BM_LevelLoad(benchmark::State& state) {
   }
   double scene = 0, levelMs = 0, spawn = 0, bake = 0, total = 0;
   GameLoadSample last;
+  const std::size_t hitsBefore = engine::NavMeshBuilder::cacheHits();
   for (auto _ : state) {
+    if (!cachedBake) engine::NavMeshBuilder::ClearCache();
     last = LoadGameLevel(g);
     if (!last.ok) {
       state.SkipWithError("the reload did not build and start the level");
@@ -381,7 +387,8 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["spawn_frame_ms"] = spawn / n;
   state.counters["nav_polys"] = last.bake.polygons;
   state.counters["nav_tris"] = last.bake.triangles;
-  Stored()[level].gameLoadMs = total / n;
+  state.counters["cached_bakes"] = static_cast<double>(engine::NavMeshBuilder::cacheHits() - hitsBefore) / n;
+  if (!cachedBake) Stored()[level].gameLoadMs = total / n;
 }
 
 // Keeps a level in play as a player keeping the ball from the defenders would: a real first touch
@@ -1473,8 +1480,12 @@ void BM_LevelSummary(benchmark::State& state) {
 void Levels(benchmark::internal::Benchmark* b) {
   for (int l : kLevels) b->Arg(l);
 }
+void LevelsWithAndWithoutCachedBake(benchmark::internal::Benchmark* b) {
+  for (int l : kLevels)
+    for (int cached : {0, 1}) b->Args({l, cached});
+}
 
-BENCHMARK(BM_LevelLoad)->Apply(Levels)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->Apply(LevelsWithAndWithoutCachedBake)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawLevelLoad)->Apply(Levels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Apply(Levels)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawLevelFrame)->Apply(Levels)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
