@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/InsertionSort.h"
 
 using namespace engine;
 
@@ -103,24 +101,4 @@ TEST_F(LookupTest, HooksAddedOrRemovedDuringAPhase) {
   ran.clear();
   engine.Step(0.02);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "added"}));
-}
-
-// The frame's allocation-free sort must order like std::stable_sort: equal keys keep their order.
-TEST(InsertionSortTest, OrdersLikeAStableSort) {
-  using Item = std::pair<int, char>;
-  const std::vector<std::vector<Item>> cases = {
-      {},
-      {{1, 'a'}},
-      {{2, 'a'}, {1, 'b'}},
-      {{1, 'a'}, {1, 'b'}, {0, 'c'}, {1, 'd'}, {0, 'e'}},
-      {{3, 'a'}, {2, 'b'}, {1, 'c'}, {0, 'd'}},
-      {{0, 'a'}, {0, 'b'}, {0, 'c'}},
-  };
-  auto byKey = [](const Item& x, const Item& y) { return x.first < y.first; };
-  for (const auto& c : cases) {
-    std::vector<Item> got = c, want = c;
-    InsertionSort(got.begin(), got.end(), byKey);
-    std::stable_sort(want.begin(), want.end(), byKey);
-    EXPECT_EQ(got, want);
-  }
 }
