@@ -715,6 +715,41 @@ void BM_BallInputFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = AllocsPerFrame(allocs, frames);
 }
 
+// --- the bot playing ------------------------------------------------------------------------------
+
+// Frames of the autoplay bot going through the levels: swipes, goals, panels and reloads. A
+// frame in which a scene loaded is not steady; the others are, and should allocate nothing.
+void BM_AutoplayFrame(benchmark::State& state) {
+  testing_support::HarnessOptions o;
+  o.autoplay = true;
+  testing_support::GameHarness h(o);
+  constexpr int kWarmupFrames = 600;
+  h.StepFrames(kWarmupFrames);
+  double ms = 0;
+  long frames = 0, steady = 0;
+  std::uint64_t allocs = 0, steadyAllocs = 0;
+  for (auto _ : state) {
+    const int loads = h.engine().sceneLoadCount();
+    std::uint64_t a0 = bench_support::ThreadAllocations();
+    auto t0 = SteadyClock::now();
+    h.app().Frame();
+    double f = MsSince(t0);
+    std::uint64_t a = bench_support::ThreadAllocations() - a0;
+    state.SetIterationTime(f / 1000.0);
+    ms += f;
+    allocs += a;
+    ++frames;
+    if (h.engine().sceneLoadCount() == loads && !h.engine().IsLoadPending()) {
+      steadyAllocs += a;
+      ++steady;
+    }
+  }
+  state.counters["allocs_per_frame"] = AllocsPerFrame(allocs, frames);
+  state.counters["allocs_per_steady_frame"] = AllocsPerFrame(steadyAllocs, steady);
+  state.counters["steady_share"] = frames ? static_cast<double>(steady) / static_cast<double>(frames) : -1;
+  state.counters["scene_loads"] = h.engine().sceneLoadCount();
+}
+
 // --- frame cost against the number of defenders --------------------------------------------------
 
 // A long pitch with `n` small defenders standing on a grid, far from the ball; nobody touches the
@@ -1496,6 +1531,7 @@ BENCHMARK(BM_BusiestFrame)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::
 BENCHMARK(BM_BallInputFrame)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefendersFrame)->Arg(0)->Arg(8)->Arg(16)->Arg(32)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefendersGrowth)->Iterations(1);
+BENCHMARK(BM_AutoplayFrame)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

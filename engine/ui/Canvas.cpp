@@ -76,6 +76,16 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   return out;
 }
 
+Canvas* Canvas::BackRootCanvas() {
+  if (!Engine::HasCurrent()) return nullptr;
+  Canvas* back = nullptr;
+  // Strictly lower only: among equal sort orders the earliest created stays, as the stable sort keeps it.
+  Engine::Current().ForEachObjectOfType<Canvas>([&](Canvas* c) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas() && (!back || c->sortOrder < back->sortOrder)) back = c;
+  });
+  return back;
+}
+
 void Canvas::SetScreenSize(int w, int h) {
   g_screenW = w;
   g_screenH = h;
