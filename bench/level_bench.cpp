@@ -718,7 +718,8 @@ void BM_BallInputFrame(benchmark::State& state) {
 // --- the bot playing ------------------------------------------------------------------------------
 
 // Frames of the autoplay bot going through the levels: swipes, goals, panels and reloads. A
-// frame in which a scene loaded is not steady; the others are, and should allocate nothing.
+// frame in which a scene loaded or the number of components changed (spawns, destroys) is not
+// steady; the others are, and should allocate nothing.
 void BM_AutoplayFrame(benchmark::State& state) {
   testing_support::HarnessOptions o;
   o.autoplay = true;
@@ -726,10 +727,11 @@ void BM_AutoplayFrame(benchmark::State& state) {
   constexpr int kWarmupFrames = 600;
   h.StepFrames(kWarmupFrames);
   double ms = 0;
-  long frames = 0, steady = 0;
+  long frames = 0, steady = 0, quiet = 0;
   std::uint64_t allocs = 0, steadyAllocs = 0;
   for (auto _ : state) {
     const int loads = h.engine().sceneLoadCount();
+    const std::size_t components = h.engine().components().size();
     std::uint64_t a0 = bench_support::ThreadAllocations();
     auto t0 = SteadyClock::now();
     h.app().Frame();
@@ -739,14 +741,19 @@ void BM_AutoplayFrame(benchmark::State& state) {
     ms += f;
     allocs += a;
     ++frames;
-    if (h.engine().sceneLoadCount() == loads && !h.engine().IsLoadPending()) {
+    if (h.engine().sceneLoadCount() == loads && !h.engine().IsLoadPending() &&
+        h.engine().components().size() == components) {
       steadyAllocs += a;
       ++steady;
+      quiet += a == 0;
     }
   }
   state.counters["allocs_per_frame"] = AllocsPerFrame(allocs, frames);
   state.counters["allocs_per_steady_frame"] = AllocsPerFrame(steadyAllocs, steady);
   state.counters["steady_share"] = frames ? static_cast<double>(steady) / static_cast<double>(frames) : -1;
+  // Of the steady frames, the share that allocated nothing at all.
+  state.counters["steady_without_allocs"] =
+      bench_support::CountingAllocations() && steady ? static_cast<double>(quiet) / static_cast<double>(steady) : -1;
   state.counters["scene_loads"] = h.engine().sceneLoadCount();
 }
 
