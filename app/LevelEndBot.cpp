@@ -14,9 +14,9 @@ namespace app {
 
 namespace {
 constexpr int kPointerId = 0;
-constexpr int kTapEvery = 20;          // frames between taps, like a player reading the panel
-constexpr int kVideoPatience = 900;    // frames to wait for a video's reward before declining
-constexpr int kSweepPatience = 240;    // frames to wait for the pointer to reach the best band
+constexpr double kTapEvery = 1.0 / 3;   // seconds between taps, like a player reading the panel
+constexpr double kVideoPatience = 15;   // seconds to wait for a video's reward before declining
+constexpr double kSweepPatience = 4;    // seconds to wait for the pointer to reach the best band
 constexpr float kPastPickup = 1.0f;    // metres beyond a pickup, towards the goal
 
 bool Open(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
@@ -45,9 +45,15 @@ bool LevelEndBot::PickupSpot(engine::Vec3& spot) {
 bool LevelEndBot::VideosPay() const { return engine::AdService::Policy() == engine::AdPolicy::Fill; }
 
 LevelEndBot::Offer& LevelEndBot::Track(engine::GameObject* panel) {
-  if (offer_.panel.get() != panel) offer_ = Offer{panel};
-  ++offer_.frames;
+  if (offer_.panel.get() != panel) offer_ = Offer{panel, false, 0, kTapEvery};
+  offer_.seconds += dt_;
   return offer_;
+}
+
+bool LevelEndBot::Due(Offer& o) {
+  if (o.seconds < o.nextTap) return false;
+  o.nextTap = o.seconds + kTapEvery;
+  return true;
 }
 
 bool LevelEndBot::Tap(engine::GameObject* panel, const char* button) {
@@ -63,10 +69,10 @@ bool LevelEndBot::Tap(engine::GameObject* panel, const char* button) {
   return true;
 }
 
-bool LevelEndBot::Tick() {
+bool LevelEndBot::Tick(double dt) {
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return false;
-  ++frames_;
+  dt_ = dt;
   if (Open(reg->_claimGiftPopUp)) return Gift(reg->_claimGiftPopUp.get());
   if (Open(reg->_chestRoomPopUp)) return ChestRoom(reg->_chestRoomPopUp.get());
   if (Open(reg->_levelEndRewardPopUp)) return FootballReward(reg->_levelEndRewardPopUp.get());
@@ -84,7 +90,7 @@ bool LevelEndBot::Tick() {
   if (Open(reg->_notEnoughCoinsPopUp)) return Shortage(reg->_notEnoughCoinsPopUp.get());
   for (auto* small : {&reg->_revivePopUp, &reg->_skipLevelPopUp, &reg->_claimCoinsPopUp})
     if (Open(*small)) {
-      if (frames_ % kTapEvery == 0) Tap(small->get(), "CloseButton");
+      if (Due(Track(small->get()))) Tap(small->get(), "CloseButton");
       return true;
     }
   return false;
@@ -92,11 +98,11 @@ bool LevelEndBot::Tick() {
 
 bool LevelEndBot::LevelFailed(engine::GameObject* panel) {
   Offer& o = Track(panel);
-  if (o.frames % kTapEvery != 0) return true;
+  if (!Due(o)) return true;
   if (VideosPay() && !o.asked && Tap(panel, "SkipButton")) {
     o.asked = true;
     engine::Log::Info("Autoplay: skipping the level for a video");
-  } else if (!VideosPay() || o.frames > kVideoPatience) {
+  } else if (!VideosPay() || o.seconds > kVideoPatience) {
     Tap(panel, "RetryButton");
   }
   return true;
@@ -106,23 +112,23 @@ bool LevelEndBot::Multiplier(engine::GameObject* panel, float value, float best)
   Offer& o = Track(panel);
   if (VideosPay() && !o.asked) {
     // Claim once the sweeping pointer stands on the best band (or has swept for a while).
-    if ((value == best || o.frames > kSweepPatience) && Tap(panel, "ClaimButton")) {
+    if ((value == best || o.seconds > kSweepPatience) && Tap(panel, "ClaimButton")) {
       o.asked = true;
       engine::Log::Info("Autoplay: claiming x" + std::to_string(static_cast<int>(value)) + " for a video");
     }
     return true;
   }
-  if (o.frames % kTapEvery == 0 && (!VideosPay() || o.frames > kVideoPatience)) Tap(panel, "ContinueButton");
+  if (Due(o) && (!VideosPay() || o.seconds > kVideoPatience)) Tap(panel, "ContinueButton");
   return true;
 }
 
 bool LevelEndBot::FootballReward(engine::GameObject* panel) {
   Offer& o = Track(panel);
-  if (o.frames % kTapEvery != 0) return true;
+  if (!Due(o)) return true;
   if (VideosPay() && !o.asked && Tap(panel, "GetNowButton")) {
     o.asked = true;
     engine::Log::Info("Autoplay: taking the level-end football for a video");
-  } else if (!VideosPay() || o.frames > kVideoPatience) {
+  } else if (!VideosPay() || o.seconds > kVideoPatience) {
     Tap(panel, "NoThanksButton");
   }
   return true;
@@ -130,7 +136,7 @@ bool LevelEndBot::FootballReward(engine::GameObject* panel) {
 
 bool LevelEndBot::ChestRoom(engine::GameObject* panel) {
   Offer& o = Track(panel);
-  if (o.frames % kTapEvery != 0) return true;
+  if (!Due(o)) return true;
   auto* room = panel->GetComponent<game::ChestRoomPopUpHandler>();
   if (room && room->keysCollected > 0)
     for (std::size_t i = 0; i < room->_chestBoxDetails.size(); ++i)
@@ -149,11 +155,11 @@ bool LevelEndBot::ChestRoom(engine::GameObject* panel) {
 
 bool LevelEndBot::Gift(engine::GameObject* panel) {
   Offer& o = Track(panel);
-  if (o.frames % kTapEvery != 0) return true;
+  if (!Due(o)) return true;
   if (VideosPay() && !o.asked && Tap(panel, "UnlockButton")) {
     o.asked = true;
     engine::Log::Info("Autoplay: taking the gift football for a video");
-  } else if (!VideosPay() || o.frames > kVideoPatience || !o.asked) {
+  } else if (!VideosPay() || o.seconds > kVideoPatience || !o.asked) {
     Tap(panel, "NoThanksButton");
   }
   return true;
@@ -161,10 +167,10 @@ bool LevelEndBot::Gift(engine::GameObject* panel) {
 
 bool LevelEndBot::Shortage(engine::GameObject* panel) {
   Offer& o = Track(panel);
-  if (o.frames % kTapEvery != 0) return true;
+  if (!Due(o)) return true;
   if (VideosPay() && !o.asked && Tap(panel, "GetCoinsButton")) {
     o.asked = true;
-  } else if (!VideosPay() || o.frames > kVideoPatience) {
+  } else if (!VideosPay() || o.seconds > kVideoPatience) {
     Tap(panel, "NoThanksButton");
   }
   return true;

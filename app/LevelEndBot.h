@@ -12,7 +12,7 @@ namespace app {
 class LevelEndBot {
  public:
   // True while one of its panels is open and it has dealt with it this frame.
-  bool Tick();
+  bool Tick(double dt);
   // Where to dribble first: just past a key or gift still lying on the pitch, so the ball runs
   // over it on the way. False when there is none.
   static bool PickupSpot(engine::Vec3& spot);
@@ -21,9 +21,13 @@ class LevelEndBot {
   struct Offer {
     engine::Ref<engine::GameObject> panel;  // the panel this state belongs to
     bool asked = false;                     // the video was asked for
-    int frames = 0;                         // since the panel opened
+    double seconds = 0;                     // since the panel opened
+    double nextTap = 0;
   };
+  // True at most once per tap interval: a player reads the panel between presses.
+  static bool Due(Offer& o);
   Offer& Track(engine::GameObject* panel);
+  double dt_ = 0;
   bool Tap(engine::GameObject* panel, const char* button);
   bool LevelFailed(engine::GameObject* panel);
   bool Multiplier(engine::GameObject* panel, float value, float best);
@@ -34,7 +38,6 @@ class LevelEndBot {
   bool VideosPay() const;
 
   Offer offer_;
-  int frames_ = 0;
 };
 
 }  // namespace app
