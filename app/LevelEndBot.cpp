@@ -73,6 +73,12 @@ bool LevelEndBot::Tick(double dt) {
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return false;
   dt_ = dt;
+  // A notice that no video came: acknowledge it first, whatever it covers.
+  for (auto* notice : {&reg->_noRewardAvailablePopUp, &reg->_noInternetPopUp})
+    if (Open(*notice)) {
+      if (Due(Track(notice->get()))) Tap(notice->get(), "CloseButton");
+      return true;
+    }
   if (Open(reg->_claimGiftPopUp)) return Gift(reg->_claimGiftPopUp.get());
   if (Open(reg->_chestRoomPopUp)) return ChestRoom(reg->_chestRoomPopUp.get());
   if (Open(reg->_levelEndRewardPopUp)) return FootballReward(reg->_levelEndRewardPopUp.get());

@@ -20,6 +20,7 @@
 #include "game/rewards/ClaimCoinsPopUpHandler.h"
 #include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/rewards/NoEnoughCoinsHandler.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -258,9 +259,23 @@ void WireShortage(const GameContent& content) {
   h->nothanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &NoEnoughCoinsHandler::OnClickNoThanksBtn, false);
 }
 
+// The notices a video request may bring up (no connection, no video ready) sit over these panels;
+// they get a way out unless the pop-up builder already gave them one.
+void WireVideoNoticeClose(engine::Ref<GameObject> PopUpsHandler::*field) {
+  GameObject* panel = Panel(field);
+  if (!panel || panel->transform().Find("CloseButton")) return;
+  engine::Ref<GameObject> ref(panel);
+  engine::MakeButton(panel, "CloseButton", UILayout::Centered(kButton, {0, kFirstButtonY}), "OK", [ref] {
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+    if (ref) ref->SetActive(false);
+  }, kPlainButton);
+}
+
 }  // namespace
 
 void WireLevelEndPanels(const GameContent& content) {
+  WireVideoNoticeClose(&PopUpsHandler::_noRewardAvailablePopUp);
+  WireVideoNoticeClose(&PopUpsHandler::_noInternetPopUp);
   WireLevelPassed(content);
   WireLevelFailed();
   WireSmallOffer<RevivePopUpHandler>(&PopUpsHandler::_revivePopUp, "ReviveButton", "Revive (video)",
