@@ -64,6 +64,8 @@ App::App(Options options) : options_(std::move(options)) {
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
+  // The game's dates run on from --now with the game's own clock, so a headless run repeats.
+  if (options_.now) engine::DateTime::SetNowFrom(*options_.now, &clock_);
   engine::PhysicsWorld::Install(*engine_);
   engine::TweenRunner::Install(*engine_);
   SetScreenSize(kHeadlessWidth, kHeadlessHeight);
@@ -75,7 +77,10 @@ App::App(Options options) : options_(std::move(options)) {
   game::RegisterGameScenes(*engine_, content_);
 }
 
-App::~App() { Shutdown(); }
+App::~App() {
+  Shutdown();
+  if (options_.now) engine::DateTime::SetNowForTesting(std::nullopt);  // the clock it ran on goes now
+}
 
 void App::SetScreenSize(int w, int h) {
   // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
@@ -124,6 +129,7 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Right || key == 'd') k = Key::Right;
     if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
+    if (key == engine::WindowKey::Escape) k = Key::Escape;
     if (k) engine::Input::InjectKey(*k, down);
   };
   // A window in the background pauses the game and its sound.

@@ -3,11 +3,13 @@
 // (banner, native banner, full-screen ad), kept across scene loads. It only builds, updates
 // and removes widgets; what an ad does is decided by AdService.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/services/AdService.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -35,7 +37,9 @@ class AdOverlay {
   void HideBanner();
   bool BannerVisible() const;
 
-  void ShowNative(AdPosition position, std::function<void()> onPress);
+  // slot: a screen rect (pixels, y up) the view is centred in and shrunk to fit.
+  void ShowNative(AdPosition position, std::function<void()> onPress, std::optional<Rect> slot = std::nullopt);
+  std::optional<Rect> NativeScreenRect() const;
   void HideNative();
   void DestroyNative();
   bool NativeVisible() const;

@@ -1,6 +1,8 @@
 #include "game/ads/ThreeTierManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdConstants.h"
 
 namespace game {
@@ -38,7 +40,11 @@ void ThreeTierManager::RequestNativeBannerAd(int /*width*/) {
   };
   isNativeBannerAdBeingRequested = true;
   (void)CreateAdRequest();  // the simulated network takes no targeting
-  engine::AdService::RequestNativeBanner(nativeBannerView->position, std::move(callbacks));
+  std::optional<engine::Rect> slot;
+  if (engine::GameObject* g = nativeSlot.get())
+    if (auto* rt = g->GetComponent<engine::RectTransform>())
+      slot = rt->ScreenRect(engine::Canvas::screenWidth(), engine::Canvas::screenHeight());
+  engine::AdService::RequestNativeBanner(nativeBannerView->position, std::move(callbacks), slot);
 }
 
 void ThreeTierManager::Callback_NativeBannerAdLoaded() {

@@ -30,6 +30,8 @@ class ThreeTierManager : public engine::Component {
   engine::AdPosition mrec_banner_Position = engine::AdPosition::Bottom;
   std::optional<BannerView> nativeBannerView;
   bool isNativeBannerAdBeingRequested = false;
+  // The panel's own slot for the banner (set by the panel that asks); none: at the position.
+  engine::Ref<engine::GameObject> nativeSlot;
 
   void Awake() override { Instance = this; }
 
