@@ -80,12 +80,19 @@ App::App(Options options) : options_(std::move(options)) {
 App::~App() {
   Shutdown();
   if (options_.now) engine::DateTime::SetNowForTesting(std::nullopt);  // the clock it ran on goes now
+  engine::Canvas::SetReservedBottom(0);
+  engine::Camera::SetReservedBottom(0);
 }
 
 void App::SetScreenSize(int w, int h) {
   // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
   engine::Canvas::SetScreenSize(w, h);
   engine::Camera::SetScreenSize(w, h);
+  // The bottom banner's strip is kept clear: the 3D view and the game's panels lay out above it,
+  // so the banner never covers the ball or a button.
+  int strip = engine::AdService::BannerStripPixels(w, h);
+  engine::Canvas::SetReservedBottom(strip);
+  engine::Camera::SetReservedBottom(strip);
   engine::Input::SetScreenSize(w, h);
   engine::Device::SetScreen(w, h, engine::Device::Dpi());
 }

@@ -616,7 +616,9 @@ struct Renderer::Impl {
     }
 
     view = cam->viewMatrix();
-    proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, static_cast<float>(width) / height,
+    // The view sits above the strip the screen keeps for a banner.
+    const int reserved = std::min(Camera::reservedBottom(), height / 2);
+    proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, static_cast<float>(width) / (height - reserved),
                             cam->nearClipPlane, cam->farClipPlane);
     viewProj = proj * view;
     cameraPos = cam->transform().position();
@@ -636,11 +638,11 @@ struct Renderer::Impl {
     if (shadowsOn) ShadowPass(0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
     const auto& sky = RenderSettings::skybox();
     Color clear = sky ? sky->horizon : cam->backgroundColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, reserved, width, height - reserved);
 
     DrawMeshes(opaque, opaqueBase, fog, false);
     if (sky) DrawSky(*sky, cameraPos);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@ namespace {
 // 300x250 and the banner strip 50 high as ad networks size them.
 constexpr Vec2 kReference{412, 915};
 constexpr Vec2 kNativeSize{300, 250};
+constexpr float kBannerHeight = 50;
 constexpr Color kBackdrop{0.07f, 0.08f, 0.12f, 1.0f};
 constexpr Color kBannerColor{0.93f, 0.93f, 0.96f, 1.0f};
 constexpr Color kNativeColor{0.96f, 0.95f, 0.88f, 1.0f};
@@ -48,6 +50,7 @@ Vec2 AnchorOf(AdPosition p) {
 GameObject* AdOverlay::CanvasFor(Ref<GameObject>& slot, const char* name, int sortOrder) {
   if (GameObject* c = slot.get()) return c;
   GameObject* c = MakeCanvas(name, sortOrder, kReference, 0.5f);
+  c->GetComponent<Canvas>()->ignoreReservedBottom = true;  // the banner is what sits in the strip
   GameObject::DontDestroyOnLoad(c);
   slot = c;
   return c;
@@ -109,13 +112,17 @@ void AdOverlay::SetClosable(bool closable) {
 
 Button* AdOverlay::closeButton() const { return close_.get(); }
 
+int AdOverlay::BannerPixels(int screenW, int screenH) {
+  return static_cast<int>(std::ceil(kBannerHeight * Canvas::ScaleFor(kReference, 0.5f, screenW, screenH)));
+}
+
 void AdOverlay::ShowBanner() {
   if (GameObject* b = banner_.get()) {
     b->SetActive(true);
     return;
   }
   GameObject* canvas = CanvasFor(bannerCanvas_, "AdBannerCanvas", kBannerSortOrder);
-  GameObject* strip = MakePanel(canvas, "AdBanner", UILayout::Stretch({0, 0}, {1, 0}, {0, 0}, {0, 50}), kBannerColor);
+  GameObject* strip = MakePanel(canvas, "AdBanner", UILayout::Stretch({0, 0}, {1, 0}, {0, 0}, {0, kBannerHeight}), kBannerColor);
   MakeLabel(strip, "AdTitle", UILayout::Fill(4), kTitle, 18, TextAlignment::MiddleCenter, kDark);
   banner_ = strip;
 }

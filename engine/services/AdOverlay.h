@@ -33,6 +33,8 @@ class AdOverlay {
   void SetClosable(bool closable);
   Button* closeButton() const;
 
+  // Height in screen pixels of the bottom banner strip on a screen of this size.
+  static int BannerPixels(int screenW, int screenH);
   void ShowBanner();
   void HideBanner();
   bool BannerVisible() const;

@@ -492,6 +492,8 @@ void AdService::HideBanner() {
   if (EngineIsCurrent()) S().overlay.HideBanner();
 }
 
+int AdService::BannerStripPixels(int screenW, int screenH) { return AdOverlay::BannerPixels(screenW, screenH); }
+
 bool AdService::IsBannerShowing() { return EngineIsCurrent() && S().overlay.BannerVisible(); }
 
 void AdService::RequestNativeBanner(AdPosition position, NativeBannerCallbacks callbacks, std::optional<Rect> slot) {

@@ -93,6 +93,8 @@ class AdService {
   static bool ShowBanner();
   static void HideBanner();
   static bool IsBannerShowing();
+  // The strip's height in screen pixels on a screen of this size, shown or not.
+  static int BannerStripPixels(int screenW, int screenH);
 
   // A 300x250 native banner at the position: loads in the next frame, then shows itself and
   // calls onLoaded and onPaid, or calls onFailed with a reason. A new request replaces the

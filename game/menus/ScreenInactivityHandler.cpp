@@ -20,8 +20,6 @@ void ScreenInactivityHandler::Start() { screenTimerInactivity = GenericVariables
 
 void ScreenInactivityHandler::ResetInactiveTimer() {
   screenTimerInactivity = GenericVariables::inactivityAdsTimer;
-  if (!hintShown_) return;
-  hintShown_ = false;
   if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->HandTutorialPopUpEnableDisable(false);
 }
 
@@ -30,11 +28,8 @@ void ScreenInactivityHandler::Update() {
   GameplayManager* gm = GameplayManager::Instance.get();
   bool levelOver = gm && (gm->_levelPassedCheck || gm->_levelFailCheck);
   if (engine::Input::touchCount() > 0 || levelOver || GenericVariables::UICheck) ResetInactiveTimer();
-  if (screenTimerInactivity <= kShowAtSecondsLeft && !hintShown_)
-    if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
-      p->HandTutorialPopUpEnableDisable(true);
-      hintShown_ = true;
-    }
+  if (screenTimerInactivity <= kShowAtSecondsLeft)
+    if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->HandTutorialPopUpEnableDisable(true);
 }
 
 }  // namespace game

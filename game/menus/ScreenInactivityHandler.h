@@ -15,9 +15,6 @@ class ScreenInactivityHandler : public engine::Component {
   void Start() override;
   void Update() override;
   void ResetInactiveTimer();
-
- private:
-  bool hintShown_ = false;  // the hand is ours to hide (the HUD's boost hints share it)
 };
 
 }  // namespace game

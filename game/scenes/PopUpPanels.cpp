@@ -190,8 +190,10 @@ void WireIdleHint(const GameContent& content) {
 // While a free boost is offered only its button can be pressed: the blockers go over the HUD's
 // other buttons, each just under its offer.
 void RaiseClickBlockers() {
-  GameplayHudHandler* hud = GameplayHudHandler::Instance.get();
-  if (!hud) return;
+  // The HUD is built but not awake yet: find it rather than ask for its instance.
+  auto huds = engine::FindObjectsOfType<GameplayHudHandler>();
+  if (huds.empty()) return;
+  GameplayHudHandler* hud = huds.front();
   for (auto [block, offer] : {std::pair{&hud->magnetClickBlock, &hud->freeMagnetBtn},
                               std::pair{&hud->strengthClickBlock, &hud->freestrengthBtn}}) {
     if (GameObject* b = block->get()) b->transform().SetAsLastSibling();
