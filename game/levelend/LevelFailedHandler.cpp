@@ -27,10 +27,7 @@ void LevelFailedHandler::OnEnable() {
   EnableDisableButtons(true);
   if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelFail();
   AdController::HideBannerAd(BannerAdTypes::BANNER);
-  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) {
-    native->nativeSlot = nativeAdSlot;  // the banner keeps to its own slot, clear of Retry
-    native->ShowBannerAd(BannerAdTypes::NATIVE);
-  }
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->ShowBannerAd(BannerAdTypes::NATIVE);
 }
 
 void LevelFailedHandler::OnDisable() {

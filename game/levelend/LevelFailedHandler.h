@@ -8,7 +8,6 @@ class LevelFailedHandler : public engine::Component {
  public:
   engine::Ref<engine::GameObject> retryBtn;
   engine::Ref<engine::GameObject> skipBtn;
-  engine::Ref<engine::GameObject> nativeAdSlot;  // where the native banner goes; no button shares it
 
   void OnEnable() override;
   void OnDisable() override;

@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/ads/ThreeTierManager.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/level/GameplayManager.h"
 #include "game/levelend/ComboRewardHandler.h"
@@ -165,8 +166,11 @@ void WireOwnButtons() {
       if (GameObject* retry = h->retryBtn.get())
         if (auto* rt = retry->GetComponent<engine::RectTransform>())
           UILayout::Stretch({0.3f, 0.6f}, {0.7f, 0.7f}).ApplyTo(*rt);
-      h->nativeAdSlot = engine::MakeRect(panel, "NativeAdSlot", UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.56f}));
+      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.56f}));
     }
+  // The reward progress shows its football and percentage above its banner.
+  if (GameObject* panel = Panel(&PopUpsHandler::_rewardProgressPopUp))
+    engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.02f}, {0.95f, 0.27f}));
   if (GameObject* panel = Panel(&PopUpsHandler::_levelEndRewardPopUp))
     if (auto* h = panel->GetComponent<LevelEndRewardHandler>()) PanelWayOut::SetButton(panel, h->noThanksBtn.get());
   if (GameObject* panel = Panel(&PopUpsHandler::_comboRewardPopUp))

@@ -24,6 +24,8 @@ void LoopScaleAnimation::Apply(const LoopAnimationSettings& s) {
 
 void LoopScaleAnimation::OnEnable() {
   engine::Transform& t = transform();
+  restPosition_ = t.localPosition();
+  restRotation_ = t.localRotation();
   switch (animationType) {
     case AnimationType::Scale: {
       t.SetLocalScale(engine::Vec3(animationParameters.minScale));
@@ -50,6 +52,10 @@ void LoopScaleAnimation::OnEnable() {
   }
 }
 
-void LoopScaleAnimation::OnDisable() { engine::Tweens::KillTarget(&gameObject()); }
+void LoopScaleAnimation::OnDisable() {
+  engine::Tweens::KillTarget(&gameObject());
+  if (animationType == AnimationType::vibration) transform().SetLocalPosition(restPosition_);
+  if (animationType == AnimationType::Flip) transform().SetLocalRotation(restRotation_);
+}
 
 }  // namespace game

@@ -20,6 +20,11 @@ class LoopScaleAnimation : public engine::Component {
   void Apply(const LoopAnimationSettings& settings);
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // Where a shake or flip started, put back on hiding so the next showing starts clean.
+  engine::Vec3 restPosition_{0};
+  engine::Quat restRotation_{1, 0, 0, 0};
 };
 
 }  // namespace game

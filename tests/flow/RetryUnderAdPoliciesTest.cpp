@@ -47,6 +47,11 @@ TEST_P(RetryUnderAds, RetryReloadsTheSameLevelAndStaysUncovered) {
     engine::Rect retry = panel->retryBtn->GetComponent<engine::RectTransform>()->ScreenRect(
         engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
     ASSERT_FALSE(Overlap(retry, *native)) << "the native banner covers Retry";
+    engine::Transform* slot = panel->transform().Find("NativeAdSlot");
+    ASSERT_TRUE(slot);
+    engine::Rect room = slot->gameObject().GetComponent<engine::RectTransform>()->ScreenRect(
+        engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
+    EXPECT_TRUE(room.Contains(native->min()) && room.Contains(native->max())) << "the banner left its slot";
   }
   ASSERT_NE(GM(), failed.get()) << "Retry never reloaded the level";
   EXPECT_EQ(GenericVariables::getLevelNumber(), 2);
