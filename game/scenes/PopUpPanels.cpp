@@ -191,18 +191,15 @@ void WireIdleHint(const GameContent& content) {
   GameObject::Create("ScreenInactivityHandler")->AddComponent<ScreenInactivityHandler>();
 }
 
-// While a free boost is offered only its button can be pressed: the blockers go over the HUD's
-// other buttons, each just under its offer.
+// While a free boost is offered only the offers can be pressed: the blockers go over the HUD's
+// other buttons and both offers over both blockers (a level may offer both at once).
 void RaiseClickBlockers() {
   // The HUD is built but not awake yet: find it rather than ask for its instance.
   auto huds = engine::FindObjectsOfType<GameplayHudHandler>();
   if (huds.empty()) return;
   GameplayHudHandler* hud = huds.front();
-  for (auto [block, offer] : {std::pair{&hud->magnetClickBlock, &hud->freeMagnetBtn},
-                              std::pair{&hud->strengthClickBlock, &hud->freestrengthBtn}}) {
-    if (GameObject* b = block->get()) b->transform().SetAsLastSibling();
-    if (GameObject* o = offer->get()) o->transform().SetAsLastSibling();
-  }
+  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
+    if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
 }
 }  // namespace
 

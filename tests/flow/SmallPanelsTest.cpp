@@ -115,3 +115,22 @@ TEST_F(Flow, FreeOfferBlockersAlsoCoverTheHudsPanelButtons) {
   StepSeconds(0.2);
   EXPECT_TRUE(PopUpsHandler::Instance->_trophyPopUp->activeInHierarchy());
 }
+
+TEST_F(Flow, BothFreeOffersCanBeTakenWhenALevelOffersBoth) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::setLevelNumber(2);  // a zone level past the first: both boosts are free once
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.5);
+  game::GameplayHudHandler* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud);
+  ASSERT_TRUE(hud->freeMagnetBtn->activeInHierarchy());
+  ASSERT_TRUE(hud->freestrengthBtn->activeInHierarchy());
+  for (auto* offer : {&hud->freeMagnetBtn, &hud->freestrengthBtn}) {
+    Tap(CentreOf(offer->get()));
+    StepSeconds(0.2);
+    EXPECT_FALSE((*offer)->activeInHierarchy()) << (*offer)->name() << " could not be pressed";
+  }
+}
