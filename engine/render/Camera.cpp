@@ -19,9 +19,12 @@ void Camera::SetReservedBottom(int pixels) { g_reserved = std::max(0, pixels); }
 int Camera::reservedBottom() { return static_cast<int>(ViewBottom()); }
 
 Camera* Camera::main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+  // Asked for by every name label every frame: a walk over the cameras only.
+  Camera* found = nullptr;
+  Engine::Current().ForEachObjectOfType<Camera>([&](Camera* c) {
+    if (!found && c->enabled() && c->gameObject().CompareTag("MainCamera")) found = c;
+  });
+  return found;
 }
 
 void Camera::SetScreenSize(int width, int height) {
