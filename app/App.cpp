@@ -75,6 +75,8 @@ App::App(Options options) : options_(std::move(options)) {
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
   // The game's dates run on from --now with the game's own clock, so a headless run repeats.
+  // A recording keeps the date it started on, so its replay pays the same daily rewards.
+  if (!options_.recordFile.empty() && !options_.now) options_.now = engine::DateTime::Now();
   if (options_.now) engine::DateTime::SetNowFrom(*options_.now, &clock_);
   engine::PhysicsWorld::Install(*engine_);
   engine::TweenRunner::Install(*engine_);
@@ -99,6 +101,7 @@ std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {
   std::vector<std::pair<std::string, std::string>> out{{"ads", options_.adsPolicy}};
   if (!options_.device.empty()) out.emplace_back("device", options_.device);
   if (options_.level) out.emplace_back("level", std::to_string(*options_.level));
+  if (options_.now) out.emplace_back("now", options_.now->ToRoundTrip());
   return out;
 }
 
@@ -106,6 +109,9 @@ void App::ApplyRecordedSettings() {
   for (const auto& [name, value] : replay_->settings()) {
     if (name == "ads") {
       options_.adsPolicy = value;
+    } else if (name == "now") {
+      options_.now = engine::DateTime::ParseIso8601(value);
+      if (!options_.now) Log::Error(options_.replayFile + ": start time '" + value + "' is not a date; replaying on today's");
     } else if (name == "device") {
       options_.device = value;
       if (!engine::Device::ApplyProfile(value))
