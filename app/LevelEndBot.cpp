@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/levelend/ComboRewardHandler.h"
 #include "game/levelend/LevelPassedPopUpHandler.h"
+#include "game/player/GenericVariables.h"
 #include "game/rewards/ChestRoomPopUpHandler.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -17,7 +18,8 @@ constexpr int kPointerId = 0;
 constexpr double kTapEvery = 1.0 / 3;   // seconds between taps, like a player reading the panel
 constexpr double kVideoPatience = 15;   // seconds to wait for a video's reward before declining
 constexpr double kSweepPatience = 4;    // seconds to wait for the pointer to reach the best band
-constexpr float kPastPickup = 1.0f;    // metres beyond a pickup, towards the goal
+constexpr float kPastPickup = 1.0f;     // metres beyond a pickup, towards the goal
+constexpr int kFailuresBeforeSkip = 2;  // a level lost this often in a row is skipped for a video
 
 bool Open(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
 
@@ -103,12 +105,19 @@ bool LevelEndBot::Tick(double dt) {
 }
 
 bool LevelEndBot::LevelFailed(engine::GameObject* panel) {
+  const bool fresh = offer_.panel.get() != panel;
   Offer& o = Track(panel);
+  if (fresh) {
+    int level = game::GenericVariables::getLevelNumber();
+    failures_ = level == failedLevel_ ? failures_ + 1 : 1;
+    failedLevel_ = level;
+  }
   if (!Due(o)) return true;
-  if (VideosPay() && !o.asked && Tap(panel, "SkipButton")) {
+  // A level lost once is retried; lost again, it is skipped for a video when videos pay.
+  if (VideosPay() && failures_ >= kFailuresBeforeSkip && !o.asked && Tap(panel, "SkipButton")) {
     o.asked = true;
     engine::Log::Info("Autoplay: skipping the level for a video");
-  } else if (!VideosPay() || o.seconds > kVideoPatience) {
+  } else if (!VideosPay() || failures_ < kFailuresBeforeSkip || o.seconds > kVideoPatience) {
     Tap(panel, "RetryButton");
   }
   return true;

@@ -38,6 +38,8 @@ class LevelEndBot {
   bool VideosPay() const;
 
   Offer offer_;
+  int failedLevel_ = -1;  // the level last lost, and how often in a row
+  int failures_ = 0;
 };
 
 }  // namespace app

@@ -115,11 +115,14 @@ void LevelPassedPopUpHandler::EnableChestRoomPanel() { StartCoroutine(delayEnabl
 engine::Coroutine LevelPassedPopUpHandler::delayEnablingLevelEndRewadPanel() {
   co_await engine::WaitForSecondsRealtime(kHandOverWait);
   EnableDisableLevelPasssedCanvas(false);
+  // The football reward covers this pop-up; its native banner would cover the reward's buttons.
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->HideBannerAd(BannerAdTypes::NATIVE);
   if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->LevelEndRewardPopUpEnableDisable(true);
 }
 
 engine::Coroutine LevelPassedPopUpHandler::delayEnablingChestRoom() {
   co_await engine::WaitForSecondsRealtime(kHandOverWait);
+  if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->HideBannerAd(BannerAdTypes::NATIVE);
   if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->ChestRoomPopUpEnableDisable(true);
 }
 

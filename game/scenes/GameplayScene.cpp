@@ -37,6 +37,7 @@
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -265,6 +266,7 @@ GameObject* BuildPopUps(const GameContent& content) {
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
       engine::MakeImage(panel, "Hand", UILayout::Centered({160, 160}, {0, -420}), "hand", {1, 1, 1, 0.9f})->raycastTarget = false;
     }
+    BuildWayOut(panel, entry);
     panel->SetActive(entry.activeAtStart);
     *field = panel;
   }
@@ -300,6 +302,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* joystickCanvas = nullptr;
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
+  WirePopUpPanels(content);
 
   GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
   GameObject* ball = BuildBall(t, content.footballs);

@@ -158,7 +158,9 @@ void WireLevelFailed() {
   if (!panel) return;
   auto* h = panel->AddComponent<LevelFailedHandler>();
   h->retryBtn = Button(panel, "RetryButton", SideButton(false), "Retry", h, &LevelFailedHandler::OnClickRetryButton, false);
-  h->skipBtn = Button(panel, "SkipButton", SideButton(true), "Skip (video)", h, &LevelFailedHandler::OnClickSkipButton, true);
+  // Skip sits above Retry, clear of the native banner's slot in the lower half.
+  h->skipBtn = Button(panel, "SkipButton", UILayout::Stretch({0.3f, 0.71f}, {0.7f, 0.79f}), "Skip Level (video)", h,
+                      &LevelFailedHandler::OnClickSkipButton, true);
 }
 
 template <class H>
