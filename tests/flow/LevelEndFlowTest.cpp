@@ -14,7 +14,9 @@
 #include "game/rewards/ChestRoomPopUpHandler.h"
 #include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/ui/PopUpsHandler.h"
+#include "game/rewards/LevelEndRewardOffer.h"
 #include "tests/flow/FlowFixture.h"
+#include "tests/support/StoreFixture.h"
 
 using flow::Flow;
 using game::GenericVariables;
@@ -318,4 +320,27 @@ TEST_F(LevelEnd, GiftPausesPlayAndOffersNothingWhenNoChestFootballIsLeft) {
   ASSERT_TRUE(Tap(Reg()._claimGiftPopUp, "NoThanksButton"));
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(GenericVariables::getCurSelectedBall(), ball);
+}
+
+namespace {
+class Offer : public testing_support::StoreFixture {};
+}  // namespace
+
+// A damaged slot number starts the walk again from the first slot instead of freezing the offer.
+TEST_F(Offer, ASlotNumberOutOfRangeStartsAgainFromTheFirstSlot) {
+  for (int stored : {0, -3, 17, 400}) {
+    SCOPED_TRACE(stored);
+    store->SetInt("_gameOverRewardNumber", stored);
+    store->SetString("_gameOverRewardClaim1", "Claimed");
+    game::LevelEndRewardOffer offer;
+    offer.SelectRewardToOffer();
+    EXPECT_EQ(offer.rewardFootballIndex, 19);  // slot 1 is claimed: slot 2's football
+    EXPECT_EQ(GenericVariables::getGameOverRewardNumber(), 2);
+    EXPECT_EQ(GenericVariables::getLevelEndRewardedFootballIndex(), 19);
+  }
+  // Slot 16 means every slot is done: it stays.
+  store->SetInt("_gameOverRewardNumber", 16);
+  game::LevelEndRewardOffer done;
+  done.SelectRewardToOffer();
+  EXPECT_EQ(GenericVariables::getGameOverRewardNumber(), 16);
 }
