@@ -10,11 +10,21 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "game/content/AdsContent.h"
+#include "game/content/DailyRewardContent.h"
+#include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
 
 namespace game {
+
+// The close button the pop-up builder puts on a panel.
+struct CloseSpec {
+  std::string text = "Close";
+  engine::Vec2 anchor{1, 1};
+  engine::Vec2 position{-30, -180};  // below the header bar
+  engine::Vec2 size{220, 110};
+};
 
 struct PanelSpec {
   std::string field;  // the registry field it fills, e.g. "_levelFailedPopUp"
@@ -22,6 +32,10 @@ struct PanelSpec {
   engine::Color color;
   bool activeAtStart = false;
   bool blocksInput = true;  // a hint drawn over play lets presses through
+  // How the player leaves it: "close" (a close button from `close`), "button" (a button of the
+  // panel's own, wired in code), "self" (it goes by itself) or "through" (presses go through).
+  std::string wayOut = "close";
+  CloseSpec close;
 };
 
 struct UiContent {
@@ -49,6 +63,8 @@ struct GameContent {
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
   UiContent ui;
+  DailyRewardContent dailyReward;
+  SmallPopUpsContent smallPopUps;
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
