@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
+#include "game/ads/AdController.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levelend/ComboRewardHandler.h"
 #include "game/levelend/LevelPassedPopUpHandler.h"
@@ -44,7 +45,11 @@ bool LevelEndBot::PickupSpot(engine::Vec3& spot) {
   return false;
 }
 
-bool LevelEndBot::VideosPay() const { return engine::AdService::Policy() == engine::AdPolicy::Fill; }
+// Offline no video comes whatever the policy: asking again after each no-connection notice
+// would loop for ever.
+bool LevelEndBot::VideosPay() const {
+  return engine::AdService::Policy() == engine::AdPolicy::Fill && game::AdController::IsInternetAvailable();
+}
 
 LevelEndBot::Offer& LevelEndBot::Track(engine::GameObject* panel) {
   if (offer_.panel.get() != panel) offer_ = Offer{panel, false, 0, kTapEvery};
