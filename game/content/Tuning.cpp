@@ -143,6 +143,9 @@ bool Tuning::Read(const JsonNode& r) {
   looks.billboard = lk.ColorAt("billboard", looks.billboard);
   looks.billboardStripe = lk.ColorAt("billboardStripe", looks.billboardStripe);
   looks.pitchStripes = lk.Int("pitchStripes", 1, 64, looks.pitchStripes);
+  looks.fan = lk.ColorAt("fan", looks.fan);
+  looks.follower = lk.ColorAt("follower", looks.follower);
+  looks.followerRadius = lk.Float("followerRadius_m", 0.05f, 5.0f, looks.followerRadius);
   ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
   ReadParticle(r["particles"]["enemyHit"], enemyHitParticle);
   levelPassedParticlePosition = r["particles"].Vec3At("levelPassedPosition_m", levelPassedParticlePosition);

@@ -73,6 +73,8 @@ struct Tuning {
     engine::Color ball{1, 1, 1, 1}, ballPatches{0.08f, 0.08f, 0.08f, 1};
     engine::Color coin{1, 0.8f, 0.1f, 1}, key{0.95f, 0.75f, 0.2f, 1}, gift{0.85f, 0.2f, 0.2f, 1}, giftRibbon{1, 0.85f, 0.3f, 1};
     engine::Color billboard{0.1f, 0.3f, 0.8f, 1}, billboardStripe{0.95f, 0.95f, 0.95f, 1};
+    engine::Color fan{0.7f, 0.9f, 1, 0.3f}, follower{1, 1, 1, 0.5f};
+    float followerRadius = 0.45f;
     int pitchStripes = 10;
   } looks;
   struct Pickups {

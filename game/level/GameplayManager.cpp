@@ -23,6 +23,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
+#include "game/props/ObjectsWorldTransformHandler.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/PopUpsHandler.h"
@@ -152,6 +153,9 @@ engine::Coroutine GameplayManager::PlaceBallLater() {
     _ballObject->transform().SetPosition(getBallPosition());
   else
     Log::Error("The level has no ball marker; the ball stays where it is");
+  if (selectedLevelObject)
+    for (auto* follower : selectedLevelObject->GetComponentsInChildren<ObjectsWorldTransformHandler>())
+      follower->_ball = _ballObject;
 }
 
 void GameplayManager::InitilizeEverything() {
@@ -202,8 +206,17 @@ void GameplayManager::CheckGKLevel() {
     return;
   }
   _gkObject->SetActive(true);
-  if (auto* keeper = _gkObject->GetComponent<EnemyController>())
-    keeper->SetEnemyName(goalkeeperNames[static_cast<std::size_t>(engine::Random::Range(0, 10))]);
+  auto* keeper = _gkObject->GetComponent<EnemyController>();
+  if (!keeper) return;
+  keeper->SetEnemyName(goalkeeperNames[static_cast<std::size_t>(engine::Random::Range(0, 10))]);
+  if (_levelSetter && _levelSetter->keeperPhase && keeper->_gkLeftPoint && keeper->_gkRightPoint) {
+    // Somewhere along his patrol, heading either way, so no two kick-offs find him alike.
+    Vec3 at = _gkObject->transform().position();
+    float left = keeper->_gkLeftPoint->transform().position().x, right = keeper->_gkRightPoint->transform().position().x;
+    at.x = engine::Random::Range(std::min(left, right), std::max(left, right));
+    _gkObject->transform().SetPosition(at);
+    keeper->_rightCheck = engine::Random::Range(0, 2) == 1;
+  }
 }
 
 void GameplayManager::InstantiateKey() {
@@ -237,7 +250,7 @@ void GameplayManager::InstantiateEnemies() {
       auto* ec = enemy->GetComponent<EnemyController>();
       if (big) {
         if (ec && ec->_enemyChildObject) ec->_enemyChildObject->transform().SetLocalScale(Vec3(kBigDefenderScale));
-        if (ec) ec->SetEnemySpeed(_enemySpeed);
+        if (ec) ec->SetEnemySpeed(LevelEnemySpeed());
       }
       SetEnemyName(enemy);
       AssignEnemiesSpawnToList(enemy);
@@ -261,7 +274,7 @@ void GameplayManager::InstantiateEnemies() {
   for (std::size_t i = 0; i < enemyPositionList.size(); ++i) {
     GameObject* enemy = SpawnDefenderAt(i);
     if (!enemy) continue;
-    if (auto* ec = enemy->GetComponent<EnemyController>()) ec->SetEnemySpeed(_enemySpeed);
+    if (auto* ec = enemy->GetComponent<EnemyController>()) ec->SetEnemySpeed(LevelEnemySpeed());
     SetEnemyName(enemy);
     AssignEnemiesSpawnToList(enemy);
     Log::Info("Players Poisition " + std::to_string(i) + " " + FormatPosition(enemyPositionList[i]->transform().position()));
@@ -295,10 +308,27 @@ void GameplayManager::InstantiateCoins() {
 
 // --- enemies ----------------------------------------------------------------------------------
 
+float GameplayManager::LevelEnemySpeed() const {
+  return _levelSetter && _levelSetter->enemySpeed > 0 ? _levelSetter->enemySpeed : _enemySpeed;
+}
+
 void GameplayManager::EnableEnemies() {
-  for (auto& e : _enemiesSpawn)
-    if (e)
-      if (auto* ec = e->GetComponent<EnemyController>()) ec->EnemyPlayMode(true);
+  engine::Vec2 delay = _levelSetter ? _levelSetter->reactionDelay : engine::Vec2(0);
+  for (auto& e : _enemiesSpawn) {
+    if (!e) continue;
+    auto* ec = e->GetComponent<EnemyController>();
+    if (!ec) continue;
+    if (delay.y > 0)
+      StartCoroutine(EnableEnemyLater(e, engine::Random::Range(delay.x, delay.y)));
+    else
+      ec->EnemyPlayMode(true);
+  }
+}
+
+engine::Coroutine GameplayManager::EnableEnemyLater(engine::Ref<GameObject> enemy, float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  if (!enemy || _levelPassedCheck || _levelFailCheck) co_return;
+  if (auto* ec = enemy->GetComponent<EnemyController>()) ec->EnemyPlayMode(true);
 }
 
 void GameplayManager::StopEnemies() {

@@ -154,6 +154,8 @@ class GameplayManager : public engine::Component {
   engine::Coroutine OpenLevelFailedLater();
   engine::Coroutine CloseMenuLater();
   engine::Coroutine ShowBillboardLater();
+  engine::Coroutine EnableEnemyLater(engine::Ref<engine::GameObject> enemy, float seconds);
+  float LevelEnemySpeed() const;
   void CheckGKLevel();
   void InstantiateKey();
   void InstantiateGift();

@@ -2,6 +2,15 @@
 
 namespace testing_support {
 
+namespace {
+// One copy per test program: every harness of a run then names the same content folder.
+std::string FixtureContentDir() {
+  static TempDir dir;
+  static const std::string content = CopyFixtureContent(dir);
+  return content;
+}
+}  // namespace
+
 GameHarness::GameHarness(HarnessOptions options) {
   engine::Log::SetEcho(false);
   app::Options o;
@@ -10,7 +19,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   o.autoplay = options.autoplay;
   o.recordFile = options.recordFile;
   o.replayFile = options.replayFile;
-  o.contentDir = options.contentDir;
+  o.contentDir = options.contentDir.empty() ? FixtureContentDir() : options.contentDir;
   o.seed = options.seed;
   app_ = std::make_unique<app::App>(o);
   if (options.start) app_->Start();

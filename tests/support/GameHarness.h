@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct HarnessOptions {
-  std::string contentDir;  // empty: the project's content
+  std::string contentDir;  // empty: the project's content with the fixture levels
   std::uint64_t seed = 1;
   bool start = true;  // load the first scene right away
   bool autoplay = false;
