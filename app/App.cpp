@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,6 +39,27 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 void OnSignal(int) { g_quitSignal = 1; }
 
 std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Store::DefaultDataDir() : o.dataDir; }
+
+// The full log of a run goes to this file in the data folder; past this size it starts again,
+// keeping the previous part beside it.
+constexpr const char* kRunLogName = "kickabout.log";
+constexpr std::uintmax_t kRunLogMaxBytes = 4u << 20;
+
+// Quiet console for one run: errors on stderr, the whole log in the data folder's run log.
+struct ConsoleManners {
+  explicit ConsoleManners(const Options& o) {
+    if (!o.verbose) Log::SetEchoErrorsOnly(true);
+    std::string dir = DataDirOf(o);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!Log::SetRunLog(dir + "/" + kRunLogName, kRunLogMaxBytes))
+      Log::Error("The log file " + dir + "/" + kRunLogName + " cannot be written; the log goes to stderr only");
+  }
+  ~ConsoleManners() {
+    Log::SetRunLog("", 0);
+    Log::SetEchoErrorsOnly(false);
+  }
+};
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
@@ -242,6 +264,9 @@ void App::WatchLevelOutcome() {
                 gm->_levelPassedCheck ? "passed" : "failed", engine_->time() - levelStartedAt_);
   std::puts(line);
   std::fflush(stdout);
+  Log::Info(line);
+  // The console shows one line per level: on stderr too, unless both streams are the same terminal.
+  if (!(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) && !options_.verbose) std::fprintf(stderr, "%s\n", line);
 }
 
 void App::Screenshot(const std::string& cause) {
@@ -371,6 +396,7 @@ int Main(int argc, const char* const* argv) {
     for (const std::string& line : engine::Analytics::OutboxLines(DataDirOf(options))) std::puts(line.c_str());
     return 0;
   }
+  ConsoleManners console(options);
   App app(std::move(options));
   return app.Run();
 }

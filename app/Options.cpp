@@ -42,6 +42,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   cli.add_option("--content", o.contentDir, "Content folder (default: the project's content/)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_flag("--verbose", o.verbose, "Every log line on stderr (default: errors and one line per level)");
   cli.add_option("--seed", o.seed, "Random seed");
   cli.add_option("--device", o.device, "Device profile: lowend, offline, default");
   int level = 0;

@@ -12,7 +12,8 @@ struct Options {
   std::optional<double> seconds;       // stop after this much game time
   std::string dataDir;                 // store location; empty: the user's data folder
   std::string contentDir;              // empty: the project's content folder
-  std::string logFile;
+  std::string logFile;                 // also append the log here
+  bool verbose = false;                // every log line to stderr, not only errors and progress
   std::uint64_t seed = 1;
   std::string device;  // a device profile, e.g. "lowend"
   std::optional<int> level;  // stored level index to start at
