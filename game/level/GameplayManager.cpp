@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label3D.h"
@@ -596,6 +597,7 @@ void GameplayManager::BuildNavMesh() {
   for (engine::MeshFilter* mf : engine::FindObjectsOfType<engine::MeshFilter>()) {
     if (!mf->hasGeometry() || mf->GetComponent<engine::Label3D>()) continue;
     if (mf->gameObject().GetComponentInParent<engine::Rigidbody>()) continue;
+    if (auto* c = mf->GetComponent<engine::Collider>(); c && c->isTrigger()) continue;  // air, like a fan's
     sources.push_back({*mf->mesh, mf->transform().localToWorldMatrix()});
   }
   auto data = engine::NavMeshBuilder::Build(sources, navMeshSettings);
