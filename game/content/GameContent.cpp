@@ -71,6 +71,15 @@ void LoadUi(GameContent& c) {
     if (std::find(names.begin(), names.end(), s.field) == names.end()) p["field"].Fail("a panel field of the pop-up registry");
     ui.panels.push_back(std::move(s));
   }
+  JsonNode buttons = root["buttons"];
+  for (const std::string& name : buttons.Keys()) {
+    JsonNode b = buttons.Object(name);
+    ButtonLook look;
+    look.icon = b.String("icon", "");
+    look.hasLabel = b.Has("label");
+    look.label = b.String("label", "");
+    ui.buttons[name] = std::move(look);
+  }
   if (!file->ok()) {
     Log::Error("UI content skipped: " + file->name());
     c.skippedFiles.push_back(file->name());

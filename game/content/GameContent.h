@@ -23,12 +23,20 @@ struct PanelSpec {
   bool blocksInput = true;  // a hint drawn over play lets presses through
 };
 
+// How one button looks, by its object's name: a drawn icon and, where set, its word.
+struct ButtonLook {
+  std::string icon;
+  bool hasLabel = false;
+  std::string label;
+};
+
 struct UiContent {
   engine::Vec2 referenceResolution{1080, 1920};
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
   engine::Color coinColor{1.0f, 0.8f, 0.1f, 1.0f};
   engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
   std::vector<PanelSpec> panels;
+  std::map<std::string, ButtonLook> buttons;
 };
 
 struct SoundContent {

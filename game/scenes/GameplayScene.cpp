@@ -37,6 +37,7 @@
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/ui/ButtonLooks.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -380,6 +381,7 @@ void BuildGameplayScene(const GameContent& content) {
   gm->goalMouthMarker = mouth;
   gm->goalMouthOffset = t.goalMouth.offset;
   gm->goalMouthSize = {t.goal.width, t.goal.height};
+  ButtonLooks::Apply(content.ui);
 }
 
 void RegisterGameScenes(engine::Engine& engine, const GameContent& content) {

@@ -10,6 +10,7 @@
 #include "engine/json/ContentFile.h"
 #include "engine/json/ListContentFiles.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/uidraw/UIRenderer.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "game/content/GameContent.h"
 #include "tests/support/StoreFixture.h"
@@ -202,4 +203,11 @@ TEST_F(Content, AFanOrJitterWithBadValuesIsNamedAndTheLevelSkipped) {
   EXPECT_EQ(c.skippedFiles.size(), 2u);
   EXPECT_TRUE(log.ContainsPart("001_coin_trail.json: $.jitter.reactionDelay_s: expected a range [min, max]"));
   EXPECT_TRUE(log.ContainsPart("003_keepers_day.json: $.props.fans[0].size: expected positive sizes"));
+}
+
+TEST_F(Content, EveryButtonIconNamedInTheUiIsOneTheRendererDraws) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  ASSERT_FALSE(c.ui.buttons.empty());
+  for (const auto& [name, look] : c.ui.buttons)
+    if (!look.icon.empty()) EXPECT_TRUE(engine::UIRenderer::HasIcon(look.icon)) << name << ": " << look.icon;
 }
