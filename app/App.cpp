@@ -26,6 +26,7 @@
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdController.h"
 #include "game/ads/InGameAdPlacementService.h"
+#include "game/hud/PauseOverlay.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/scenes/GameplayScene.h"
@@ -153,10 +154,12 @@ bool App::OpenWindow() {
     pausedTimeScale_ = engine_->timeScale();
     engine_->SetTimeScale(0);
     if (audio_) audio_->SetPaused(true);
+    game::PauseOverlay::SetPaused(true);
   };
   window_->onFocusGained = [this] {
     engine_->SetTimeScale(pausedTimeScale_);
     if (audio_) audio_->SetPaused(false);
+    game::PauseOverlay::SetPaused(false);
   };
   return true;
 }

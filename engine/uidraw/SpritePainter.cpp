@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/ui/Image.h"
+#include "engine/uidraw/internal/IconPainter.h"
 
 namespace engine {
 
@@ -176,6 +177,7 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const Box& 
     case S::Gift: Gift(dl, b, body, tint); break;
     case S::Football: Football(dl, b, body, tint); break;
     case S::Flag: Flag(dl, b, flag, Mul(colour, tint)); break;
+    case S::Icon: break;  // drawn before any fill
   }
 }
 
@@ -232,6 +234,7 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "joystick_background") return Shape::JoystickBase;
   if (sprite == "joystick_handle" || sprite == "circle" || sprite == "zone_on") return Shape::Circle;
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
+  if (sprite.rfind("icon_", 0) == 0 && IconPainter::Has(sprite.substr(5))) return Shape::Icon;
   return Shape::RoundedRect;
 }
 
@@ -242,6 +245,11 @@ void SpritePainter::Draw(ImDrawList& dl, const Image& image, ImVec2 min, ImVec2 
   if (!(amount > 0)) return;
 
   Box b{min, max};
+  if (shape == Shape::Icon) {
+    const Color ink = Mul(image.color, tint);
+    IconPainter::Draw(dl, image.sprite.substr(5), min, max, U32(ink));
+    return;
+  }
   if (shape == Shape::Flag && image.preserveAspect) b = Fit(b, 1.5f);
   const Color colour = image.color;
   const Color body = Mul(IsWhite(colour) ? WithAlpha(Natural(shape), colour.a) : colour, tint);

@@ -71,6 +71,13 @@ void LoadUi(GameContent& c) {
     if (std::find(names.begin(), names.end(), s.field) == names.end()) p["field"].Fail("a panel field of the pop-up registry");
     ui.panels.push_back(std::move(s));
   }
+  JsonNode goal = root["goalBanner"];
+  ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
+  ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
+  ui.goalBannerSeconds = goal.Float("seconds_s", 0.1f, 10.0f, static_cast<float>(ui.goalBannerSeconds));
+  JsonNode pause = root["pause"];
+  ui.pauseDimColor = pause.ColorAt("dim", ui.pauseDimColor);
+  ui.pauseSignColor = pause.ColorAt("sign", ui.pauseSignColor);
   JsonNode buttons = root["buttons"];
   for (const std::string& name : buttons.Keys()) {
     JsonNode b = buttons.Object(name);

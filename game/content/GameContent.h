@@ -37,6 +37,9 @@ struct UiContent {
   engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
   std::vector<PanelSpec> panels;
   std::map<std::string, ButtonLook> buttons;
+  engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
+  double goalBannerSeconds = 1.0;
+  engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
 };
 
 struct SoundContent {

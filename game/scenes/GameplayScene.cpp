@@ -37,6 +37,8 @@
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/hud/GoalBanner.h"
+#include "game/hud/PauseOverlay.h"
 #include "game/ui/ButtonLooks.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -52,6 +54,8 @@ constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
 constexpr int kHeaderSortOrder = 20;
 constexpr int kCoinFlightSortOrder = 30;
+constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
+constexpr int kPauseSortOrder = 90;      // over everything
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
 
@@ -381,6 +385,8 @@ void BuildGameplayScene(const GameContent& content) {
   gm->goalMouthMarker = mouth;
   gm->goalMouthOffset = t.goalMouth.offset;
   gm->goalMouthSize = {t.goal.width, t.goal.height};
+  GoalBanner::Build(content.ui, kGoalBannerSortOrder);
+  PauseOverlay::Build(content.ui, kPauseSortOrder);
   ButtonLooks::Apply(content.ui);
 }
 
