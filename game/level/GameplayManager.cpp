@@ -251,6 +251,13 @@ void GameplayManager::InstantiateEnemies() {
       auto* ec = enemy->GetComponent<EnemyController>();
       if (big) {
         if (ec && ec->_enemyChildObject) ec->_enemyChildObject->transform().SetLocalScale(Vec3(kBigDefenderScale));
+        // His name rides above his own head, not at a normal player's height.
+        if (ec)
+          if (GameObject* text = ec->getTextBody())
+            if (auto* follow = text->GetComponent<EnemytextNameLookAt>()) {
+              follow->yThreshold *= kBigDefenderScale;
+              text->transform().SetPosition(enemy->transform().position() + Vec3(0, follow->yThreshold, 0));
+            }
         if (ec) ec->SetEnemySpeed(LevelEnemySpeed());
       }
       SetEnemyName(enemy);
