@@ -41,6 +41,16 @@ void LoadLevels(GameContent& c) {
         index->root()["levelZonesNumber"].Fail("level counts of at least 1");
         break;
       }
+    for (const JsonNode& z : index->root()["zones"].Items()) {
+      auto kit = [](const JsonNode& k, Kit out) {
+        out.shirt = k.ColorAt("shirt");
+        out.shorts = k.ColorAt("shorts");
+        out.socks = k.ColorAt("socks");
+        out.gloves = k.ColorAt("gloves", out.gloves);
+        return out;
+      };
+      c.zoneKits.push_back({kit(z.Object("kit"), Kit{}), kit(z.Object("keeperKit"), Kit{})});
+    }
     if (!index->ok()) c.skippedFiles.push_back(index->name());
   } else {
     c.skippedFiles.push_back(c.dir + "/levels.json");

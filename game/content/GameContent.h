@@ -12,6 +12,7 @@
 #include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
+#include "game/opponents/KitPainter.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ struct GameContent {
   std::string dir;
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
+  std::vector<ZoneKits> zoneKits;     // per zone index; may be shorter (the last one goes on)
   UiContent ui;
   Tuning tuning;
   SoundContent sounds;

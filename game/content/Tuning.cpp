@@ -68,6 +68,7 @@ bool Tuning::Read(const JsonNode& r) {
   enemy.radius = e.Float("radius_m", 0.05f, 3.0f, enemy.radius);
   enemy.height = e.Float("height_m", 0.2f, 5.0f, enemy.height);
   enemy.labelHeight = e.Float("labelHeight_m", 0.0f, 10.0f, enemy.labelHeight);
+  enemy.skinColor = e.ColorAt("skinColor", enemy.skinColor);
   enemy.labelSize = e.Float("labelSize_m", 0.05f, 5.0f, enemy.labelSize);
   enemy.labelMaxScreenHeight = e.Float("labelMaxScreenHeight", 0.0f, 1.0f, enemy.labelMaxScreenHeight);
   enemy.labelFadeNear = e.Float("labelFadeNear_m", 0.0f, 100.0f, enemy.labelFadeNear);

@@ -49,6 +49,7 @@ struct Tuning {
   struct Enemy {
     float speed = 3.5f;  // the enemy-speed control's value
     float acceleration = 8.0f, radius = 0.35f, height = 1.8f, labelHeight = 2.2f;
+    engine::Color skinColor{0.87f, 0.68f, 0.52f, 1};
     float labelSize = 1.0f, labelMaxScreenHeight = 0.05f, labelFadeNear = 2.5f, labelFadeFar = 6.0f;
     engine::Color bodyColor{0.8f, 0.15f, 0.15f, 1};
     engine::Color goalkeeperColor{0.95f, 0.8f, 0.1f, 1};

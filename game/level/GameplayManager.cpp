@@ -210,6 +210,7 @@ void GameplayManager::CheckGKLevel() {
   auto* keeper = _gkObject->GetComponent<EnemyController>();
   if (!keeper) return;
   keeper->SetEnemyName(goalkeeperNames[static_cast<std::size_t>(engine::Random::Range(0, 10))]);
+  DressInZoneKit(_gkObject.get(), true);
   if (_levelSetter && _levelSetter->keeperPhase && keeper->_gkLeftPoint && keeper->_gkRightPoint) {
     // Somewhere along his patrol, heading either way, so no two kick-offs find him alike.
     Vec3 at = _gkObject->transform().position();
@@ -261,6 +262,7 @@ void GameplayManager::InstantiateEnemies() {
         if (ec) ec->SetEnemySpeed(LevelEnemySpeed());
       }
       SetEnemyName(enemy);
+      DressInZoneKit(enemy, false);
       AssignEnemiesSpawnToList(enemy);
     }
     enemyPositionList.erase(enemyPositionList.begin() + static_cast<std::ptrdiff_t>(at));
@@ -284,6 +286,7 @@ void GameplayManager::InstantiateEnemies() {
     if (!enemy) continue;
     if (auto* ec = enemy->GetComponent<EnemyController>()) ec->SetEnemySpeed(LevelEnemySpeed());
     SetEnemyName(enemy);
+    DressInZoneKit(enemy, false);
     AssignEnemiesSpawnToList(enemy);
     Log::Info("Players Poisition " + std::to_string(i) + " " + FormatPosition(enemyPositionList[i]->transform().position()));
   }
@@ -315,6 +318,16 @@ void GameplayManager::InstantiateCoins() {
 }
 
 // --- enemies ----------------------------------------------------------------------------------
+
+void GameplayManager::DressInZoneKit(GameObject* player, bool keeper) const {
+  if (!player || zoneKits.empty()) return;
+  // The zone of this level, from the zone table; past its end the last zone's kit goes on.
+  std::size_t zone = 0;
+  int first = 0;
+  while (zone < levelZonesNumber.size() && levelNum >= first + levelZonesNumber[zone]) first += levelZonesNumber[zone++];
+  const ZoneKits& kits = zoneKits[std::min(zone, zoneKits.size() - 1)];
+  KitPainter::Dress(*player, keeper ? kits.keeper : kits.defenders, skinColor);
+}
 
 float GameplayManager::LevelEnemySpeed() const {
   return _levelSetter && _levelSetter->enemySpeed > 0 ? _levelSetter->enemySpeed : _enemySpeed;

@@ -361,6 +361,8 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_shootEmojiMat = t.shootEmoji;
   gm->_enemySpeed = t.enemy.speed;
   gm->levelZonesNumber = content.levelZonesNumber;
+  gm->zoneKits = content.zoneKits;
+  gm->skinColor = t.enemy.skinColor;
   for (const LevelTemplate& level : content.levels) {
     gm->levelsTemplate.push_back(level.MakePrefab(t));
     gm->levelLightingNames.push_back(level.lighting);
