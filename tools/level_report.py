@@ -13,6 +13,7 @@ import concurrent.futures
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -53,7 +54,14 @@ def main():
     ap.add_argument("--only", default="", help="comma-separated level indices to play (default: all)")
     args = ap.parse_args()
 
-    binary = os.path.join(args.build, "app", "kickabout")
+    built = os.path.join(args.build, "app", "kickabout")
+    if not os.access(built, os.X_OK):
+        print(f"level report: no game binary at {built}; build it first (make build)", file=sys.stderr)
+        return 2
+    # Runs use a copy, so a rebuild meanwhile does not pull the binary from under them.
+    keep = tempfile.TemporaryDirectory(prefix="kickabout-levels-bin-")
+    binary = os.path.join(keep.name, "kickabout")
+    shutil.copy2(built, binary)
     levels = sorted(f for f in os.listdir(os.path.join(args.content, "levels")) if f.endswith(".json"))
     with open(os.path.join(args.content, "levels.json"), encoding="utf-8") as f:
         zones = json.load(f)["levelZonesNumber"]

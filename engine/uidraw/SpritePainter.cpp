@@ -178,6 +178,16 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const Box& 
     case S::Football: Football(dl, b, body, tint); break;
     case S::Flag: Flag(dl, b, flag, Mul(colour, tint)); break;
     case S::Icon: break;  // drawn before any fill
+    case S::Card: {
+      const float round = std::min(b.w(), b.h()) * 0.05f, frame = std::max(2.0f, std::min(b.w(), b.h()) * 0.012f);
+      dl.AddRectFilled({b.min.x + frame, b.min.y + frame * 2.5f}, {b.max.x + frame, b.max.y + frame * 2.5f},
+                       U32({0, 0, 0, 0.35f * body.a}), round);
+      dl.AddRectFilled(b.min, b.max, U32(body), round);
+      dl.AddRectFilled(b.min, {b.max.x, b.min.y + b.h() * 0.11f}, U32(Lighten(body, 0.12f)), round,
+                       ImDrawFlags_RoundCornersTop);
+      dl.AddRect(b.min, b.max, U32(Lighten(body, 0.45f)), round, 0, frame);
+      break;
+    }
   }
 }
 
@@ -235,6 +245,7 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "joystick_handle" || sprite == "circle" || sprite == "zone_on") return Shape::Circle;
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
   if (sprite.rfind("icon_", 0) == 0 && IconPainter::Has(sprite.substr(5))) return Shape::Icon;
+  if (sprite == "card") return Shape::Card;
   return Shape::RoundedRect;
 }
 

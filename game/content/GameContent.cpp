@@ -81,6 +81,7 @@ void LoadUi(GameContent& c) {
     if (std::find(names.begin(), names.end(), s.field) == names.end()) p["field"].Fail("a panel field of the pop-up registry");
     ui.panels.push_back(std::move(s));
   }
+  ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
   JsonNode goal = root["goalBanner"];
   ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
   ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);

@@ -41,6 +41,7 @@ struct UiContent {
   engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
   double goalBannerSeconds = 1.0;
   engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
+  engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
 };
 
 struct SoundContent {

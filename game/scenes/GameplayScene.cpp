@@ -286,7 +286,10 @@ GameObject* BuildPopUps(const GameContent& content) {
     if (!field) continue;  // content validation has already named it
     GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
     if (entry.blocksInput) {
-      engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), entry.title, 72);
+      // A framed card under the header bar, its heading in the card's top band.
+      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.14f}, {0.95f, 0.84f}), "card", ui.cardColor)->raycastTarget =
+          false;
+      engine::MakeLabel(panel, "Title", UILayout::Stretch({0.05f, 0.756f}, {0.95f, 0.84f}), entry.title, 72)->bold = true;
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
