@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/AdsContent.h"
 #include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
@@ -36,6 +37,10 @@ struct UiContent {
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
   engine::Color coinColor{1.0f, 0.8f, 0.1f, 1.0f};
   engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
+  float headerHeight = 150;  // reference units; panel titles sit below it
+  engine::Color zoneBadgeColor{0.98f, 0.8f, 0.15f, 1.0f};
+  engine::Color zoneTextColor{0.08f, 0.1f, 0.16f, 1.0f};
+  engine::Vec2 zoneMarkerSize{56, 56};  // one level of the zone in the zone bar
   std::vector<PanelSpec> panels;
   std::map<std::string, ButtonLook> buttons;
   engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
@@ -62,6 +67,7 @@ struct GameContent {
   SoundContent sounds;
   LightingLibrary lighting;
   engine::AnimationLibrary animations;
+  AdsContent ads;
   std::vector<std::string> skippedFiles;
 
   static GameContent Load(const std::string& dir);

@@ -19,8 +19,10 @@ GameHarness::GameHarness(HarnessOptions options) {
   o.autoplay = options.autoplay;
   o.recordFile = options.recordFile;
   o.replayFile = options.replayFile;
+  o.adsPolicy = options.adsPolicy;
   o.contentDir = options.contentDir.empty() ? FixtureContentDir() : options.contentDir;
   o.seed = options.seed;
+  o.remoteConfig = options.remoteConfig;
   app_ = std::make_unique<app::App>(o);
   if (options.start) app_->Start();
 }

@@ -16,7 +16,9 @@ struct HarnessOptions {
   bool start = true;  // load the first scene right away
   bool autoplay = false;
   std::string recordFile, replayFile;
+  std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness
+  std::string remoteConfig;  // --remote-config
 };
 
 class GameHarness {
