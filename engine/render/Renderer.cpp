@@ -552,7 +552,7 @@ struct Renderer::Impl {
       Color color = label->color;
       if (label->fadeFar > label->fadeNear)
         color.a *= Mathf::Clamp01((distance - label->fadeNear) / (label->fadeFar - label->fadeNear));
-      if (color.a <= 0.004f) continue;
+      if (color.a <= 0.004f) return;
       if (label->maxScreenHeight > 0 && distance > 1e-3f) {
         // A line's share of the screen height at this distance, kept under the cap.
         const float share = label->fontSize * scale.y / (2.0f * distance * tanHalfFov);

@@ -57,10 +57,12 @@ void CameraFollow::LateUpdate() {
   Vec3 desired = ball + back * distance + Vec3(0, height, 0);
   engine::Transform& cam = _cam->transform();
   Vec3 p = cam.position();
-  p += (desired - p) * engine::Mathf::Clamp01(camFollowSpeed * dt);
+  // A ball put somewhere new (a level's kick-off spot) is a cut, not a fly-over.
+  const bool cut = glm::length(desired - p) > snapDistance;
+  p = cut ? desired : p + (desired - p) * engine::Mathf::Clamp01(camFollowSpeed * dt);
   cam.SetPosition(p);
   Vec3 aim = (ball + goal) * 0.5f + Vec3(0, yOffset, 0);
-  lookPoint_ = aimed_ ? lookPoint_ + (aim - lookPoint_) * engine::Mathf::Clamp01(lookSpeed * dt) : aim;
+  lookPoint_ = aimed_ && !cut ? lookPoint_ + (aim - lookPoint_) * engine::Mathf::Clamp01(lookSpeed * dt) : aim;
   aimed_ = true;
   // Pitch limits: never steeper or flatter than allowed, and low enough to keep the ball in view.
   auto below = [&](const Vec3& at) {

@@ -24,6 +24,7 @@ class CameraFollow : public engine::Component {
   float turnSpeed = 3;                // how fast the line behind the ball turns, per second
   float lookSpeed = 6;                // how fast the aim follows, per second
   float goalNear = 4;                 // metres: nearer the goal the line holds
+  float snapDistance = 12;            // metres: a jump this far is a cut
   float ballKeep = 0.7f;              // the ball stays within this share of the half screen below the centre
   bool stopCameraFollow = false;
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "game/camera/CameraFollow.h"
 #include "game/hud/GoalBanner.h"
 #include "game/hud/PauseOverlay.h"
 #include "tests/flow/FlowFixture.h"
@@ -44,4 +48,32 @@ TEST_F(Flow, LosingTheWindowFocusShowsThePauseOverlayUntilItComesBack) {
   game::PauseOverlay::SetPaused(false);
   Step();
   EXPECT_FALSE(pause->overlay->activeSelf());
+}
+
+// While the bot plays a level the camera keeps a sane pitch and the ball on screen, above the
+// bottom strip.
+TEST_F(Flow, TheCameraKeepsASanePitchAndTheBallInView) {
+  testing_support::HarnessOptions o;
+  o.autoplay = true;
+  Start(o);
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(1.5);
+  auto* follow = game::CameraFollow::Instance.get();
+  ASSERT_TRUE(follow);
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_TRUE(cam);
+  int checked = 0;
+  for (int i = 0; i < 6 * 60 && !GM()->_levelPassedCheck && !GM()->_levelFailCheck; ++i) {
+    Step();
+    if (follow->stopCameraFollow) break;
+    engine::Vec3 f = cam->transform().forward();
+    float pitch = std::asin(-f.y) * engine::Mathf::Rad2Deg;
+    EXPECT_GE(pitch, follow->minPitch - 0.5f);
+    EXPECT_LE(pitch, follow->maxPitch + 0.5f);
+    engine::Vec3 s = cam->WorldToScreenPoint(GM()->football()->transform().position());
+    EXPECT_GT(s.z, 0);  // in front
+    EXPECT_GT(s.y, 0.1f * engine::Camera::pixelHeight()) << "frame " << i;  // above the bottom strip
+    ++checked;
+  }
+  EXPECT_GT(checked, 60);
 }
