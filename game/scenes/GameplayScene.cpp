@@ -41,6 +41,7 @@
 #include "game/hud/GoalBanner.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/ui/ButtonLooks.h"
+#include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -306,6 +307,7 @@ GameObject* BuildPopUps(const GameContent& content) {
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
       engine::MakeImage(panel, "Hand", UILayout::Centered({160, 160}, {0, -420}), "hand", {1, 1, 1, 0.9f})->raycastTarget = false;
     }
+    BuildWayOut(panel, entry);
     panel->SetActive(entry.activeAtStart);
     *field = panel;
   }
@@ -343,6 +345,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* joystickCanvas = nullptr;
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
+  WirePopUpPanels(content);
 
   GameObject* ball = BuildBall(t);
   auto* controller = ball->GetComponent<RollTheBallController>();
