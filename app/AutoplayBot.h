@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 
+#include "app/LevelEndBot.h"
 #include "engine/core/Ref.h"
 #include "game/level/GameplayManager.h"
 
@@ -63,6 +64,7 @@ class AutoplayBot {
   double claimedAt_ = -1;    // the daily reward was claimed this long after it opened
   engine::Ref<engine::GameObject> topPanel_;
   engine::Vec3 stuckCheck_{0};
+  LevelEndBot levelEnd_;  // the panels after a level and the reward pop-ups
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };
 

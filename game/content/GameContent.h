@@ -13,6 +13,8 @@
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
+#include "game/customization/FootballCatalogue.h"
+#include "game/levelend/LevelEndContent.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
 #include "game/opponents/KitPainter.h"
@@ -82,6 +84,8 @@ struct GameContent {
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  FootballCatalogue footballs;
+  LevelEndContent levelEnd;
   engine::AnimationLibrary animations;
   AdsContent ads;
   std::vector<std::string> skippedFiles;

@@ -24,14 +24,12 @@
 #include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/camera/CameraFollow.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/opponents/EnemyController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
 #include "game/level/GameplayManager.h"
-#include "game/levelend/ComboRewardHandler.h"
-#include "game/levelend/LevelEndRewardHandler.h"
-#include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/scenes/AdLayer.h"
@@ -41,6 +39,7 @@
 #include "game/hud/GoalBanner.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/ui/ButtonLooks.h"
+#include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -159,39 +158,8 @@ void WireRewardProgress(const GameContent& content) {
                         content.ui.coinColor);
 }
 
-void WireLevelFailed() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
-  if (!reg || !reg->_levelFailedPopUp) return;
-  GameObject* panel = reg->_levelFailedPopUp.get();
-  auto* handler = panel->AddComponent<LevelFailedHandler>();
-  engine::Ref<LevelFailedHandler> ref(handler);
-  handler->retryBtn = &engine::MakeButton(panel, "RetryButton", UILayout::Centered({520, 160}, {0, -200}), "Retry", [ref] {
-                         if (ref) ref->OnClickRetryButton();
-                       })->gameObject();
-}
 
-void WireLevelEndReward() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
-  if (!reg || !reg->_levelEndRewardPopUp) return;
-  GameObject* panel = reg->_levelEndRewardPopUp.get();
-  auto* handler = panel->AddComponent<LevelEndRewardHandler>();
-  engine::Ref<LevelEndRewardHandler> ref(handler);
-  handler->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered({360, 360}, {0, 150}), "football");
-  handler->noThanksBtn = &engine::MakeButton(panel, "NoThanksButton", UILayout::Centered({520, 140}, {0, -260}), "No Thanks", [ref] {
-                            if (ref) ref->OnClickNoThanksBtn();
-                          })->gameObject();
-}
 
-void WireComboReward() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
-  if (!reg || !reg->_comboRewardPopUp) return;
-  GameObject* panel = reg->_comboRewardPopUp.get();
-  auto* handler = panel->AddComponent<ComboRewardHandler>();
-  engine::Ref<ComboRewardHandler> ref(handler);
-  handler->continueButton = &engine::MakeButton(panel, "ContinueButton", UILayout::Centered({520, 140}, {0, -260}), "Continue", [ref] {
-                               if (ref) ref->OnClickContinueBtn();
-                             })->gameObject();
-}
 
 void WireLoadingCurtain(const GameContent& content) {
   PopUpsHandler* reg = PopUpsHandler::Instance.get();
@@ -339,15 +307,14 @@ void BuildGameplayScene(const GameContent& content) {
   BuildPopUps(content);
   WireLoadingCurtain(content);
   WireRewardProgress(content);
-  WireLevelFailed();
-  WireLevelEndReward();
-  WireComboReward();
+  WireLevelEndPanels(content);
   GameObject* joystickCanvas = nullptr;
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
   WirePopUpPanels(content);
 
-  GameObject* ball = BuildBall(t);
+  GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;
   GameObject* keeper = BuildGoalkeeper(t, content.animations);
