@@ -125,7 +125,11 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (k) engine::Input::InjectKey(*k, down);
+    // Editing keys reach text fields through the typed text.
+    if (down && key == engine::WindowKey::Backspace) engine::Input::InjectText("\b");
+    if (down && key == engine::WindowKey::Return) engine::Input::InjectText("\n");
   };
+  window_->onText = [](const std::string& utf8) { engine::Input::InjectText(utf8); };
   // A window in the background pauses the game and its sound.
   window_->onFocusLost = [this] {
     pausedTimeScale_ = engine_->timeScale();

@@ -25,6 +25,7 @@ class InputRecorder {
   // Events for a frame before the last one written are dropped with an error line.
   void Record(std::int64_t frame, const PointerEvent& event);
   void RecordKey(std::int64_t frame, Key key, bool down);
+  void RecordText(std::int64_t frame, const std::string& text);
   // Writes the frame being collected and flushes the file. False once writing has failed.
   bool Flush();
   void Close();

@@ -5,7 +5,7 @@
 //   step <seconds>                    the fixed frame step of the run
 //   <frame> <event> <event> ...       one line per frame that has events, frames increasing
 // A pointer event is `<id> <Down|Move|Up|Cancel> <x> <y>` (pixels, origin bottom-left); a key
-// event is `key <Left|Right|Up|Down|A|D|W|S> <down|up>`. Numbers are written in the shortest form
+// event is `key <Left|Right|Up|Down|A|D|W|S> <down|up>`; typed text is `text <hex bytes of UTF-8>`. Numbers are written in the shortest form
 // that reads back to the same value, so a replay sees exactly what was recorded. Every line ends
 // with a newline; a last line without one means the file was cut short.
 #include <cstdint>
@@ -23,7 +23,8 @@ struct InputFrame {
   std::int64_t frame = 0;  // engine frame number, from 1
   std::vector<PointerEvent> pointers;
   std::vector<KeyEvent> keys;
-  bool empty() const { return pointers.empty() && keys.empty(); }
+  std::vector<std::string> texts;
+  bool empty() const { return pointers.empty() && keys.empty() && texts.empty(); }
 };
 
 class InputRecording {
