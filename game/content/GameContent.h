@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/MenuContent.h"
 #include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
@@ -48,6 +49,7 @@ struct GameContent {
   SoundContent sounds;
   LightingLibrary lighting;
   engine::AnimationLibrary animations;
+  MenuContent menus;
   std::vector<std::string> skippedFiles;
 
   static GameContent Load(const std::string& dir);
