@@ -49,6 +49,7 @@ struct DrawItem {
   GpuMesh* mesh = nullptr;
   bool doubleSided = false;
   float emission = 0;
+  float shine = 0;
   int mapping = 0;
   Vec4 uvTransform{1, 1, 0, 0};
   Vec3 lineColor{1};
@@ -57,7 +58,7 @@ struct DrawItem {
 };
 
 auto BatchTie(const DrawItem& d) {
-  return std::tie(d.variant, d.texture, d.mesh, d.doubleSided, d.emission, d.mapping, d.uvTransform.x, d.uvTransform.y,
+  return std::tie(d.variant, d.texture, d.mesh, d.doubleSided, d.emission, d.shine, d.mapping, d.uvTransform.x, d.uvTransform.y,
                   d.uvTransform.z, d.uvTransform.w, d.lineColor.x, d.lineColor.y, d.lineColor.z);
 }
 
@@ -269,11 +270,12 @@ struct Renderer::Impl {
       d.doubleSided = mat.doubleSided;
       if (!mat.unlit) d.variant |= kLit;
       if (!mat.unlit && mat.emissive) d.emission = 1.0f;
+      if (!mat.unlit) d.shine = Mathf::Clamp01(mat.shine);
       if (fog) d.variant |= kFog;
       if (mat.texture != TextureKind::None) {
         Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
         Vec3 size = (gm->boundsMax - gm->boundsMin) * scale;
-        d.texture = textures.Get(mat.texture, mat.stripes, Vec2(size.x, size.z));
+        d.texture = textures.Get(mat.texture, mat.stripes, Vec2(size.x, size.z), mat.ball);
         if (d.texture) {
           d.variant |= kTex;
           d.mapping = static_cast<int>(mat.mapping);
@@ -359,6 +361,7 @@ struct Renderer::Impl {
   void SetFrameUniforms(GlProgram& p, bool fog) {
     p.Set("uViewProj", viewProj);
     p.Set("uView", view);
+    p.Set("uCameraPos", cameraPos);
     if (fog) {
       p.Set("uFog", Vec4(static_cast<float>(static_cast<int>(RenderSettings::fogMode())), RenderSettings::fogDensity(),
                          RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()));
@@ -459,6 +462,7 @@ struct Renderer::Impl {
         else
           glEnable(GL_CULL_FACE);
         p->Set("uEmission", d.emission);
+        p->Set("uShine", d.shine);
         if (d.variant & kTex) {
           glBindTexture(GL_TEXTURE_2D, d.texture);
           p->Set("uMapping", d.mapping);

@@ -154,6 +154,7 @@ GameContent GameContent::Load(const std::string& dir) {
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
   c.menus = MenuContent::Load(c.dir, c.skippedFiles);
+  if (!c.footballs.Load(c.dir + "/footballs.json")) c.skippedFiles.push_back(c.dir + "/footballs.json");
   Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
             std::to_string(c.skippedFiles.size()) + " files skipped");
   return c;

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "game/content/MenuContent.h"
 #include "game/content/Tuning.h"
+#include "game/customization/FootballCatalogue.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
 
@@ -48,6 +49,7 @@ struct GameContent {
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  FootballCatalogue footballs;
   engine::AnimationLibrary animations;
   MenuContent menus;
   std::vector<std::string> skippedFiles;

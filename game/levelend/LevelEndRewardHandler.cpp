@@ -1,6 +1,7 @@
 #include "game/levelend/LevelEndRewardHandler.h"
 
 #include "game/analytics/AnalyticsManagerTormaly.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 
@@ -13,7 +14,7 @@ void LevelEndRewardHandler::OnEnable() {
   if (getNowRewardBtn) getNowRewardBtn->SetActive(true);
   if (noThanksBtn) noThanksBtn->SetActive(true);
   rewardedFootballIndex = GenericVariables::getLevelEndRewardedFootballIndex();
-  if (UIFootball) UIFootball->sprite = "football_" + std::to_string(rewardedFootballIndex);
+  if (CustomizationManager* c = CustomizationManager::Instance.get()) c->ChangeSelectedFootball(UIFootball.get(), rewardedFootballIndex);
 }
 
 void LevelEndRewardHandler::OnClickNoThanksBtn() {

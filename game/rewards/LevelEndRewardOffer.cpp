@@ -1,12 +1,16 @@
 #include "game/rewards/LevelEndRewardOffer.h"
 
 #include "engine/core/Log.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/player/GenericVariables.h"
 
 namespace game {
 
 namespace {
-std::string FootballPicture(int index) { return "football_" + std::to_string(index); }
+std::string FootballPicture(int index) {
+  CustomizationManager* catalogue = CustomizationManager::Instance.get();
+  return catalogue ? catalogue->getFootballImage(index) : std::string("football");
+}
 }  // namespace
 
 void LevelEndRewardOffer::SelectRewardToOffer() {

@@ -24,6 +24,7 @@
 #include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/camera/CameraFollow.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/opponents/EnemyController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
@@ -324,7 +325,8 @@ void BuildGameplayScene(const GameContent& content) {
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
 
-  GameObject* ball = BuildBall(t);
+  GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;
   GameObject* keeper = BuildGoalkeeper(t, content.animations);
