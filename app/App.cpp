@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "game/menus/MainMenuHandler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -158,7 +160,7 @@ bool App::Start() {
     if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds)) return false;
     engine::Input::SetRecorder(recorder_.get());
   }
-  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();
+  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>(options_.explore);
   if (!options_.headless && !OpenWindow()) {
     Log::Info("No display could be opened; running headless");
     options_.headless = true;
@@ -172,6 +174,7 @@ bool App::Start() {
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
   });
+  game::MainMenuHandler::showAtRunStart = options_.mainMenuAtStart;
   engine_->LoadScene(game::kLoadingSceneName);
   return true;
 }

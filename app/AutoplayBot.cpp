@@ -188,6 +188,7 @@ void AutoplayBot::Tick() {
   }
   adClosePressed_ = false;
   adFrames_ = 0;
+  if (menus_.Tick()) return;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {
     End();

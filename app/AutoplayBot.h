@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "app/ExploreBot.h"
 #include "engine/core/Math.h"
 
 #include "engine/core/Ref.h"
@@ -13,6 +14,7 @@ namespace app {
 
 class AutoplayBot {
  public:
+  explicit AutoplayBot(bool explore = false) : menus_(explore) {}
   // Called once before every frame; injects this frame's pointer events.
   void Tick();
 
@@ -42,7 +44,8 @@ class AutoplayBot {
   int adFrames_ = 0;
   int rewardsAtShow_ = 0;
   engine::Vec3 stuckCheck_{0};
-  engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
+  engine::Ref<game::GameplayManager> level_;
+  ExploreBot menus_;  // the main menu, and with --explore every panel between levels  // the level controller this state belongs to
 };
 
 }  // namespace app

@@ -23,7 +23,8 @@ engine::Vec2 Pair(const JsonNode& node, const char* key, engine::Vec2 fallback) 
   return {v[0], v[1]};
 }
 
-// Runs read on the file; on any field error the file is reported and nothing of it is kept.
+// Runs read on the file; a field error reports the file (a number out of range is kept clamped,
+// a part that cannot be read at all keeps its built-in default).
 template <class Read>
 void LoadFile(const std::string& path, std::vector<std::string>& skipped, Read read) {
   auto file = ContentFile::Load(path);

@@ -174,6 +174,11 @@ engine::Coroutine GameplayManager::ApplyLightingLater() {
 }
 
 void GameplayManager::StartGameplay() {
+  // Under the main menu play starts from the menu's play button instead.
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get(); p && p->checkMainMenuPopUpActive()) {
+    Log::Info("Main menu open: play starts from its play button");
+    return;
+  }
   Log::Info("GamePlay start from here ----------------");
   AnalyticsManagerTormaly::Instance()->Event_Transitions(AnalyticsManagerTormaly::Event_triggers::Play_Classic_Clicked,
                                                         AnalyticsManagerTormaly::Event_State::Menu_Events);

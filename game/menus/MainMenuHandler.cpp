@@ -29,6 +29,8 @@ void MainMenuHandler::OnDestroy() {
 }
 
 void MainMenuHandler::OnEnable() {
+  // The menu takes the place of the tap-to-continue prompt, which would cover it.
+  if (PopUpsHandler* p = Registry()) p->TapToContinuePopUpEnableDisable(false);
   if (SoundManager* s = SoundManager::Instance.get()) s->PlayMenuMusic();
   SetProfileFlagAndPlayerName();
   StartCoroutine(CheckMenuButtonToEnable());

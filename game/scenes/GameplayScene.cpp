@@ -38,6 +38,7 @@
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -326,6 +327,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
 
   GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  WireMenuPanels(content, hudCanvas);
   GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;
