@@ -442,3 +442,43 @@ TEST_F(Menus, TheReturnRewardIsClaimedOnce) {
 }
 
 }  // namespace
+
+// --- the bot ---
+
+namespace {
+
+class Bot : public Menus {
+ protected:
+  void Run(bool explore) {
+    testing_support::HarnessOptions o;
+    o.start = false;
+    o.mainMenu = true;
+    o.autoplay = true;
+    o.explore = explore;
+    Start(o);
+    GenericVariables::setLevelNumber(1);
+    H().app().Start();
+    for (int i = 0; i < 60 * 240 && H().app().levelsEnded() < 1; ++i) H().StepFrames(1);
+    ASSERT_GE(H().app().levelsEnded(), 1) << "the level ends after the menus";
+  }
+};
+
+TEST_F(Bot, ExploringUsesThePanelsByPointerBeforeItPlays) {
+  Run(/*explore=*/true);
+  EXPECT_EQ(GenericVariables::getSelectedCountryFlag(), 7);
+  EXPECT_EQ(GenericVariables::getPlayerName(), "Bot Striker");
+  EXPECT_TRUE(Sent("Menu_Events", "Fortune_Wheel_Spin"));
+  EXPECT_TRUE(Sent("Menu_Events", "Fortune_Wheel_Reward_Close"));
+  EXPECT_TRUE(Sent("Shop_Event", "Reward_Coins_Pack1_Complete"));
+  EXPECT_TRUE(Sent("Menu_Events", "Play_Classic_Clicked"));
+}
+
+TEST_F(Bot, PlainAutoplayOnlyPressesPlay) {
+  Run(/*explore=*/false);
+  EXPECT_EQ(GenericVariables::getSelectedCountryFlag(), 0);
+  EXPECT_EQ(GenericVariables::getPlayerName(), "guest_2313");
+  EXPECT_FALSE(Sent("Menu_Events", "Fortune_Wheel_Shown"));
+  EXPECT_TRUE(Sent("Menu_Events", "Play_Classic_Clicked"));
+}
+
+}  // namespace
