@@ -118,6 +118,16 @@ TEST_F(Menus, FirstLevelOfARunWaitsUnderTheMenuUntilPlayIsPressed) {
   EXPECT_TRUE(Sent("Menu_Events", "Play_Classic_Clicked"));
 }
 
+TEST_F(Menus, AMenuClosedWithoutPlayStillStartsTheLevel) {
+  PlayAt(1, /*mainMenu=*/true);
+  StepSeconds(1);
+  auto* ball = game::RollTheBallController::Instance.get();
+  ASSERT_TRUE(ball->stopBall);
+  Reg().MainMenuPopUpEnableDisable(false);  // a close or Escape instead of Play
+  StepSeconds(0.1);
+  EXPECT_FALSE(ball->stopBall);
+}
+
 TEST_F(Menus, FreeMagnetIsOfferedOnceOnTheFirstZoneLevel) {
   PlayAt(2);  // a zone level
   Reg().MainMenuPopUpEnableDisable(true);
