@@ -60,6 +60,13 @@ void LoadUi(GameContent& c) {
   ui.headerColor = root.ColorAt("headerColor", ui.headerColor);
   ui.coinColor = root.ColorAt("coinColor", ui.coinColor);
   ui.keyColor = root.ColorAt("keyColor", ui.keyColor);
+  ui.headerHeight = root.Float("headerHeight", 40.0f, 600.0f, ui.headerHeight);
+  ui.zoneBadgeColor = root.ColorAt("zoneBadgeColor", ui.zoneBadgeColor);
+  ui.zoneTextColor = root.ColorAt("zoneTextColor", ui.zoneTextColor);
+  {
+    engine::Vec3 m = root.Vec3At("zoneMarkerSize", engine::Vec3(ui.zoneMarkerSize, 0));
+    ui.zoneMarkerSize = {m.x, m.y};
+  }
   for (const JsonNode& p : root.Array("panels").Items()) {
     PanelSpec s;
     s.field = p.String("field");
@@ -155,6 +162,7 @@ GameContent GameContent::Load(const std::string& dir) {
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
   c.menus = MenuContent::Load(c.dir, c.skippedFiles);
   if (!c.footballs.Load(c.dir + "/footballs.json")) c.skippedFiles.push_back(c.dir + "/footballs.json");
+  if (!AdsContent::Load(c.dir + "/ads.json", c.ads)) c.skippedFiles.push_back(c.dir + "/ads.json");
   Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
             std::to_string(c.skippedFiles.size()) + " files skipped");
   return c;

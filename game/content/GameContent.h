@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "game/content/MenuContent.h"
+#include "game/content/AdsContent.h"
 #include "game/content/Tuning.h"
 #include "game/customization/FootballCatalogue.h"
 #include "game/level/LevelTemplate.h"
@@ -30,6 +31,10 @@ struct UiContent {
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
   engine::Color coinColor{1.0f, 0.8f, 0.1f, 1.0f};
   engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
+  float headerHeight = 150;  // reference units; panel titles sit below it
+  engine::Color zoneBadgeColor{0.98f, 0.8f, 0.15f, 1.0f};
+  engine::Color zoneTextColor{0.08f, 0.1f, 0.16f, 1.0f};
+  engine::Vec2 zoneMarkerSize{56, 56};  // one level of the zone in the zone bar
   std::vector<PanelSpec> panels;
 };
 
@@ -52,6 +57,7 @@ struct GameContent {
   FootballCatalogue footballs;
   engine::AnimationLibrary animations;
   MenuContent menus;
+  AdsContent ads;
   std::vector<std::string> skippedFiles;
 
   static GameContent Load(const std::string& dir);

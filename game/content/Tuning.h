@@ -88,6 +88,12 @@ struct Tuning {
   engine::NavMeshBuildSettings nav;
   std::map<int, std::string> layers;  // layer index -> name
   engine::ParticleSystem::Settings levelPassedParticle, enemyHitParticle;
+  engine::ParticleSystem::Settings magnetParticle, fireballParticle;  // around the ball while a boost lasts
+  struct ScoreLabel {
+    float lifetime = 1.2f;  // seconds of real time
+    float fontSize = 3.0f;  // world units of one line, before the label's own scale
+    engine::Color color{1, 0.85f, 0.1f, 1};
+  } scoreLabel;  // the floating "+points" of a tackle
   engine::Vec3 levelPassedParticlePosition{0, 2, 0};
   std::vector<EmojiMaterial> winEmoji, loseEmoji, shootEmoji;
   std::vector<std::string> loadingTips;

@@ -12,8 +12,10 @@ GameHarness::GameHarness(HarnessOptions options) {
   o.mainMenuAtStart = options.mainMenu;
   o.recordFile = options.recordFile;
   o.replayFile = options.replayFile;
+  o.adsPolicy = options.adsPolicy;
   o.contentDir = options.contentDir;
   o.seed = options.seed;
+  o.remoteConfig = options.remoteConfig;
   app_ = std::make_unique<app::App>(o);
   if (options.start) app_->Start();
 }

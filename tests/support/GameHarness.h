@@ -18,7 +18,9 @@ struct HarnessOptions {
   bool explore = false;
   bool mainMenu = false;  // the main menu over the first level (off: play starts by itself)
   std::string recordFile, replayFile;
+  std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness
+  std::string remoteConfig;  // --remote-config
 };
 
 class GameHarness {
