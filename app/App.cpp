@@ -212,7 +212,7 @@ bool App::Start() {
   engine::SoundBank bank;
   std::vector<engine::AudioClip> clips;
   for (const auto& [name, clip] : content_.sounds.clips) clips.push_back(clip);
-  bank.Generate(clips);
+  bank.GenerateInBackground(clips);  // the first frames run while the music is made
   audio_ = engine::AudioDevice::Open(*engine_, std::move(bank));
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
@@ -259,7 +259,7 @@ void App::FrameOf(double dt) {
   WatchForHang(dt);
   CaptureScreenshots();
   if (window_) window_->SwapBuffers();
-  frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
 namespace {
@@ -273,13 +273,10 @@ double PeakRssMb() {
 }  // namespace
 
 std::string App::StatsJson() const {
-  std::vector<double> sorted = frameMs_;
-  std::sort(sorted.begin(), sorted.end());
-  auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
   engine::JsonWriter ms = engine::JsonWriter::Object();
-  ms.Set("min", sorted.empty() ? 0.0 : sorted.front());
-  ms.Set("median", at(0.5));
-  ms.Set("p99", at(0.99));
+  ms.Set("min", frameMs_.min());
+  ms.Set("median", frameMs_.Quantile(0.5));
+  ms.Set("p99", frameMs_.Quantile(0.99));
   engine::JsonWriter out = engine::JsonWriter::Object();
   out.Set("frames", engine_->frameCount());
   out.Set("frame_ms", ms);

@@ -44,8 +44,9 @@ constexpr int kKeyCount = 8;
 // One engine's input. The engine's input hook owns it.
 struct State {
   Engine* engine = nullptr;
-  std::vector<Queued> pending;
+  std::vector<Queued> pending, draining;
   std::vector<Finger> fingers;
+  std::vector<const Finger*> liveFingers;  // this frame's, oldest first; kept between frames
   std::vector<Touch> touches;
   bool multiTouch = true;
   bool keys[kKeyCount] = {};
@@ -60,6 +61,7 @@ struct State {
   void Clear() {
     typed.clear();
     pending.clear();
+    liveFingers.clear();
     fingers.clear();
     touches.clear();
     multiTouch = true;
@@ -170,7 +172,9 @@ void State::Retire() {
 }
 
 void State::Drain(std::int64_t frame) {
-  std::vector<Queued> batch;
+  // The two buffers trade places every frame, so queueing and draining keep their room.
+  std::vector<Queued>& batch = draining;
+  batch.clear();
   batch.swap(pending);
   InputRecorder* rec = g_recorder;
   bool recorded = false;
@@ -266,7 +270,8 @@ void State::Advance(double now) {
     }
   }
 
-  std::vector<const Finger*> live;
+  std::vector<const Finger*>& live = liveFingers;
+  live.clear();
   for (const auto& f : fingers)
     if (f.reported) live.push_back(&f);
   std::sort(live.begin(), live.end(), [](const Finger* a, const Finger* b) { return a->order < b->order; });
