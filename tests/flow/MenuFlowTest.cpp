@@ -104,6 +104,33 @@ INSTANTIATE_TEST_SUITE_P(Flow, MenuVisibility,
                                            VisibilityCase{"Level3WithAZone", 3, 1, true, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct EntryCase {
+  const char* button;
+  engine::Ref<GameObject> PopUpsHandler::*panel;
+  const char* trigger;  // null: none
+};
+
+TEST_F(Menus, EveryMenuEntryOpensItsPanelThroughThePointer) {
+  PlayAt(3, false, [] { GenericVariables::setLevelZone(1); });
+  const EntryCase cases[] = {
+      {"CountryButton", &PopUpsHandler::_countrySelectionPopUp, "Profile_Clicked"},
+      {"FootballButton", &PopUpsHandler::_footballSelectionPopUp, "Football_Panel_Clicked"},
+      {"AchievementsButton", &PopUpsHandler::_achivementsPopUp, "Achivements_Panel_Clicked"},
+      {"TrophyButton", &PopUpsHandler::_trophyPopUp, "Trophy_Clicked"},
+      {"ShopButton", &PopUpsHandler::_shopPopUp, nullptr},
+      {"WheelButton", &PopUpsHandler::_fortuneWheelPopUp, "Fortune_Wheel_Shown"},
+  };
+  for (const EntryCase& c : cases) {
+    Reg().MainMenuPopUpEnableDisable(true);
+    StepSeconds(0.2);
+    ASSERT_TRUE(Tap(In(&PopUpsHandler::_mainMenuPopUp, c.button))) << c.button;
+    EXPECT_TRUE(Open(c.panel)) << c.button;
+    if (c.trigger) EXPECT_TRUE(Sent("Menu_Events", c.trigger)) << c.button;
+    (Reg().*c.panel)->SetActive(false);
+    Reg().MainMenuPopUpEnableDisable(false);
+  }
+}
+
 TEST_F(Menus, FirstLevelOfARunWaitsUnderTheMenuUntilPlayIsPressed) {
   PlayAt(1, /*mainMenu=*/true);
   StepSeconds(1);
