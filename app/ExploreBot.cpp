@@ -13,6 +13,7 @@
 #include "game/menus/MenuButtonHandler.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
+#include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace app {
@@ -87,6 +88,27 @@ int ExploreBot::VideoFootball() const {
   return -1;
 }
 
+bool ExploreBot::OtherPanelOnTop() const {
+  static const char* kOurs[] = {"_mainMenuPopUp", "_countrySelectionPopUp", "_achivementsPopUp", "_fortuneWheelPopUp", "_shopPopUp",
+                                "_footballSelectionPopUp"};
+  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+  if (!reg) return false;
+  engine::GameObject* top = nullptr;
+  std::string topName;
+  for (const std::string& name : game::PopUpsHandler::FieldNames()) {
+    engine::GameObject* panel = reg->FieldByName(name)->get();
+    if (!panel || !panel->activeInHierarchy()) continue;
+    game::PanelWayOut* w = game::PanelWayOut::Of(panel);
+    using K = game::PanelWayOut::Kind;
+    if (w && (w->kind == K::SelfClosing || w->kind == K::PassThrough)) continue;
+    if (!top || panel->transform().GetSiblingIndex() > top->transform().GetSiblingIndex()) {
+      top = panel;
+      topName = name;
+    }
+  }
+  return top && std::none_of(std::begin(kOurs), std::end(kOurs), [&](const char* n) { return topName == n; });
+}
+
 ExploreBot::Task ExploreBot::NextTask() const {
   auto offered = [&](const char* button) { return Usable(Find("_mainMenuPopUp", button)); };
   if (!countryDone_ && offered("CountryButton")) return Task::Country;
@@ -103,10 +125,14 @@ bool ExploreBot::Tick() {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   if (gm && &gm->gameObject() != levelSeen_.get()) {
     levelSeen_ = &gm->gameObject();
-    visitedThisLevel_ = false;
+    // A retry after a failure goes straight back to play, like a player keen to try again.
+    visitedThisLevel_ = game::GenericVariables::getLevelNumber() == lastExploredLevel_;
     doneThisLevel_ = 0;
     menuFrames_ = 0;
   }
+  // Someone else's panel on top (the daily reward, a shortage notice): the bot's panel table
+  // leaves it first.
+  if (OtherPanelOnTop()) return false;
   if (wait_ > 0) {
     --wait_;
     return true;
@@ -153,6 +179,7 @@ bool ExploreBot::Tick() {
     if (engine::Transform* t = gm->Gameplay_UI_Canvas->transform().Find("MenuButton")) menuButton = &t->gameObject();
     if (Usable(menuButton)) {
       visitedThisLevel_ = true;
+      lastExploredLevel_ = game::GenericVariables::getLevelNumber();
       Press(menuButton);
       return true;
     }
@@ -301,7 +328,7 @@ bool ExploreBot::RunFootball() {
     step_ = 4;
     return true;
   }
-  Press(p, "CloseButton");
+  Press(p, "DoneButton");
   return true;
 }
 

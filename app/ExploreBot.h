@@ -25,6 +25,7 @@ class ExploreBot {
   bool Press(const char* panelField, const char* path);
   bool Press(engine::GameObject* button);
   bool PanelOpen(const char* panelField) const;
+  bool OtherPanelOnTop() const;
   engine::GameObject* Find(const char* panelField, const char* path) const;
   bool RunCountry();
   bool RunAchievements();
@@ -45,6 +46,7 @@ class ExploreBot {
   int shopVisits_ = 0;
   int videoFootballTries_ = 0;
   bool visitedThisLevel_ = false;
+  int lastExploredLevel_ = -1;  // stored level number of the last menu visit
   int doneThisLevel_ = 0;  // bits: achievements 1, shop 2, football 4
   engine::Ref<engine::GameObject> levelSeen_;
   int target_ = -1;

@@ -11,6 +11,8 @@
 #include "engine/core/Math.h"
 #include "game/content/MenuContent.h"
 #include "game/content/AdsContent.h"
+#include "game/content/DailyRewardContent.h"
+#include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
 #include "game/customization/FootballCatalogue.h"
 #include "game/level/LevelTemplate.h"
@@ -18,12 +20,24 @@
 
 namespace game {
 
+// The close button the pop-up builder puts on a panel.
+struct CloseSpec {
+  std::string text = "Close";
+  engine::Vec2 anchor{1, 1};
+  engine::Vec2 position{-30, -180};  // below the header bar
+  engine::Vec2 size{220, 110};
+};
+
 struct PanelSpec {
   std::string field;  // the registry field it fills, e.g. "_levelFailedPopUp"
   std::string title;
   engine::Color color;
   bool activeAtStart = false;
   bool blocksInput = true;  // a hint drawn over play lets presses through
+  // How the player leaves it: "close" (a close button from `close`), "button" (a button of the
+  // panel's own, wired in code), "self" (it goes by itself) or "through" (presses go through).
+  std::string wayOut = "close";
+  CloseSpec close;
 };
 
 struct UiContent {
@@ -51,6 +65,8 @@ struct GameContent {
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
   UiContent ui;
+  DailyRewardContent dailyReward;
+  SmallPopUpsContent smallPopUps;
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;

@@ -22,6 +22,7 @@
 #include "game/menus/ShopPopUpHandler.h"
 #include "game/rewards/AchievementsHandler.h"
 #include "game/rewards/FortuneWheelManager.h"
+#include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -57,6 +58,15 @@ GameObject* Button(GameObject* parent, const std::string& name, UILayout layout,
   return &engine::MakeButton(parent, name, layout, text, [ref, op] {
             if (ref) (ref.get()->*op)();
           }, color)->gameObject();
+}
+
+// The panel's generic close (and Escape) does what the panel's own close button does.
+template <class C>
+void CloseLike(GameObject* panel, C* owner, void (C::*op)()) {
+  engine::Ref<C> ref(owner);
+  PanelWayOut::SetCloseAction(panel, [ref, op] {
+    if (ref) (ref.get()->*op)();
+  });
 }
 
 GameObject* Flag(GameObject* parent, const std::string& name, UILayout layout, const GameContent& content, int index, bool follow) {
@@ -151,7 +161,8 @@ void WireFootballSelection(const GameContent& content) {
   });
   h->getMoreCoinsButton = Button(panel, "GetMoreCoinsButton", C(-230, -330, 420, 115),
                                  "+" + std::to_string(content.menus.footballMoreCoins) + " coins (video)", h, &H::OnClickGetMoreCoins, kVideo);
-  Button(panel, "CloseButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
+  Button(panel, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
+  CloseLike(panel, h, &H::OnClickClosePanel);
 }
 
 void WireCountrySelection(const GameContent& content) {
@@ -190,6 +201,7 @@ void WireCountrySelection(const GameContent& content) {
   }
   layout->Layout();
   Button(panel, "SelectButton", C(0, -320, 520, 120), "Select", h, &CountrySelectionPopUpHandler::OnClickSelectButton, kPlay);
+  CloseLike(panel, h, &CountrySelectionPopUpHandler::OnClickSelectButton);
 }
 
 void WireShop(const GameContent& content) {
@@ -213,7 +225,7 @@ void WireShop(const GameContent& content) {
                         h->rewardcoinsPack_2CoinImage);
   h->rewardPack_2Text = engine::MakeLabel(p2, "Progress", UILayout::At({1, 0}, {-20, 10}, {200, 70}, {1, 0}), "0/0", 44,
                                           engine::TextAlignment::MiddleRight);
-  Button(panel, "CloseButton", C(0, -300, 520, 120), "Close", h, &H::OnClickClosePanel, kQuiet);
+  CloseLike(panel, h, &H::OnClickClosePanel);
 }
 
 void WireFortuneWheel(const GameContent& content) {
@@ -297,7 +309,7 @@ void WireAchievements(const GameContent& content) {
   row(h->rows[1], "PerfectGoalsRow", "Perfect goals", 2, &H::OnClickPerfectGoalClaim);
   row(h->rows[2], "TacklesRow", "Beat tackles", 3, &H::OnClickPlayerTackelClaim);
   row(h->rows[3], "ZonesRow", "Complete zones", 4, &H::OnClickZonesCompleteClaim);
-  Button(panel, "CloseButton", C(0, -345, 440, 90), "Close", h, &H::OnClickClosePanel, kQuiet);
+  CloseLike(panel, h, &H::OnClickClosePanel);
 }
 
 void WireHud(const GameContent& content, GameObject* hudCanvas) {

@@ -225,7 +225,9 @@ TEST(SoundBankBackgroundTest, GivesWhatGenerateGives) {
   for (const AudioClip& c : clips) {
     EXPECT_TRUE(later.Has(c.name)) << c.name;
     std::shared_ptr<const SoundBank::Samples> early = later.ShareIfReady(c.name);
-    if (early) EXPECT_EQ(*early, now.Get(c.name)) << c.name;
+    if (early) {
+      EXPECT_EQ(*early, now.Get(c.name)) << c.name;
+    }
     EXPECT_EQ(later.Get(c.name), now.Get(c.name)) << c.name;  // waits for the worker
   }
   EXPECT_TRUE(later.ready());
