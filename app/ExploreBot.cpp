@@ -48,7 +48,9 @@ engine::GameObject* ExploreBot::Find(const char* panelField, const char* path) c
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   engine::Ref<engine::GameObject>* panel = reg ? reg->FieldByName(panelField) : nullptr;
   if (!panel || !*panel) return nullptr;
+  // The panels keep their content in a "Body" block; their close sits on the panel itself.
   engine::Transform* t = (*panel)->transform().Find(path);
+  if (!t) t = (*panel)->transform().Find(std::string("Body/") + path);
   return t ? &t->gameObject() : nullptr;
 }
 

@@ -60,6 +60,15 @@ GameObject* Button(GameObject* parent, const std::string& name, UILayout layout,
           }, color)->gameObject();
 }
 
+// A panel's content: one design-size block in the space under the panel's title, scaled to fit
+// a wide window as well as a tall phone.
+constexpr float kBodyScale = 0.75f;
+GameObject* Body(GameObject* panel) {
+  GameObject* body = engine::MakeRect(panel, "Body", UILayout::At({0.5f, 0.36f}, {0, 0}, {1080, 780}));
+  body->transform().SetLocalScale(engine::Vec3(kBodyScale, kBodyScale, 1));
+  return body;
+}
+
 // The panel's generic close (and Escape) does what the panel's own close button does.
 template <class C>
 void CloseLike(GameObject* panel, C* owner, void (C::*op)()) {
@@ -82,28 +91,29 @@ void WireMainMenu(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_mainMenuPopUp);
   if (!panel) return;
   auto* m = panel->AddComponent<MainMenuHandler>();
+  GameObject* body = Body(panel);
   m->flyingRewardCoins = content.menus.menuFlyingRewardCoins;
-  GameObject* badge = engine::MakeRect(panel, "Profile", C(0, 280, 760, 110));
+  GameObject* badge = engine::MakeRect(body, "Profile", C(0, 280, 760, 110));
   m->flagImage = Flag(badge, "Flag", UILayout::At({0, 0.5f}, {0, 0}, {180, 120}, {0, 0.5f}), content, 0, false)->GetComponent<FlagView>();
   m->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {210, 0}, {0, 0}), "", 56,
                                         engine::TextAlignment::MiddleLeft);
   using M = MainMenuHandler;
-  m->countrySelectionButton = Button(panel, "CountryButton", C(-190, 190, 340, 105), "Profile", m, &M::OnClickCountryPanelButton);
-  m->footballCustomizationButton = Button(panel, "FootballButton", C(190, 190, 340, 105), "Footballs", m,
+  m->countrySelectionButton = Button(body, "CountryButton", C(-190, 190, 340, 105), "Profile", m, &M::OnClickCountryPanelButton);
+  m->footballCustomizationButton = Button(body, "FootballButton", C(190, 190, 340, 105), "Footballs", m,
                                           &M::OnClickFootballSelectionPanelButton);
-  m->achivementButton = Button(panel, "AchievementsButton", C(-190, 70, 340, 105), "Achievements", m,
+  m->achivementButton = Button(body, "AchievementsButton", C(-190, 70, 340, 105), "Achievements", m,
                                &M::OnClickAchivementPanelButton);
-  m->trophyButton = Button(panel, "TrophyButton", C(190, 70, 340, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
-  m->shopButton = Button(panel, "ShopButton", C(-190, -50, 340, 105), "Shop", m, &M::OnClickShopPanelButton);
-  m->fortuneWheelButton = Button(panel, "WheelButton", C(190, -50, 340, 105), "Lucky Wheel", m,
+  m->trophyButton = Button(body, "TrophyButton", C(190, 70, 340, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
+  m->shopButton = Button(body, "ShopButton", C(-190, -50, 340, 105), "Shop", m, &M::OnClickShopPanelButton);
+  m->fortuneWheelButton = Button(body, "WheelButton", C(190, -50, 340, 105), "Lucky Wheel", m,
                                  &M::OnClickFortuneWheelButton);
-  m->meganetBtn = Button(panel, "MagnetButton", C(-360, -170, 330, 100), "Magnet (video)", m, &M::OnClickMagentRewardButton, kVideo);
-  m->strengthBtn = Button(panel, "StrengthButton", C(0, -170, 330, 100), "Power (video)", m,
+  m->meganetBtn = Button(body, "MagnetButton", C(-360, -170, 330, 100), "Magnet (video)", m, &M::OnClickMagentRewardButton, kVideo);
+  m->strengthBtn = Button(body, "StrengthButton", C(0, -170, 330, 100), "Power (video)", m,
                           &M::OnClickStrengthRewardButton, kVideo);
-  m->flyingRewardButton = Button(panel, "FlyingRewardButton", C(360, -170, 330, 100),
+  m->flyingRewardButton = Button(body, "FlyingRewardButton", C(360, -170, 330, 100),
                                  std::to_string(content.menus.menuFlyingRewardCoins) + " coins (video)", m, &M::OnClickGetCoinsRewardButton, kVideo);
-  m->freeMeganetBtn = Button(panel, "FreeMagnetButton", C(0, -310, 520, 140), "Free Magnet", m, &M::OnClickFreeMagnetButton, kPlay);
-  m->playButton = Button(panel, "PlayButton", C(0, -310, 520, 140), "PLAY", m, &M::OnClickPlayClassicButton, kPlay);
+  m->freeMeganetBtn = Button(body, "FreeMagnetButton", C(0, -310, 520, 140), "Free Magnet", m, &M::OnClickFreeMagnetButton, kPlay);
+  m->playButton = Button(body, "PlayButton", C(0, -310, 520, 140), "PLAY", m, &M::OnClickPlayClassicButton, kPlay);
   for (auto* b : {&m->meganetBtn, &m->strengthBtn, &m->flyingRewardButton, &m->freeMeganetBtn, &m->countrySelectionButton,
                   &m->footballCustomizationButton, &m->achivementButton, &m->trophyButton})
     (*b)->SetActive(false);
@@ -120,12 +130,13 @@ void WireFootballSelection(const GameContent& content) {
   CustomizationManager* catalogue = engine::FindObjectOfType<CustomizationManager>();
   if (!panel) return;
   auto* h = panel->AddComponent<FootballSelectionPopUpHandler>();
+  GameObject* body = Body(panel);
   h->moreCoins = content.menus.footballMoreCoins;
   using H = FootballSelectionPopUpHandler;
-  h->footballDetailText = engine::MakeLabel(panel, "Detail", C(0, 340, 900, 80), "", 52,
+  h->footballDetailText = engine::MakeLabel(body, "Detail", C(0, 340, 900, 80), "", 52,
                                             engine::TextAlignment::MiddleCenter, kGold);
-  h->UIFootball = engine::MakeImage(panel, "UIFootball", C(0, 170, 250, 250), "football");
-  GameObject* view = engine::MakePanel(panel, "FootballList", UILayout::Stretch({0, 0.5f}, {1, 0.5f}, {0, -245}, {0, 25}), kRow);
+  h->UIFootball = engine::MakeImage(body, "UIFootball", C(0, 170, 250, 250), "football");
+  GameObject* view = engine::MakePanel(body, "FootballList", UILayout::Stretch({0, 0.5f}, {1, 0.5f}, {0, -245}, {0, 25}), kRow);
   auto* snap = view->AddComponent<engine::ScrollSnap>();
   snap->itemSpacing = kFootballSpacing;
   GameObject* list = engine::MakeRect(view, "Content", UILayout::Centered({10, 280}));
@@ -159,9 +170,9 @@ void WireFootballSelection(const GameContent& content) {
     if (!h || !snap || !snap->content || !reg || !reg->checkFootballSelectionPopUpActive()) return;
     if (engine::Transform* t = snap->content->transform().GetChild(static_cast<std::size_t>(page))) h->ItemUnlockDetails(&t->gameObject());
   });
-  h->getMoreCoinsButton = Button(panel, "GetMoreCoinsButton", C(-230, -330, 420, 115),
+  h->getMoreCoinsButton = Button(body, "GetMoreCoinsButton", C(-230, -330, 420, 115),
                                  "+" + std::to_string(content.menus.footballMoreCoins) + " coins (video)", h, &H::OnClickGetMoreCoins, kVideo);
-  Button(panel, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
+  Button(body, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
   CloseLike(panel, h, &H::OnClickClosePanel);
 }
 
@@ -169,12 +180,13 @@ void WireCountrySelection(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_countrySelectionPopUp);
   if (!panel) return;
   auto* h = panel->AddComponent<CountrySelectionPopUpHandler>();
+  GameObject* body = Body(panel);
   h->_countryDetails = &content.menus.countries;
   h->nameLimit = content.menus.playerNameLimit;
-  h->selectedFlag = Flag(panel, "SelectedFlag", C(-300, 330, 150, 100), content, 0, false)->GetComponent<FlagView>();
-  h->countryText = engine::MakeLabel(panel, "CountryName", C(110, 330, 620, 100), "", 52,
+  h->selectedFlag = Flag(body, "SelectedFlag", C(-300, 330, 150, 100), content, 0, false)->GetComponent<FlagView>();
+  h->countryText = engine::MakeLabel(body, "CountryName", C(110, 330, 620, 100), "", 52,
                                      engine::TextAlignment::MiddleLeft);
-  GameObject* box = engine::MakePanel(panel, "NameField", C(0, 205, 800, 100), {1, 1, 1, 0.9f});
+  GameObject* box = engine::MakePanel(body, "NameField", C(0, 205, 800, 100), {1, 1, 1, 0.9f});
   auto* field = box->AddComponent<engine::TextField>();
   field->targetGraphic = box->GetComponent<engine::Image>();
   field->characterLimit = content.menus.playerNameLimit;
@@ -186,7 +198,7 @@ void WireCountrySelection(const GameContent& content) {
     if (ref) ref->OnGetPlayerName();
   });
   h->_inputFieldText = field;
-  GameObject* grid = engine::MakeRect(panel, "Flags", UILayout::At({0.5f, 0.5f}, {0, 130}, {1040, 10}, {0.5f, 1}));
+  GameObject* grid = engine::MakeRect(body, "Flags", UILayout::At({0.5f, 0.5f}, {0, 130}, {1040, 10}, {0.5f, 1}));
   auto* layout = grid->AddComponent<engine::GridLayout>();
   layout->columns = kFlagColumns;
   layout->cellSize = {102, 68};
@@ -200,7 +212,7 @@ void WireCountrySelection(const GameContent& content) {
     Flag(&b->gameObject(), "Picture", UILayout::Fill(4), content, index, false);
   }
   layout->Layout();
-  Button(panel, "SelectButton", C(0, -320, 520, 120), "Select", h, &CountrySelectionPopUpHandler::OnClickSelectButton, kPlay);
+  Button(body, "SelectButton", C(0, -320, 520, 120), "Select", h, &CountrySelectionPopUpHandler::OnClickSelectButton, kPlay);
   CloseLike(panel, h, &CountrySelectionPopUpHandler::OnClickSelectButton);
 }
 
@@ -208,13 +220,14 @@ void WireShop(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_shopPopUp);
   if (!panel) return;
   auto* h = panel->AddComponent<ShopPopUpHandler>();
+  GameObject* body = Body(panel);
   h->rewardcoinsPack_1PriceValue = content.menus.shopPack1Coins;
   h->rewardcoinsPack_2PriceValue = content.menus.shopPack2Coins;
   h->totalAdsToWatched = content.menus.shopPack2Videos;
   using H = ShopPopUpHandler;
   auto pack = [&](const char* name, float y, const std::string& caption, void (H::*op)(), engine::Ref<engine::Label>& amount,
                   engine::Ref<GameObject>& coin) {
-    GameObject* b = Button(panel, name, C(0, y, 760, 220), "", h, op, kVideo);
+    GameObject* b = Button(body, name, C(0, y, 760, 220), "", h, op, kVideo);
     engine::MakeLabel(b, "Caption", UILayout::Stretch({0, 0.55f}, {1, 1}), caption, 40);
     coin = &engine::MakeImage(b, "Coin", UILayout::At({0.5f, 0.3f}, {-90, 0}, {90, 90}), "coin", kGold)->gameObject();
     amount = engine::MakeLabel(b, "Amount", UILayout::At({0.5f, 0.3f}, {60, 0}, {220, 90}), "", 64, engine::TextAlignment::MiddleLeft);
@@ -232,6 +245,7 @@ void WireFortuneWheel(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_fortuneWheelPopUp);
   if (!panel) return;
   auto* w = panel->AddComponent<FortuneWheelManager>();
+  GameObject* body = Body(panel);
   const MenuContent& m = content.menus;
   w->sectors = m.wheelSectors;
   w->TurnCost = m.wheelTurnCost;
@@ -242,7 +256,7 @@ void WireFortuneWheel(const GameContent& content) {
   w->keysForChestRoom = m.keysForChestRoom;
   constexpr float kDisc = 520;
   constexpr float kDiscY = 100;
-  engine::Image* disc = engine::MakeImage(panel, "Circle", C(0, kDiscY, kDisc, kDisc), "circle", {0.95f, 0.95f, 0.98f, 1});
+  engine::Image* disc = engine::MakeImage(body, "Circle", C(0, kDiscY, kDisc, kDisc), "circle", {0.95f, 0.95f, 0.98f, 1});
   disc->raycastTarget = false;
   w->Circle = &disc->gameObject();
   w->sectorRadius = kDisc * 0.33f;
@@ -258,16 +272,16 @@ void WireFortuneWheel(const GameContent& content) {
   engine::Image* hub = engine::MakeImage(w->Circle.get(), "Hub", C(0, 0, 90, 90), "circle", {0.2f, 0.22f, 0.3f, 1});
   hub->raycastTarget = false;
   // The hub is not a sector: keep it last so the sector marks stay in sector order.
-  engine::Image* pin = engine::MakeImage(panel, "Pin", C(0, kDiscY + kDisc * 0.5f + 10, 50, 80), "", {0.9f, 0.15f, 0.2f, 1});
+  engine::Image* pin = engine::MakeImage(body, "Pin", C(0, kDiscY + kDisc * 0.5f + 10, 50, 80), "", {0.9f, 0.15f, 0.2f, 1});
   pin->raycastTarget = false;
   w->Pin = &pin->gameObject();
   using W = FortuneWheelManager;
-  w->TurnButton = Button(panel, "TurnButton", C(-230, -300, 420, 120), "SPIN", w, &W::TurnWheel, kPlay)
+  w->TurnButton = Button(body, "TurnButton", C(-230, -300, 420, 120), "SPIN", w, &W::TurnWheel, kPlay)
                       ->GetComponent<engine::Button>();
-  w->WatchAdButton = Button(panel, "WatchAdButton", C(-230, -300, 420, 120), "Spin again (video)", w,
+  w->WatchAdButton = Button(body, "WatchAdButton", C(-230, -300, 420, 120), "Spin again (video)", w,
                             &W::watchAdClicked, kVideo);
-  w->Backbutton = Button(panel, "BackButton", C(230, -300, 420, 120), "Back", w, &W::OnClickBackButton, kQuiet);
-  w->Timer = &engine::MakeLabel(panel, "Timer", C(0, -200, 900, 70), "Come back for another spin", 40)->gameObject();
+  w->Backbutton = Button(body, "BackButton", C(230, -300, 420, 120), "Back", w, &W::OnClickBackButton, kQuiet);
+  w->Timer = &engine::MakeLabel(body, "Timer", C(0, -200, 900, 70), "Come back for another spin", 40)->gameObject();
   w->WatchAdButton->SetActive(false);
   w->Backbutton->SetActive(false);
   w->Timer->SetActive(false);
@@ -277,6 +291,7 @@ void WireAchievements(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_achivementsPopUp);
   if (!panel) return;
   auto* h = panel->AddComponent<AchievementsHandler>();
+  GameObject* body = Body(panel);
   const MenuContent& m = content.menus;
   h->rewardAmountGivingStarReturn = m.returnReward;
   h->_goalsDetails = m.goals;
@@ -285,7 +300,7 @@ void WireAchievements(const GameContent& content) {
   h->_zonesCompleteDetails = m.zones;
   using H = AchievementsHandler;
   auto row = [&](AchievementRow& r, const char* name, const std::string& caption, int index, void (H::*claim)()) {
-    GameObject* go = engine::MakePanel(panel, name, C(0, 315 - index * 135.0f, 980, 125), kRow);
+    GameObject* go = engine::MakePanel(body, name, C(0, 315 - index * 135.0f, 980, 125), kRow);
     r.row = go;
     engine::MakeLabel(go, "Caption", UILayout::At({0, 1}, {30, -6}, {600, 56}, {0, 1}), caption, 42, engine::TextAlignment::MiddleLeft);
     r.coinsImage = &engine::MakeImage(go, "Coin", UILayout::At({1, 1}, {-250, -8}, {56, 56}, {1, 1}), "coin", kGold)->gameObject();

@@ -49,6 +49,7 @@ class Menus : public flow::Flow {
   PopUpsHandler& Reg() { return *PopUpsHandler::Instance; }
   GameObject* In(engine::Ref<GameObject> PopUpsHandler::*panel, const char* path) {
     engine::Transform* t = (Reg().*panel)->transform().Find(path);
+    if (!t) t = (Reg().*panel)->transform().Find(std::string("Body/") + path);
     return t ? &t->gameObject() : nullptr;
   }
   // A tap through the pointer path, then a few frames for it to land.
