@@ -232,6 +232,19 @@ void Flag(ImDrawList& dl, const Box& b, int number, Color tint) {
   }
 }
 
+// A five-pointed star, point up: a pentagon with a triangle on each side.
+void Star(ImDrawList& dl, const Box& b, ImU32 col) {
+  const ImVec2 c = b.c();
+  const float r = b.r(), inner = r * 0.382f;
+  ImVec2 outerPts[5], innerPts[5];
+  for (int k = 0; k < 5; ++k) {
+    outerPts[k] = Add(c, Dir(-kPi / 2 + static_cast<float>(k) * 2 * kPi / 5), r);
+    innerPts[k] = Add(c, Dir(-kPi / 2 + kPi / 5 + static_cast<float>(k) * 2 * kPi / 5), inner);
+  }
+  dl.AddConvexPolyFilled(innerPts, 5, col);
+  for (int k = 0; k < 5; ++k) dl.AddTriangleFilled(innerPts[(k + 4) % 5], outerPts[k], innerPts[k], col);
+}
+
 float Rounding(const Box& b) { return std::min(b.w(), b.h()) * 0.2f; }
 float RingThickness(float r) { return std::max(1.5f, r * 0.14f); }
 
@@ -273,6 +286,7 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const std::
       break;
     }
     case S::Flag: Flag(dl, b, flag, Mul(colour, tint)); break;
+    case S::Star: Star(dl, b, U32(body)); break;
   }
 }
 
@@ -330,6 +344,7 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "joystick_background") return Shape::JoystickBase;
   if (sprite == "joystick_handle" || sprite == "circle" || sprite == "zone_on") return Shape::Circle;
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
+  if (sprite == "star") return Shape::Star;
   return Shape::RoundedRect;
 }
 

@@ -37,6 +37,7 @@
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -305,6 +306,7 @@ void BuildGameplayScene(const GameContent& content) {
   WirePopUpPanels(content);
 
   GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  WireMenuPanels(content, hudCanvas);
   GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;

@@ -13,7 +13,7 @@ class Image;
 
 class SpritePainter {
  public:
-  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand };
+  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand, Star };
 
   // The shape a sprite name stands for; flagOut gets N of "flag_N".
   static Shape ShapeOf(const std::string& sprite, int* flagOut = nullptr);
