@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "game/menus/MainMenuHandler.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -207,7 +209,11 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (key == engine::WindowKey::Escape) k = Key::Escape;
     if (k) engine::Input::InjectKey(*k, down);
+    // Editing keys reach text fields through the typed text.
+    if (down && key == engine::WindowKey::Backspace) engine::Input::InjectText("\b");
+    if (down && key == engine::WindowKey::Return) engine::Input::InjectText("\n");
   };
+  window_->onText = [](const std::string& utf8) { engine::Input::InjectText(utf8); };
   // A window in the background pauses the game and its sound; a replay pauses where the recording did.
   window_->onFocusLost = [this] {
     if (!replay_) SetFocus(false);
@@ -241,7 +247,7 @@ bool App::Start() {
     if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds, RecordedSettings())) return false;
     engine::Input::SetRecorder(recorder_.get());
   }
-  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();
+  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>(options_.explore);
   if (!options_.headless && !OpenWindow()) {
     Log::Info("No display could be opened; running headless");
     options_.headless = true;
@@ -255,6 +261,7 @@ bool App::Start() {
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
   });
+  game::MainMenuHandler::showAtRunStart = options_.mainMenuAtStart;
   engine_->LoadScene(game::kLoadingSceneName);
   return true;
 }

@@ -233,6 +233,19 @@ void Flag(ImDrawList& dl, const Box& b, int number, Color tint) {
   }
 }
 
+// A five-pointed star, point up: a pentagon with a triangle on each side.
+void Star(ImDrawList& dl, const Box& b, ImU32 col) {
+  const ImVec2 c = b.c();
+  const float r = b.r(), inner = r * 0.382f;
+  ImVec2 outerPts[5], innerPts[5];
+  for (int k = 0; k < 5; ++k) {
+    outerPts[k] = Add(c, Dir(-kPi / 2 + static_cast<float>(k) * 2 * kPi / 5), r);
+    innerPts[k] = Add(c, Dir(-kPi / 2 + kPi / 5 + static_cast<float>(k) * 2 * kPi / 5), inner);
+  }
+  dl.AddConvexPolyFilled(innerPts, 5, col);
+  for (int k = 0; k < 5; ++k) dl.AddTriangleFilled(innerPts[(k + 4) % 5], outerPts[k], innerPts[k], col);
+}
+
 float Rounding(const Box& b) { return std::min(b.w(), b.h()) * 0.2f; }
 float RingThickness(float r) { return std::max(1.5f, r * 0.14f); }
 
@@ -285,6 +298,7 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const std::
       dl.AddRect(b.min, b.max, U32(Lighten(body, 0.45f)), round, 0, frame);
       break;
     }
+    case S::Star: Star(dl, b, U32(body)); break;
   }
 }
 
@@ -344,6 +358,7 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
   if (sprite.rfind("icon_", 0) == 0 && IconPainter::Has(sprite.substr(5))) return Shape::Icon;
   if (sprite == "card") return Shape::Card;
+  if (sprite == "star") return Shape::Star;
   return Shape::RoundedRect;
 }
 

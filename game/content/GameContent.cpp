@@ -207,6 +207,7 @@ GameContent GameContent::Load(const std::string& dir) {
   LoadSounds(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
+  c.menus = MenuContent::Load(c.dir, c.skippedFiles);
   if (!c.footballs.Load(c.dir + "/footballs.json")) c.skippedFiles.push_back(c.dir + "/footballs.json");
   if (!c.levelEnd.Load(c.dir + "/levelend.json")) c.skippedFiles.push_back(c.dir + "/levelend.json");
   if (!AdsContent::Load(c.dir + "/ads.json", c.ads)) c.skippedFiles.push_back(c.dir + "/ads.json");

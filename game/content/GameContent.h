@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/MenuContent.h"
 #include "game/content/AdsContent.h"
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
@@ -87,6 +88,7 @@ struct GameContent {
   FootballCatalogue footballs;
   LevelEndContent levelEnd;
   engine::AnimationLibrary animations;
+  MenuContent menus;
   AdsContent ads;
   std::vector<std::string> skippedFiles;
 

@@ -183,7 +183,25 @@ engine::Coroutine GameplayManager::ApplyLightingLater() {
   }
 }
 
+namespace {
+// The menu's play button hands over itself; a menu closed any other way hands over here.
+engine::Coroutine PlayWhenTheMenuCloses(engine::Ref<GameplayManager> gm) {
+  co_await engine::WaitUntil([] {
+    PopUpsHandler* p = PopUpsHandler::Instance.get();
+    return !p || !p->checkMainMenuPopUpActive();
+  });
+  RollTheBallController* ball = RollTheBallController::Instance.get();
+  if (gm && ball && ball->stopBall) gm->StartGameplay();
+}
+}  // namespace
+
 void GameplayManager::StartGameplay() {
+  // Under the main menu play waits for the menu to go.
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get(); p && p->checkMainMenuPopUpActive()) {
+    Log::Info("Main menu open: play starts when it closes");
+    StartCoroutine(PlayWhenTheMenuCloses(engine::Ref<GameplayManager>(this)));
+    return;
+  }
   Log::Info("GamePlay start from here ----------------");
   AnalyticsManagerTormaly::Instance()->Event_Transitions(AnalyticsManagerTormaly::Event_triggers::Play_Classic_Clicked,
                                                         AnalyticsManagerTormaly::Event_State::Menu_Events);

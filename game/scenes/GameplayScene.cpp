@@ -40,6 +40,7 @@
 #include "game/hud/PauseOverlay.h"
 #include "game/ui/ButtonLooks.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -314,6 +315,7 @@ void BuildGameplayScene(const GameContent& content) {
   WirePopUpPanels(content);
 
   GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  WireMenuPanels(content, hudCanvas);
   GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;

@@ -17,6 +17,8 @@ GameHarness::GameHarness(HarnessOptions options) {
   o.headless = true;
   o.dataDir = options.dataDir.empty() ? dir_ / "data" : options.dataDir;
   o.autoplay = options.autoplay;
+  o.explore = options.explore;
+  o.mainMenuAtStart = options.mainMenu;
   o.recordFile = options.recordFile;
   o.replayFile = options.replayFile;
   o.adsPolicy = options.adsPolicy;

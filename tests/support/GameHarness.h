@@ -15,6 +15,8 @@ struct HarnessOptions {
   std::uint64_t seed = 1;
   bool start = true;  // load the first scene right away
   bool autoplay = false;
+  bool explore = false;
+  bool mainMenu = false;  // the main menu over the first level (off: play starts by itself)
   std::string recordFile, replayFile;
   std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness

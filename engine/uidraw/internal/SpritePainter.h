@@ -13,7 +13,7 @@ class Image;
 
 class SpritePainter {
  public:
-  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand, Icon, Card };
+  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand, Star, Icon, Card };
 
   // The shape a sprite name stands for; flagOut gets N of "flag_N". "icon_NAME" is a drawn icon;
   // "card" a framed card with a lit heading band along its top.
