@@ -11,14 +11,14 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libimgui-dev libstb-dev fonts-dejavu-core \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
-  xvfb xauth
+  xvfb xauth python3
 
 ifeq ($(SAN),1)
   BUILD_DIR := build-san
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench levels clean
 
 deps:
 	@missing=""; \
@@ -46,6 +46,10 @@ test: build
 
 bench: build
 	@./tools/bench.sh $(BUILD_DIR)
+
+# The bot over every level on 20 seeds: a table per level and a summary (at most 6 runs at once).
+levels: build
+	@python3 ./tools/level_report.py --build $(BUILD_DIR) --seeds 20 --jobs 6
 
 clean:
 	rm -rf build build-san

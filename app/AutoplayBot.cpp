@@ -275,6 +275,8 @@ void AutoplayBot::Tick(double dt) {
     End();
     return;
   }
+  // The menus first: the panel table would leave them by their close.
+  if (menus_.Tick()) return;
   if (HandleOpenPanel()) return;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExploreBot.h"
 #include "engine/core/Math.h"
 
 #include "app/LevelEndBot.h"
@@ -15,6 +16,7 @@ namespace app {
 
 class AutoplayBot {
  public:
+  explicit AutoplayBot(bool explore = false) : menus_(explore) {}
   // Called once before every frame with that frame's length in seconds; injects its pointer events.
   void Tick(double dt);
 
@@ -65,6 +67,7 @@ class AutoplayBot {
   engine::Ref<engine::GameObject> topPanel_;
   engine::Vec3 stuckCheck_{0};
   LevelEndBot levelEnd_;  // the panels after a level and the reward pop-ups
+  ExploreBot menus_;      // the main menu, and with --explore every panel between levels
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };
 

@@ -1,10 +1,10 @@
 #include "app/LevelEndBot.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
-#include "game/ads/AdController.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levelend/ComboRewardHandler.h"
 #include "game/levelend/LevelPassedPopUpHandler.h"
@@ -45,16 +45,17 @@ bool LevelEndBot::PickupSpot(engine::Vec3& spot) {
   return false;
 }
 
-// Offline no video comes whatever the policy: asking again after each no-connection notice
-// would loop for ever.
 bool LevelEndBot::VideosPay() const {
-  return engine::AdService::Policy() == engine::AdPolicy::Fill && game::AdController::IsInternetAvailable();
+  return engine::AdService::Policy() == engine::AdPolicy::Fill &&
+         engine::Device::NetworkReachability() != engine::Reachability::NotReachable;
 }
 
-LevelEndBot::Offer& LevelEndBot::Track(engine::GameObject* panel) {
-  if (offer_.panel.get() != panel) offer_ = Offer{panel, false, 0, kTapEvery};
-  offer_.seconds += dt_;
-  return offer_;
+LevelEndBot::Offer& LevelEndBot::Track(engine::GameObject* panel) { return Track(offer_, panel); }
+
+LevelEndBot::Offer& LevelEndBot::Track(Offer& slot, engine::GameObject* panel) {
+  if (slot.panel.get() != panel) slot = Offer{panel, false, 0, kTapEvery};
+  slot.seconds += dt_;
+  return slot;
 }
 
 bool LevelEndBot::Due(Offer& o) {
@@ -83,7 +84,7 @@ bool LevelEndBot::Tick(double dt) {
   // A notice that no video came: acknowledge it first, whatever it covers.
   for (auto* notice : {&reg->_noRewardAvailablePopUp, &reg->_noInternetPopUp})
     if (Open(*notice)) {
-      if (Due(Track(notice->get()))) Tap(notice->get(), "CloseButton");
+      if (Due(Track(notice_, notice->get()))) Tap(notice->get(), "CloseButton");
       return true;
     }
   if (Open(reg->_claimGiftPopUp)) return Gift(reg->_claimGiftPopUp.get());

@@ -27,6 +27,7 @@ class LevelEndBot {
   // True at most once per tap interval: a player reads the panel between presses.
   static bool Due(Offer& o);
   Offer& Track(engine::GameObject* panel);
+  Offer& Track(Offer& slot, engine::GameObject* panel);
   double dt_ = 0;
   bool Tap(engine::GameObject* panel, const char* button);
   bool LevelFailed(engine::GameObject* panel);
@@ -38,6 +39,7 @@ class LevelEndBot {
   bool VideosPay() const;
 
   Offer offer_;
+  Offer notice_;  // kept apart, so a notice over an offer does not make the offer look new
   int failedLevel_ = -1;  // the level last lost, and how often in a row
   int failures_ = 0;
 };

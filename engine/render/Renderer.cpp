@@ -125,6 +125,7 @@ struct Renderer::Impl {
   // Frame values.
   Mat4 view{1}, proj{1}, viewProj{1}, lightViewProj{1};
   Vec3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+  float tanHalfFov = 0.577f;
   bool shadowsOn = false;
   float shadowTexel = 0;
 
@@ -552,13 +553,23 @@ struct Renderer::Impl {
       const Transform& t = label->transform();
       Vec3 scale = t.lossyScale();
       float k = label->fontSize * perPixel;
+      const float distance = glm::length(t.position() - cameraPos);
+      Color color = label->color;
+      if (label->fadeFar > label->fadeNear)
+        color.a *= Mathf::Clamp01((distance - label->fadeNear) / (label->fadeFar - label->fadeNear));
+      if (color.a <= 0.004f) return;
+      if (label->maxScreenHeight > 0 && distance > 1e-3f) {
+        // A line's share of the screen height at this distance, kept under the cap.
+        const float share = label->fontSize * scale.y / (2.0f * distance * tanHalfFov);
+        if (share > label->maxScreenHeight) k *= label->maxScreenHeight / share;
+      }
       Vec3 right = (label->faceCamera ? cameraRight : t.right()) * (k * scale.x);
       Vec3 up = (label->faceCamera ? cameraUp : t.up()) * (k * scale.y);
       // Centred on the object: the block of lines straddles its position.
       float top = (layout.lines * font.lineHeight()) * 0.5f;
       float baseline = top - font.ascent();
       for (const auto& q : layout.quads)
-        Quad(t.position(), right, up, q.x0, q.y0 + baseline, q.x1, q.y1 + baseline, q.s0, q.t0, q.s1, q.t1, label->color);
+        Quad(t.position(), right, up, q.x0, q.y0 + baseline, q.x1, q.y1 + baseline, q.s0, q.t0, q.s1, q.t1, color);
       stats.glyphs += static_cast<int>(layout.quads.size());
     });
     FlushSprites(fontTexture, false, fog);
@@ -629,6 +640,7 @@ struct Renderer::Impl {
                             cam->nearClipPlane, cam->farClipPlane);
     viewProj = proj * view;
     cameraPos = cam->transform().position();
+    tanHalfFov = std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
     cameraRight = cam->transform().right();
     cameraUp = cam->transform().up();
     bool fog = RenderSettings::fog();

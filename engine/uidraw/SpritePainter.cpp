@@ -10,6 +10,7 @@
 
 #include "engine/render/BallPattern.h"
 #include "engine/ui/Image.h"
+#include "engine/uidraw/internal/IconPainter.h"
 
 namespace engine {
 
@@ -232,6 +233,19 @@ void Flag(ImDrawList& dl, const Box& b, int number, Color tint) {
   }
 }
 
+// A five-pointed star, point up: a pentagon with a triangle on each side.
+void Star(ImDrawList& dl, const Box& b, ImU32 col) {
+  const ImVec2 c = b.c();
+  const float r = b.r(), inner = r * 0.382f;
+  ImVec2 outerPts[5], innerPts[5];
+  for (int k = 0; k < 5; ++k) {
+    outerPts[k] = Add(c, Dir(-kPi / 2 + static_cast<float>(k) * 2 * kPi / 5), r);
+    innerPts[k] = Add(c, Dir(-kPi / 2 + kPi / 5 + static_cast<float>(k) * 2 * kPi / 5), inner);
+  }
+  dl.AddConvexPolyFilled(innerPts, 5, col);
+  for (int k = 0; k < 5; ++k) dl.AddTriangleFilled(innerPts[(k + 4) % 5], outerPts[k], innerPts[k], col);
+}
+
 float Rounding(const Box& b) { return std::min(b.w(), b.h()) * 0.2f; }
 float RingThickness(float r) { return std::max(1.5f, r * 0.14f); }
 
@@ -273,6 +287,18 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const std::
       break;
     }
     case S::Flag: Flag(dl, b, flag, Mul(colour, tint)); break;
+    case S::Icon: break;  // drawn before any fill
+    case S::Card: {
+      const float round = std::min(b.w(), b.h()) * 0.05f, frame = std::max(2.0f, std::min(b.w(), b.h()) * 0.012f);
+      dl.AddRectFilled({b.min.x + frame, b.min.y + frame * 2.5f}, {b.max.x + frame, b.max.y + frame * 2.5f},
+                       U32({0, 0, 0, 0.35f * body.a}), round);
+      dl.AddRectFilled(b.min, b.max, U32(body), round);
+      dl.AddRectFilled(b.min, {b.max.x, b.min.y + b.h() * 0.11f}, U32(Lighten(body, 0.12f)), round,
+                       ImDrawFlags_RoundCornersTop);
+      dl.AddRect(b.min, b.max, U32(Lighten(body, 0.45f)), round, 0, frame);
+      break;
+    }
+    case S::Star: Star(dl, b, U32(body)); break;
   }
 }
 
@@ -330,6 +356,9 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "joystick_background") return Shape::JoystickBase;
   if (sprite == "joystick_handle" || sprite == "circle" || sprite == "zone_on") return Shape::Circle;
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
+  if (sprite.rfind("icon_", 0) == 0 && IconPainter::Has(sprite.substr(5))) return Shape::Icon;
+  if (sprite == "card") return Shape::Card;
+  if (sprite == "star") return Shape::Star;
   return Shape::RoundedRect;
 }
 
@@ -340,6 +369,11 @@ void SpritePainter::Draw(ImDrawList& dl, const Image& image, ImVec2 min, ImVec2 
   if (!(amount > 0)) return;
 
   Box b{min, max};
+  if (shape == Shape::Icon) {
+    const Color ink = Mul(image.color, tint);
+    IconPainter::Draw(dl, image.sprite.substr(5), min, max, U32(ink));
+    return;
+  }
   if (shape == Shape::Flag && image.preserveAspect) b = Fit(b, 1.5f);
   const Color colour = image.color;
   const Color body = Mul(IsWhite(colour) ? WithAlpha(Natural(shape), colour.a) : colour, tint);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/MenuContent.h"
 #include "game/content/AdsContent.h"
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
@@ -17,6 +18,7 @@
 #include "game/levelend/LevelEndContent.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
+#include "game/opponents/KitPainter.h"
 
 namespace game {
 
@@ -40,6 +42,13 @@ struct PanelSpec {
   CloseSpec close;
 };
 
+// How one button looks, by its object's name: a drawn icon and, where set, its word.
+struct ButtonLook {
+  std::string icon;
+  bool hasLabel = false;
+  std::string label;
+};
+
 struct UiContent {
   engine::Vec2 referenceResolution{1080, 1920};
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
@@ -50,6 +59,11 @@ struct UiContent {
   engine::Color zoneTextColor{0.08f, 0.1f, 0.16f, 1.0f};
   engine::Vec2 zoneMarkerSize{56, 56};  // one level of the zone in the zone bar
   std::vector<PanelSpec> panels;
+  std::map<std::string, ButtonLook> buttons;
+  engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
+  double goalBannerSeconds = 1.0;
+  engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
+  engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
 };
 
 struct SoundContent {
@@ -64,6 +78,7 @@ struct GameContent {
   std::string dir;
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
+  std::vector<ZoneKits> zoneKits;     // per zone index; may be shorter (the last one goes on)
   UiContent ui;
   DailyRewardContent dailyReward;
   SmallPopUpsContent smallPopUps;
@@ -73,6 +88,7 @@ struct GameContent {
   FootballCatalogue footballs;
   LevelEndContent levelEnd;
   engine::AnimationLibrary animations;
+  MenuContent menus;
   AdsContent ads;
   std::vector<std::string> skippedFiles;
 

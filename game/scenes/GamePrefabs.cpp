@@ -115,6 +115,10 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   GameObject* label = GameObject::Create("TextBody", &root.transform());
   label->transform().SetLocalPosition({0, t.enemy.labelHeight, 0});
   ec->_enemyTextName = label->AddComponent<engine::Label3D>();
+  ec->_enemyTextName->fontSize = t.enemy.labelSize;
+  ec->_enemyTextName->maxScreenHeight = t.enemy.labelMaxScreenHeight;
+  ec->_enemyTextName->fadeNear = t.enemy.labelFadeNear;
+  ec->_enemyTextName->fadeFar = t.enemy.labelFadeFar;
   auto* look = label->AddComponent<EnemytextNameLookAt>();
   look->followObject = &root;
   look->yThreshold = t.enemy.labelHeight;

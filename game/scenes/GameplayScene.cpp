@@ -36,7 +36,11 @@
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/hud/GoalBanner.h"
+#include "game/hud/PauseOverlay.h"
+#include "game/ui/ButtonLooks.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -52,6 +56,8 @@ constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
 constexpr int kHeaderSortOrder = 20;
 constexpr int kCoinFlightSortOrder = 30;
+constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
+constexpr int kPauseSortOrder = 90;      // over everything
 constexpr float kPanelTitleHeight = 140;  // reference units
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
@@ -257,10 +263,14 @@ GameObject* BuildPopUps(const GameContent& content) {
     if (!field) continue;  // content validation has already named it
     GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
     if (entry.blocksInput) {
-      // Below the header bar, which is drawn over every panel.
+      // A framed card under the header bar (drawn over every panel), the heading at its top.
+      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.14f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - 12}), "card",
+                        ui.cardColor)
+          ->raycastTarget = false;
       engine::MakeLabel(panel, "Title",
                         UILayout::Stretch({0, 1}, {1, 1}, {0, -ui.headerHeight - kPanelTitleHeight}, {0, -ui.headerHeight}),
-                        entry.title, 72);
+                        entry.title, 72)
+          ->bold = true;
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
@@ -305,6 +315,7 @@ void BuildGameplayScene(const GameContent& content) {
   WirePopUpPanels(content);
 
   GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  WireMenuPanels(content, hudCanvas);
   GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;
@@ -337,6 +348,8 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_shootEmojiMat = t.shootEmoji;
   gm->_enemySpeed = t.enemy.speed;
   gm->levelZonesNumber = content.levelZonesNumber;
+  gm->zoneKits = content.zoneKits;
+  gm->skinColor = t.enemy.skinColor;
   for (const LevelTemplate& level : content.levels) {
     gm->levelsTemplate.push_back(level.MakePrefab(t));
     gm->levelLightingNames.push_back(level.lighting);
@@ -361,6 +374,9 @@ void BuildGameplayScene(const GameContent& content) {
   gm->goalMouthMarker = mouth;
   gm->goalMouthOffset = t.goalMouth.offset;
   gm->goalMouthSize = {t.goal.width, t.goal.height};
+  GoalBanner::Build(content.ui, kGoalBannerSortOrder);
+  PauseOverlay::Build(content.ui, kPauseSortOrder);
+  ButtonLooks::Apply(content.ui);
 }
 
 void RegisterGameScenes(engine::Engine& engine, const GameContent& content) {
