@@ -234,6 +234,7 @@ void App::SetFocus(bool focused) {
     engine_->SetTimeScale(pausedTimeScale_);
   }
   if (audio_) audio_->SetPaused(!focused);
+  engine_->SetApplicationPaused(!focused);
   game::PauseOverlay::SetPaused(!focused);
 }
 

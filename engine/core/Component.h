@@ -38,6 +38,8 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app went to the background (window lost focus) or came back.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Contact hooks, called by the physics module after each step.
   virtual void OnTriggerEnter(const Contact&) {}

@@ -326,6 +326,13 @@ void Engine::RegisterComponent(Component* c) {
   }
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+  // A handler may add or destroy components; those made during the call are not told.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count && i < components_.size(); ++i)
+    if (Component* c = components_[i]) c->OnApplicationPause(paused);
+}
+
 void Engine::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<Component*> queue;

@@ -85,6 +85,8 @@ class Engine {
   // Components added while a batch is open get Awake/OnEnable when the outermost batch closes.
   void BeginBatch() { ++batchDepth_; }
   void EndBatch();
+  // Tells every live component that the app went to the background or came back.
+  void SetApplicationPaused(bool paused);
   // Every component in creation order (null where one has been destroyed this frame).
   const std::vector<Component*>& components() const { return components_; }
   // Lookups by type read a list of the live components of that type, kept from the first lookup

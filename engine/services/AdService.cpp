@@ -58,6 +58,8 @@ struct State {
   std::function<void(bool)> audioHook;
   std::function<void(const AdPaid&)> paidListener;
   bool offlineApplied = false;
+  bool paused = false;  // the app is in the background: a showing ad's clock stands still
+  double pausedAt = 0;
   std::optional<Reachability> savedReachability;
 
   int interstitialRequests = 0;
@@ -341,6 +343,7 @@ void Tick(Engine* engine) {
     s.deferred.erase(later, s.deferred.end());
     for (auto& d : due) d.fn();
   }
+  if (s.paused) return;
   UpdateFullScreen(frame, now);
   if (s.native == NativeState::Loading && frame > s.nativeFrame) ResolveNative();
 }
@@ -452,6 +455,21 @@ bool AdService::ShowRewarded(std::function<void()> onEarned, std::function<void(
 
 bool AdService::IsInterstitialAvailable() { return Available() && !IsShowing(); }
 bool AdService::IsRewardedAdAvailable() { return Available() && !IsShowing(); }
+void AdService::SetPaused(bool paused) {
+  State& s = S();
+  if (paused == s.paused) return;
+  const double now = s.engine ? s.engine->realtimeSinceStartup() : 0;
+  s.paused = paused;
+  if (paused) {
+    s.pausedAt = now;
+  } else if (s.full) {
+    s.full->shownAt += now - s.pausedAt;  // time in the background does not count towards a reward
+  }
+  Log::Info(paused ? "Ads: paused" : "Ads: resumed");
+}
+
+bool AdService::Paused() { return S().paused; }
+
 bool AdService::IsShowing() {
   DropIfEngineGone();
   return S().full.has_value();
@@ -562,6 +580,7 @@ void AdService::Reset() {
   ApplyPolicy(AdPolicy::Fill);
   s.settings = AdSettings{};
   s.autoClose = false;
+  s.paused = false;
   s.nativeHidden = false;
   s.audioHook = nullptr;
   s.paidListener = nullptr;

@@ -78,6 +78,10 @@ class AdService {
                            const std::string& placement = "rewarded");
   static bool IsInterstitialAvailable();
   static bool IsRewardedAdAvailable();
+  // The app's background state, handed on as a mediation service takes it: while paused a
+  // showing ad's countdown and reward clock stand still.
+  static void SetPaused(bool paused);
+  static bool Paused();
   static bool IsShowing();  // a full-screen ad is on screen
   static AdFormat ShowingFormat();
   static bool CanClose();   // its close button works now

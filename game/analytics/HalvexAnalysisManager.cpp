@@ -108,6 +108,11 @@ void HalvexAnalysisManager::OnDestroy() {
   engine::AdService::SetPaidListener(nullptr);
 }
 
+void HalvexAnalysisManager::OnApplicationPause(bool paused) {
+  if (Instance.get() != this) return;
+  engine::AdService::SetPaused(paused);
+}
+
 void HalvexAnalysisManager::Raise(const std::vector<std::function<void()>>& listeners) {
   for (const auto& l : listeners)
     if (l) l();

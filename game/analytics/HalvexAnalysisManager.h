@@ -52,6 +52,8 @@ class HalvexAnalysisManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Hands the app's background state on to the ad service.
+  void OnApplicationPause(bool paused) override;
 
   void AdAnalysis(const std::string& adType);
   void AdAnalysis(BannerAdTypes type);

@@ -97,6 +97,26 @@ TEST_F(Services, NothingIsSentBeforeTheServiceHasStarted) {
   EXPECT_EQ(Names(), std::vector<std::string>{"ad_interstitial"});
 }
 
+// A video's reward is earned by watching it: while the app is in the background the ad
+// service is paused and its clock stands still.
+TEST_F(Services, TheBackgroundStateReachesTheAdServiceAndHoldsAVideosClock) {
+  Build();
+  Frames(3);
+  bool earned = false;
+  ASSERT_TRUE(engine::AdService::ShowRewarded([&] { earned = true; }));
+  Frames(60);  // one second of the video
+  engine.SetApplicationPaused(true);
+  EXPECT_TRUE(engine::AdService::Paused());
+  Frames(600);
+  EXPECT_FALSE(earned) << "ten seconds in the background do not count";
+  engine.SetApplicationPaused(false);
+  EXPECT_FALSE(engine::AdService::Paused());
+  Frames(90);
+  EXPECT_FALSE(earned) << "two and a half seconds watched of three";
+  Frames(60);
+  EXPECT_TRUE(earned);
+}
+
 TEST_F(Services, AskingForAMissingServiceSaysSo) {
   EXPECT_EQ(HalvexAnalysisManager::instance(), nullptr);
   EXPECT_TRUE(log.Contains(
