@@ -333,11 +333,13 @@ void App::Shutdown() {
 }
 
 int PrintStore(const std::string& dataDir) {
-  if (!std::filesystem::exists(dataDir + "/store.db")) {
-    std::puts("{}");
-    return 0;
+  // Printing only reads: it never creates, repairs or moves a file, whatever state it is in.
+  std::string error;
+  auto store = engine::Store::OpenReadOnly(dataDir, &error);
+  if (!store) {
+    std::fprintf(stderr, "kickabout: %s\n", error.c_str());
+    return 1;
   }
-  auto store = engine::Store::Open(dataDir);
   engine::JsonWriter out = engine::JsonWriter::Object();
   for (const engine::StoreEntry& e : store->Entries()) {
     if (const int* i = std::get_if<int>(&e.value))
@@ -368,7 +370,13 @@ int Main(int argc, const char* const* argv) {
   }
   if (options.printOutbox) {
     Log::SetEcho(false);
-    for (const std::string& line : engine::Analytics::OutboxLines(DataDirOf(options))) std::puts(line.c_str());
+    std::vector<std::string> lines;
+    std::string error;
+    if (!engine::Analytics::ReadOutboxLines(DataDirOf(options), &lines, &error)) {
+      std::fprintf(stderr, "kickabout: %s\n", error.c_str());
+      return 1;
+    }
+    for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
   }
   App app(std::move(options));
