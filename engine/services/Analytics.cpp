@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Outbox.h"
 #include "engine/services/OutboxJson.h"
@@ -135,8 +136,8 @@ std::unique_ptr<OutboxWorker> StartWorker() {
 
 std::vector<std::pair<std::string, std::string>> ParseParams(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> out;
-  auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (!j.is_object()) return out;
+  nlohmann::ordered_json j;
+  if (!ParseJson(text, j, nullptr) || !j.is_object()) return out;
   for (auto& [k, v] : j.items()) out.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
   return out;
 }
