@@ -28,7 +28,16 @@ struct UiContent {
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
   engine::Color coinColor{1.0f, 0.8f, 0.1f, 1.0f};
   engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
-  std::vector<PanelSpec> panels;
+  engine::Color panelColor{0.1f, 0.12f, 0.2f, 0.92f};  // a panel that names no colour of its own
+  float minReferenceSide = 160, maxReferenceSide = 16384;
+  // Registry fields the header bar fills itself, so no panel stands in for them.
+  std::vector<std::string> builtWithHeader{"_headerCoinsObject", "_headerKeysObject"};
+  // Built-in panels that differ from a plain one: the start screen's tap-to-continue is up at
+  // start, the hand hint lets presses through.
+  std::vector<PanelSpec> specialPanels{{"_tapToContinuePopUp", "Tap To Continue", {0, 0, 0, 0.4f}, true, true},
+                                       {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false}};
+  std::vector<PanelSpec> panels;  // one per registry field: content's, else a built-in default
+  PanelSpec DefaultPanel(const std::string& field) const;
 };
 
 struct SoundContent {
