@@ -27,6 +27,7 @@
 #include "game/ads/InGameAdPlacementService.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
+#include "game/player/StoredStateCheck.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace app {
@@ -62,6 +63,9 @@ App::App(Options options) : options_(std::move(options)) {
   store_ = engine::Store::Open(DataDirOf(options_));
   engine::Store::SetCurrent(store_.get());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  game::StoredStateCheck::Repair(game::StoredStateLimits{
+      static_cast<int>(content_.levels.size()),
+      content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
   engine::PhysicsWorld::Install(*engine_);
