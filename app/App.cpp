@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/OptionChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,8 +311,6 @@ bool App::StopConditionReached() const {
 
 int App::Run() {
   if (!Start()) return 2;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   while (!StopConditionReached()) Frame();
   Log::Info("Run ended after " + std::to_string(engine_->frameCount()) + " frames");
   Shutdown();
@@ -358,14 +357,19 @@ int PrintStore(const std::string& dataDir) {
 }
 
 int Main(int argc, const char* const* argv) {
+  // First of all: a SIGTERM or SIGINT at any moment of start-up ends the run cleanly, with the
+  // store committed, instead of killing it half-way.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   Options options;
   if (auto exit = ParseOptions(argc, argv, options)) return *exit;
   if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
-    std::fprintf(stderr, "kickabout: cannot write the log file %s\n", options.logFile.c_str());
+    std::fprintf(stderr, "kickabout: cannot write the log file %s\n", OptionChecks::OneLine(options.logFile).c_str());
     return 2;
   }
   if (!options.device.empty() && !engine::Device::ApplyProfile(options.device)) {
-    std::fprintf(stderr, "kickabout: unknown device profile '%s' (see --help)\n", options.device.c_str());
+    std::fprintf(stderr, "kickabout: unknown device profile '%s' (see --help)\n",
+                 OptionChecks::OneLine(options.device).c_str());
     return 2;
   }
   if (options.printStore) {
