@@ -19,16 +19,14 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 
 rss_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 
-failed=0
-printf '%-16s %8s %8s %10s %10s %8s %10s  %s\n' run ended passed rss@100MB rss@endMB growth log_KB result
-for run in fill nofill fail early offline device-offline; do
-  dir="$work/$run"
+# One run; its table row goes to $work/<run>.row, and its last lines when it fails.
+soak_run() {
+  local run=$1 dir="$work/$1"
   mkdir -p "$dir"
-  args=(--headless --autoplay --levels "$levels" --data-dir "$dir/data" --log "$dir/log.txt" --seed 1)
+  local args=(--headless --autoplay --levels "$levels" --data-dir "$dir/data" --log "$dir/log.txt" --seed 1)
   if [ "$run" = device-offline ]; then args+=(--device offline); else args+=(--ads "$run"); fi
   "$bin" "${args[@]}" >"$dir/progress.txt" 2>/dev/null &
-  pid=$!
-  ended=0 rss100=0 last_change=$SECONDS result=ok
+  local pid=$! ended=0 rss100=0 rss_last=0 rss last_change=$SECONDS result=ok n
   while kill -0 "$pid" 2>/dev/null; do
     sleep 0.5
     n=$(grep -c '^level ' "$dir/progress.txt" 2>/dev/null)
@@ -37,8 +35,8 @@ for run in fill nofill fail early offline device-offline; do
       last_change=$SECONDS
       if [ "$rss100" = 0 ] && [ "$ended" -ge 100 ]; then rss100=$(rss_kb "$pid"); fi
     fi
-    rss_end=$(rss_kb "$pid")
-    [ "$rss_end" -gt 0 ] && rss_last=$rss_end
+    rss=$(rss_kb "$pid")
+    [ "${rss:-0}" -gt 0 ] && rss_last=$rss
     if [ $((SECONDS - last_change)) -ge "$stall" ]; then
       result="stalled after $ended levels"
       kill "$pid"
@@ -46,25 +44,40 @@ for run in fill nofill fail early offline device-offline; do
     fi
   done
   wait "$pid"
-  status=$?
+  local status=$?
   ended=$(grep -c '^level ' "$dir/progress.txt")
+  local passed
   passed=$(grep -c ': passed ' "$dir/progress.txt")
   [ "$result" = ok ] && [ "$status" != 0 ] && result="exit $status"
   [ "$result" = ok ] && [ "$ended" -lt "$levels" ] && result="ended after $ended levels"
-  growth="-"
-  if [ "${rss100:-0}" -gt 0 ] && [ "${rss_last:-0}" -gt 0 ]; then
+  local growth="-"
+  if [ "$rss100" -gt 0 ] && [ "$rss_last" -gt 0 ]; then
     growth=$(awk -v a="$rss100" -v b="$rss_last" 'BEGIN { printf "%.1f%%", (b - a) * 100 / a }')
     if [ "$result" = ok ] && awk -v a="$rss100" -v b="$rss_last" 'BEGIN { exit !(b > a * 1.10) }'; then
       result="RSS grew more than 10 %"
     fi
   fi
-  log_kb=$(( $(stat -c %s "$dir/log.txt" 2>/dev/null || echo 0) / 1024 ))
-  printf '%-16s %8s %8s %10s %10s %8s %10s  %s\n' "$run" "$ended" "$passed" \
-    "$(awk -v k="${rss100:-0}" 'BEGIN { printf "%.1f", k / 1024 }')" \
-    "$(awk -v k="${rss_last:-0}" 'BEGIN { printf "%.1f", k / 1024 }')" "$growth" "$log_kb" "$result"
-  [ "$result" = ok ] || { failed=1; tail -n 5 "$dir/progress.txt" | sed 's/^/    /'; }
-  rss100=0 rss_last=0
+  local log_kb=$(( $(stat -c %s "$dir/log.txt" 2>/dev/null || echo 0) / 1024 ))
+  {
+    printf '%-16s %8s %8s %10s %10s %8s %10s  %s\n' "$run" "$ended" "$passed" \
+      "$(awk -v k="$rss100" 'BEGIN { printf "%.1f", k / 1024 }')" \
+      "$(awk -v k="$rss_last" 'BEGIN { printf "%.1f", k / 1024 }')" "$growth" "$log_kb" "$result"
+    [ "$result" = ok ] || tail -n 3 "$dir/progress.txt" | sed 's/^/    /'
+  } >"$work/$run.row"
+  [ "$result" = ok ]
+}
+
+# The runs are independent and single-threaded: side by side they take the time of the longest.
+runs=(fill nofill fail early offline device-offline)
+pids=()
+for run in "${runs[@]}"; do
+  soak_run "$run" &
+  pids+=($!)
 done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+printf '%-16s %8s %8s %10s %10s %8s %10s  %s\n' run ended passed rss@100MB rss@endMB growth log_KB result
+for run in "${runs[@]}"; do cat "$work/$run.row"; done
 
 "$here/kill_rounds.sh" "$bin" "${KILL_ROUNDS:-200}" || failed=1
 [ "$failed" = 0 ] && echo "soak: all runs passed" || echo "soak: FAILED"

@@ -146,3 +146,27 @@ TEST_F(Content, ABadFieldFallsBackAloneAndMissingFilesLeaveCompleteDefaults) {
     EXPECT_FLOAT_EQ(g.tuning.ball.radius, std::string(c.name).starts_with("tuning field") ? builtIn.ball.radius : shipped.tuning.ball.radius);
   }
 }
+
+// Coordinates no pitch has (1.8e19, -1e9) are named with file and path, and the level is skipped.
+TEST_F(Content, ALevelPlacedOutsideTheWorldIsNamedAndSkipped) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* path;
+  } cases[] = {
+      {"\"ball\": [0, 0.3, -30]", "\"ball\": [1.8e19, 0.3, -30]", "$.markers.ball"},
+      {"\"ball\": [0, 0.3, -30]", "\"ball\": [0, -1e9, -30]", "$.markers.ball"},
+      {"\"position\": [0, 0, -16]", "\"position\": [-3e7, 0, -16]", "$.ground[0].position"},
+  };
+  const std::string file = "/levels/001_coin_trail.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    testing_support::TempDir tmp;
+    std::string dir = testing_support::CopyProjectContent(tmp);
+    testing_support::WriteFile(dir + file, ReplaceOnce(ReadText(dir + file), c.from, c.to));
+    log.Clear();
+    GameContent g = GameContent::Load(dir);
+    EXPECT_TRUE(log.ContainsPart("001_coin_trail.json: " + std::string(c.path) + ": expected [x, y, z] with each within"));
+    EXPECT_EQ(g.skippedFiles.size(), 1u);
+  }
+}
