@@ -2,6 +2,7 @@
 #include "app/OptionChecks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <chrono>
 #include <csignal>
@@ -45,7 +46,11 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 App::App(Options options) : options_(std::move(options)) {
   if (!options_.replayFile.empty()) {
     replay_ = engine::InputReplay::Load(options_.replayFile);
-    if (replay_) options_.seed = replay_->seed();  // a replay runs on its recording's seed
+    if (replay_) {
+      // A replay runs on its recording's seed and settings, whatever this command line says.
+      options_.seed = replay_->seed();
+      ApplyRecordedSettings();
+    }
   }
   engine::Random::InitState(options_.seed);
   game::GenericVariables::ResetRunWideValues();
@@ -82,6 +87,34 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() { Shutdown(); }
 
+std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {
+  std::vector<std::pair<std::string, std::string>> out{{"ads", options_.adsPolicy}};
+  if (!options_.device.empty()) out.emplace_back("device", options_.device);
+  if (options_.level) out.emplace_back("level", std::to_string(*options_.level));
+  return out;
+}
+
+void App::ApplyRecordedSettings() {
+  for (const auto& [name, value] : replay_->settings()) {
+    if (name == "ads") {
+      options_.adsPolicy = value;
+    } else if (name == "device") {
+      options_.device = value;
+      if (!engine::Device::ApplyProfile(value))
+        Log::Error(options_.replayFile + ": unknown device profile '" + value + "'; replaying on this machine's");
+    } else if (name == "level") {
+      int level = 0;
+      auto r = std::from_chars(value.data(), value.data() + value.size(), level);
+      if (r.ec == std::errc() && r.ptr == value.data() + value.size() && level >= 0)
+        options_.level = level;
+      else
+        Log::Error(options_.replayFile + ": level '" + value + "' is not a level index; ignored");
+    } else {
+      Log::Info(options_.replayFile + ": setting '" + name + "' is not known to this build; ignored");
+    }
+  }
+}
+
 void App::SetScreenSize(int w, int h) {
   // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
   engine::Canvas::SetScreenSize(w, h);
@@ -112,7 +145,7 @@ bool App::OpenWindow() {
   window_->onResize = [this](int w, int h) {
     if (renderer_) renderer_->Resize(w, h);
     if (ui_) ui_->Resize(w, h);
-    SetScreenSize(w, h);
+    if (!replay_) SetScreenSize(w, h);  // a replay keeps the recorded screen, or its presses land elsewhere
   };
   window_->onPointer = [](const engine::WindowPointerEvent& e) {
     using P = engine::WindowPointerEvent::Phase;
@@ -131,32 +164,36 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (k) engine::Input::InjectKey(*k, down);
   };
-  // A window in the background pauses the game and its sound.
+  // A window in the background pauses the game and its sound; a replay pauses where the recording did.
   window_->onFocusLost = [this] {
-    pausedTimeScale_ = engine_->timeScale();
-    engine_->SetTimeScale(0);
-    if (audio_) audio_->SetPaused(true);
+    if (!replay_) SetFocus(false);
   };
   window_->onFocusGained = [this] {
-    engine_->SetTimeScale(pausedTimeScale_);
-    if (audio_) audio_->SetPaused(false);
+    if (!replay_) SetFocus(true);
   };
   return true;
+}
+
+void App::SetFocus(bool focused) {
+  if (recorder_) recorder_->RecordFocus(engine_->frameCount() + 1, !focused);
+  focusPaused_ = !focused;
+  if (!focused) {
+    pausedTimeScale_ = engine_->timeScale();
+    engine_->SetTimeScale(0);
+  } else {
+    engine_->SetTimeScale(pausedTimeScale_);
+  }
+  if (audio_) audio_->SetPaused(!focused);
 }
 
 bool App::Start() {
   Log::Info(std::string("Device: ") + engine::Device::Summary());
   if (!options_.replayFile.empty() && !replay_) return false;
-  if (replay_ && std::abs(replay_->step() - kHeadlessFrameSeconds) > 1e-12) {
-    Log::Error(options_.replayFile + ": recorded with a frame step of " + std::to_string(replay_->step()) +
-               " s; this build steps " + std::to_string(kHeadlessFrameSeconds) + " s");
-    return false;
-  }
   engine::Input::Reset();
   engine::Input::SetScreenSize(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   if (!options_.recordFile.empty()) {
     recorder_ = std::make_unique<engine::InputRecorder>();
-    if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds)) return false;
+    if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds, RecordedSettings())) return false;
     engine::Input::SetRecorder(recorder_.get());
   }
   if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();
@@ -178,23 +215,40 @@ bool App::Start() {
 }
 
 void App::Frame() {
+  double dt = kHeadlessFrameSeconds;
   if (window_) {
     // A window runs on real time (capped, so a stall does not fast-forward the game).
     double now = realClock_.Now();
-    double dt = lastRealTime_ > 0 ? std::min(now - lastRealTime_, 0.25) : kHeadlessFrameSeconds;
+    if (lastRealTime_ > 0) dt = std::min(now - lastRealTime_, kLongestWindowStep);
     lastRealTime_ = now;
     window_->PumpEvents();
     if (window_->shouldClose()) quit_ = true;
-    clock_.Advance(dt);
-  } else {
-    clock_.Advance(kHeadlessFrameSeconds);
   }
+  FrameOf(dt);
+}
+
+void App::FrameOf(double dt) {
+  const std::int64_t next = engine_->frameCount() + 1;
+  if (replay_) {
+    // A replay runs on the recording's time line and screen, in a window or not.
+    dt = replay_->StepForFrame(next);
+    if (const engine::InputFrame* f = replay_->FrameAt(next)) {
+      if (f->screen) SetScreenSize(f->screen->first, f->screen->second);
+      if (f->focusLost) SetFocus(!*f->focusLost);
+    }
+  }
+  if (recorder_) {
+    recorder_->RecordStep(next, dt);
+    recorder_->RecordScreen(next, engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
+  }
+  clock_.Advance(dt);
   auto started = std::chrono::steady_clock::now();
   // Input for the coming frame: a replay, or the bot, through the same injection path.
-  if (replay_) replay_->Feed(engine_->frameCount() + 1);
-  if (bot_) bot_->Tick();
+  if (replay_) replay_->Feed(next);
+  if (bot_) bot_->Tick(dt);
   engine_->Frame();
   WatchLevelOutcome();
+  WatchForHang(dt);
   CaptureScreenshots();
   if (window_) window_->SwapBuffers();
   frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
@@ -241,12 +295,40 @@ void App::WatchLevelOutcome() {
   if (!gm || outcomeReported_ || !(gm->_levelPassedCheck || gm->_levelFailCheck)) return;
   outcomeReported_ = true;
   ++levelsEnded_;
+  sinceLevelEnded_ = 0;
   if (gm->_levelPassedCheck) Screenshot("goal");
   char line[256];
   std::snprintf(line, sizeof line, "level %d (%s): %s after %.1f s", gm->levelNum, gm->getLevelName().c_str(),
                 gm->_levelPassedCheck ? "passed" : "failed", engine_->time() - levelStartedAt_);
   std::puts(line);
   std::fflush(stdout);
+}
+
+std::vector<std::string> App::OpenPanels() const {
+  std::vector<std::string> open;
+  if (game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get())
+    for (const std::string& name : game::PopUpsHandler::FieldNames()) {
+      // The header's counters are always on screen; they are part of the header, not panels.
+      if (name == "_headerCoinsObject" || name == "_headerKeysObject") continue;
+      engine::Ref<engine::GameObject>* panel = reg->FieldByName(name);
+      if (panel && *panel && (*panel)->activeInHierarchy()) open.push_back(name);
+    }
+  if (engine::AdService::IsShowing()) open.push_back("advertisement");
+  return open;
+}
+
+void App::WatchForHang(double dt) {
+  // Time scale 0 (a panel that pauses play) must not hide a hang, so this counts unscaled time;
+  // only a window in the background, where nobody plays, stops the count.
+  if (!focusPaused_) sinceLevelEnded_ += dt;
+  if (!bot_ || exitCode_ || sinceLevelEnded_ < kWatchdogSeconds) return;
+  std::string names;
+  for (const std::string& name : OpenPanels()) names += (names.empty() ? "" : ", ") + name;
+  char line[128];
+  std::snprintf(line, sizeof line, "Autoplay watchdog: no level ended for %.0f s of game time; open panels: ",
+                kWatchdogSeconds);
+  Log::Error(line + (names.empty() ? std::string("none") : names));
+  exitCode_ = kWatchdogExitCode;
 }
 
 void App::Screenshot(const std::string& cause) {
@@ -302,8 +384,9 @@ void App::CaptureScreenshots() {
 }
 
 bool App::StopConditionReached() const {
-  if (quit_ || g_quitSignal) return true;
+  if (quit_ || g_quitSignal || exitCode_) return true;
   if (options_.levels && levelsEnded_ >= *options_.levels) return true;
+  if (replay_ && engine_->frameCount() >= replay_->endFrame()) return true;
   if (options_.frames && engine_->frameCount() >= *options_.frames) return true;
   if (options_.seconds && engine_->realtimeSinceStartup() + 1e-9 >= *options_.seconds) return true;
   return false;
@@ -315,14 +398,14 @@ int App::Run() {
   Log::Info("Run ended after " + std::to_string(engine_->frameCount()) + " frames");
   Shutdown();
   if (options_.stats) std::puts(StatsJson().c_str());
-  return 0;
+  return exitCode_ ? *exitCode_ : 0;
 }
 
 void App::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   if (recorder_) {
-    recorder_->Close();
+    recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);
     engine::Input::SetRecorder(nullptr);
   }
   if (engine_) engine_->Shutdown();

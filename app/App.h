@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -29,18 +30,34 @@ class App {
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
   static constexpr int kHeadlessWidth = 1280, kHeadlessHeight = 720;
   static constexpr int kLevelStartShotFrames = 45;  // the level is built and lit by then
+  // An autoplay run in which no level ends for this long has hung; it stops with this status.
+  static constexpr double kWatchdogSeconds = 120;
+  static constexpr int kWatchdogExitCode = 3;
+  static constexpr double kLongestWindowStep = 0.25;  // seconds; a stall does not fast-forward play
 
   explicit App(Options options);
   ~App();
 
   // Levels that ended (passed or failed) in this run.
   int levelsEnded() const { return levelsEnded_; }
+  // Set when the run must stop with a failure status (the autoplay watchdog).
+  std::optional<int> exitCode() const { return exitCode_; }
+  // Registry panels shown now, in registry order (the header's counters aside), and
+  // "advertisement" while an ad is up.
+  std::vector<std::string> OpenPanels() const;
   // Loads the first scene; false when start-up failed badly enough that nothing can run.
   bool Start();
   // Runs frames until a stop condition (frames, seconds, a quit request); returns the exit code.
   int Run();
-  // One frame on the fixed headless step.
+  // One frame: on real time in a window, else on the fixed headless step.
   void Frame();
+  // One frame of the given length, as a window's real-time frame would be (a replay runs on
+  // its recording's steps instead).
+  void FrameOf(double seconds);
+  // The screen changed size (a window resized or went fullscreen): layout, camera and input follow.
+  void Resize(int width, int height) { SetScreenSize(width, height); }
+  // A stop condition holds: frames, seconds, levels, the end of a replay, the watchdog, a quit.
+  bool Finished() const { return StopConditionReached(); }
   // The run's figures as one JSON object (frames, frame times, level load, levels played).
   std::string StatsJson() const;
   void RequestQuit() { quit_ = true; }
@@ -54,11 +71,17 @@ class App {
 
  private:
   bool StopConditionReached() const;
+  // What a recording keeps of the command line, and a replay takes back from it.
+  std::vector<std::pair<std::string, std::string>> RecordedSettings() const;
+  void ApplyRecordedSettings();
   void WatchLevelOutcome();
+  void WatchForHang(double dt);
   bool OpenWindow();
   void CaptureScreenshots();
   void Screenshot(const std::string& cause);
   void SetScreenSize(int w, int h);
+  // Pauses (time scale 0, sound off) or resumes, as the window's focus goes and comes back.
+  void SetFocus(bool focused);
 
   Options options_;
   engine::ManualClock clock_;
@@ -85,6 +108,9 @@ class App {
   bool outcomeReported_ = false;
   double levelStartedAt_ = 0;
   int levelsEnded_ = 0;
+  double sinceLevelEnded_ = 0;  // unscaled seconds while the game could be played
+  bool focusPaused_ = false;
+  std::optional<int> exitCode_;
   bool quit_ = false;
   bool shutDown_ = false;
 };

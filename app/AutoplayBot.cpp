@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -33,14 +34,23 @@ constexpr float kDribbleReach = 0.85f;      // of the joystick radius
 constexpr float kJoystickRadius = 120.0f;   // canvas units, as authored
 constexpr float kSwipeLength = 200.0f;      // pixels
 constexpr float kLongSwipeLength = 320.0f;  // a full-power shot from the kick-off spot
-constexpr int kSwipeFrames = 6;
-constexpr int kSettleFrames = 45;
-constexpr int kShotWaitFrames = 150;
+// Timings are in seconds of real time, so the bot plays the same at any frame rate (a window
+// runs as fast as its display, or its machine, allows).
+constexpr double kSwipeSeconds = 0.1;
+constexpr double kSettleSeconds = 0.75;
+constexpr double kShotWaitSeconds = 2.5;
 constexpr float kHoleMargin = 1.6f;      // metres kept between the ball and a hole's edge
 constexpr float kDefenderMargin = 3.0f;  // metres kept from a standing defender
-constexpr int kReplanFrames = 30;
-constexpr int kStuckFrames = 120;
-constexpr int kVideoPatienceFrames = 60 * 30;
+constexpr double kReplanSeconds = 0.5;
+constexpr double kStuckSeconds = 2.0;
+constexpr double kDribbleSeconds = 15.0;      // longest dribble before shooting from where it is
+constexpr double kVideoPatienceSeconds = 30.0;
+constexpr double kEndPanelPressSeconds = 0.5;  // between presses on an end-of-level panel
+constexpr double kOfferPressSeconds = 1.0 / 3.0;
+constexpr double kVideoAskAfterSeconds = 0.5;
+constexpr double kPlayAfterSeconds = 50.0 / 60.0;
+constexpr double kRestAfterSeconds = 0.5;
+constexpr double kEpsilon = 1e-6;  // seconds; sums of frame steps land a hair either side of a mark
 constexpr float kCornerOffset = 2.0f;  // metres from the goal's centre, inside the post
 
 float CanvasScale() {
@@ -157,25 +167,32 @@ bool AutoplayBot::PressVisibleButton(const char* panelField, const char* buttonN
   return t && PressButton(&t->gameObject());
 }
 
-void AutoplayBot::Tick() {
+bool AutoplayBot::Crossed(double period) const {
+  return std::floor((t_ + kEpsilon) / period) > std::floor((t_ - dt_ + kEpsilon) / period);
+}
+
+void AutoplayBot::Tick(double dt) {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   game::RollTheBallController* ball = game::RollTheBallController::Instance.get();
   if (gm != level_.get()) {
     level_ = gm;
     phase_ = Phase::WaitForPlay;
     fingerDown_ = false;
-    frames_ = 0;
+    t_ = 0;
     shots_ = 0;
     videoAsked_ = false;
   }
-  ++frames_;
+  dt_ = dt;
+  t_ += dt;
   // An advertisement on screen: watch it to the end, then close it like a player.
   if (engine::AdService::IsShowing()) {
     End();
     bool rewarded = engine::AdService::ShowingFormat() == engine::AdFormat::Rewarded;
-    if (adFrames_++ == 0) rewardsAtShow_ = engine::AdService::rewardsEarned();
+    if (!adShowing_) rewardsAtShow_ = engine::AdService::rewardsEarned();
+    adShowing_ = true;
+    adSeconds_ += dt;
     // A video pays only when watched to its end; give up on it if it never does.
-    bool watched = !rewarded || engine::AdService::rewardsEarned() > rewardsAtShow_ || adFrames_ > kVideoPatienceFrames;
+    bool watched = !rewarded || engine::AdService::rewardsEarned() > rewardsAtShow_ || adSeconds_ > kVideoPatienceSeconds;
     if (watched && engine::AdService::CanClose() && !adClosePressed_) {
       adClosePressed_ = true;
       if (engine::Button* close = engine::AdService::CloseButton()) {
@@ -187,12 +204,13 @@ void AutoplayBot::Tick() {
     return;
   }
   adClosePressed_ = false;
-  adFrames_ = 0;
+  adShowing_ = false;
+  adSeconds_ = 0;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {
     End();
     // Go on from whichever end-of-level panel offers a way on.
-    if (frames_ % 30 == 0) {
+    if (Crossed(kEndPanelPressSeconds)) {
       PressVisibleButton("_levelFailedPopUp", "RetryButton");
       PressVisibleButton("_levelEndRewardPopUp", "NoThanksButton");
       PressVisibleButton("_comboRewardPopUp", "ContinueButton");
@@ -204,11 +222,11 @@ void AutoplayBot::Tick() {
     for (const auto* offer : {&hud->freeMagnetBtn, &hud->freestrengthBtn})
       if (*offer && (*offer)->activeInHierarchy()) {
         End();
-        if (frames_ % 20 == 0) PressButton(offer->get());
+        if (Crossed(kOfferPressSeconds)) PressButton(offer->get());
         return;
       }
     // A boost for a video: watch it (once a level) before kicking off.
-    if (!videoAsked_ && phase_ == Phase::WaitForPlay && frames_ > 30)
+    if (!videoAsked_ && phase_ == Phase::WaitForPlay && t_ > kVideoAskAfterSeconds + kEpsilon)
       for (const auto* offer : {&hud->rewardMagnetBtn, &hud->rewardStrengthBtn})
         if (*offer && (*offer)->activeInHierarchy()) {
           videoAsked_ = true;
@@ -222,12 +240,12 @@ void AutoplayBot::Tick() {
   Vec3 at = ball->transform().position();
   switch (phase_) {
     case Phase::WaitForPlay:
-      if (!ball->stopBall && frames_ > 50) {
+      if (!ball->stopBall && t_ > kPlayAfterSeconds + kEpsilon) {
         // With defenders on the pitch, first try a long rising shot over them before they wake.
         bool defenders = !gm->_enemiesSpawn.empty();
         phase_ = defenders ? Phase::Settle : Phase::Press;
         longShot_ = defenders;
-        frames_ = kSettleFrames + 1;
+        t_ = kSettleSeconds + 1;
       }
       break;
     case Phase::Press:
@@ -235,10 +253,10 @@ void AutoplayBot::Tick() {
       route_ = PlanRoute(at, ShootingSpot());
       Begin(anchor_);
       phase_ = Phase::Dribble;
-      frames_ = 0;
+      t_ = 0;
       break;
     case Phase::Dribble: {
-      if (frames_ % kReplanFrames == 0) route_ = PlanRoute(at, ShootingSpot());  // defenders move
+      if (Crossed(kReplanSeconds)) route_ = PlanRoute(at, ShootingSpot());  // defenders move
       Vec3 to = route_.front() - at;
       to.y = 0;
       if (glm::length(to) < kArriveDistance && route_.size() > 1) {
@@ -246,15 +264,15 @@ void AutoplayBot::Tick() {
         break;
       }
       // Stuck against something for a while: take the shot from here.
-      if (frames_ % kStuckFrames == 0) {
+      if (Crossed(kStuckSeconds)) {
         bool stuck = glm::length(at - stuckCheck_) < 0.3f;
         stuckCheck_ = at;
-        if (stuck && frames_ > kStuckFrames) frames_ = 901;
+        if (stuck && t_ > kStuckSeconds + kEpsilon) t_ = kDribbleSeconds + 1;
       }
-      if (glm::length(to) < kArriveDistance || frames_ > 900) {
+      if (glm::length(to) < kArriveDistance || t_ > kDribbleSeconds + kEpsilon) {
         End();
         phase_ = Phase::Settle;
-        frames_ = 0;
+        t_ = 0;
         break;
       }
       Vec2 d = ScreenDirection(to);
@@ -263,7 +281,7 @@ void AutoplayBot::Tick() {
     }
     case Phase::Settle: {
       auto* rb = ball->_rigidBody.get();
-      if (frames_ > kSettleFrames || (rb && glm::length(rb->velocity()) < 0.3f)) {
+      if (t_ > kSettleSeconds + kEpsilon || (rb && glm::length(rb->velocity()) < 0.3f)) {
         Vec3 goal = gm->pole() ? gm->pole()->transform().position() : at + Vec3(0, 0, 10);
         Vec3 aim = goal + Vec3(0, 0, 1);
         // Shoot into the half of the goal the keeper is not in.
@@ -275,29 +293,29 @@ void AutoplayBot::Tick() {
         if (d.y < 0.2f) d = Vec2(d.x, 0.2f);  // always a rising shot
         float length = longShot_ ? kLongSwipeLength : kSwipeLength;
         longShot_ = false;
-        swipeStep_ = glm::normalize(d) * (length / kSwipeFrames);
+        swipe_ = glm::normalize(d) * length;
         anchor_ = home;
         Begin(anchor_);
         phase_ = Phase::Swipe;
-        frames_ = 0;
+        t_ = 0;
       }
       break;
     }
     case Phase::Swipe:
-      if (frames_ <= kSwipeFrames) {
-        MoveTo(anchor_ + swipeStep_ * static_cast<float>(frames_));
+      if (t_ <= kSwipeSeconds + kEpsilon) {
+        MoveTo(anchor_ + swipe_ * static_cast<float>(std::min(t_ / kSwipeSeconds, 1.0)));
       } else {
         End();
         ++shots_;
         phase_ = Phase::WaitForShot;
-        frames_ = 0;
+        t_ = 0;
       }
       break;
     case Phase::WaitForShot: {
       // Missed, or the ball came to rest: go round again.
       auto* rb = ball->_rigidBody.get();
-      bool resting = rb && glm::length(rb->velocity()) < 0.2f && frames_ > 30;
-      if (frames_ > kShotWaitFrames || resting) phase_ = Phase::Press;
+      bool resting = rb && glm::length(rb->velocity()) < 0.2f && t_ > kRestAfterSeconds + kEpsilon;
+      if (t_ > kShotWaitSeconds + kEpsilon || resting) phase_ = Phase::Press;
       break;
     }
   }

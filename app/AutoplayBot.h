@@ -13,8 +13,8 @@ namespace app {
 
 class AutoplayBot {
  public:
-  // Called once before every frame; injects this frame's pointer events.
-  void Tick();
+  // Called once before every frame with that frame's length in seconds; injects its pointer events.
+  void Tick(double dt);
 
  private:
   enum class Phase { WaitForPlay, Press, Dribble, Settle, Swipe, WaitForShot };
@@ -23,6 +23,8 @@ class AutoplayBot {
   void End();
   bool PressVisibleButton(const char* panelField, const char* buttonName);
   bool PressButton(engine::GameObject* button);
+  // The phase clock passed a multiple of period in this tick.
+  bool Crossed(double period) const;
   engine::Vec2 ScreenDirection(const engine::Vec3& worldDirection) const;
   engine::Vec3 ShootingSpot() const;
   // Points to dribble through so the ball goes round every hole on the way to the shooting spot.
@@ -32,14 +34,16 @@ class AutoplayBot {
   bool fingerDown_ = false;
   engine::Vec2 finger_{0};
   engine::Vec2 anchor_{0};
-  engine::Vec2 swipeStep_{0};
+  engine::Vec2 swipe_{0};  // the whole swipe, drawn out over its duration
   std::deque<engine::Vec3> route_;
-  int frames_ = 0;
+  double t_ = 0;   // seconds in the current phase (or level, before play)
+  double dt_ = 0;  // this tick's step
   int shots_ = 0;
   bool longShot_ = false;
   bool adClosePressed_ = false;
   bool videoAsked_ = false;
-  int adFrames_ = 0;
+  bool adShowing_ = false;
+  double adSeconds_ = 0;
   int rewardsAtShow_ = 0;
   engine::Vec3 stuckCheck_{0};
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to

@@ -15,8 +15,17 @@ InputRecorder::~InputRecorder() {
   if (Input::recorder() == this) Input::SetRecorder(nullptr);
 }
 
-bool InputRecorder::Start(const std::string& path, std::uint64_t seed, double step) {
+bool InputRecorder::Start(const std::string& path, std::uint64_t seed, double step,
+                          const std::vector<std::pair<std::string, std::string>>& settings) {
   Close();
+  for (const auto& [name, value] : settings) {
+    auto oneWord = [](const std::string& w) { return !w.empty() && w.find_first_of(" \t\r\n") == std::string::npos; };
+    if (!oneWord(name) || !oneWord(value)) {
+      Log::Error("Input recording: " + path + ": setting '" + name + "' = '" + value +
+                 "' is not one word each; not recording");
+      return false;
+    }
+  }
   if (!(step > 0) || !std::isfinite(step)) {
     Log::Error("Input recording: " + path + ": frame step " + InputRecording::FormatNumber(step) +
                " is not a positive number of seconds; not recording");
@@ -32,19 +41,22 @@ bool InputRecorder::Start(const std::string& path, std::uint64_t seed, double st
     return false;
   }
   out_ << InputRecording::Header(seed, step);
+  for (const auto& [name, value] : settings) out_ << InputRecording::kSettingWord << ' ' << name << ' ' << value << '\n';
   out_.flush();
   if (!out_) {
     Fail();
     return false;
   }
   open_ = true;
+  step_ = step;
+  screen_.reset();
   pending_ = InputFrame{};
   lastWritten_ = 0;
   events_ = 0;
   return true;
 }
 
-bool InputRecorder::Accept(std::int64_t frame) {
+bool InputRecorder::Accept(std::int64_t frame, bool isEvent) {
   if (!open_) return false;
   if (frame < 1 || frame <= lastWritten_ || (!pending_.empty() && frame < pending_.frame)) {
     Log::Error("Input recording: event for frame " + std::to_string(frame) + " arrived after frame " +
@@ -53,16 +65,31 @@ bool InputRecorder::Accept(std::int64_t frame) {
   }
   if (!pending_.empty() && frame > pending_.frame && !Flush()) return false;
   pending_.frame = frame;
-  ++events_;
+  if (isEvent) ++events_;
   return true;
 }
 
+void InputRecorder::RecordStep(std::int64_t frame, double step) {
+  if (step != step_ && Accept(frame, false)) pending_.step = step;
+}
+
+void InputRecorder::RecordScreen(std::int64_t frame, int width, int height) {
+  if (std::make_pair(width, height) == screen_) return;
+  if (Accept(frame, false)) {
+    pending_.screen = screen_ = std::make_pair(width, height);
+  }
+}
+
+void InputRecorder::RecordFocus(std::int64_t frame, bool lost) {
+  if (Accept(frame, false)) pending_.focusLost = lost;
+}
+
 void InputRecorder::Record(std::int64_t frame, const PointerEvent& event) {
-  if (Accept(frame)) pending_.pointers.push_back(event);
+  if (Accept(frame, true)) pending_.pointers.push_back(event);
 }
 
 void InputRecorder::RecordKey(std::int64_t frame, Key key, bool down) {
-  if (Accept(frame)) pending_.keys.push_back({key, down});
+  if (Accept(frame, true)) pending_.keys.push_back({key, down});
 }
 
 bool InputRecorder::Flush() {
@@ -80,9 +107,12 @@ bool InputRecorder::Flush() {
   return true;
 }
 
-void InputRecorder::Close() {
+void InputRecorder::Close(std::optional<std::int64_t> endFrame) {
   if (!open_) return;
-  Flush();
+  if (Flush() && endFrame) {
+    out_ << InputRecording::kEndWord << ' ' << std::max(*endFrame, lastWritten_) << '\n';
+    out_.flush();
+  }
   open_ = false;
   out_.close();
 }

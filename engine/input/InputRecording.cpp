@@ -51,6 +51,9 @@ std::string InputRecording::Header(std::uint64_t seed, double step) {
 
 std::string InputRecording::FrameLine(const InputFrame& frame) {
   std::string line = std::to_string(frame.frame);
+  if (frame.step) line += " dt " + FormatNumber(*frame.step);
+  if (frame.screen) line += " size " + std::to_string(frame.screen->first) + " " + std::to_string(frame.screen->second);
+  if (frame.focusLost) line += *frame.focusLost ? " focus lost" : " focus gained";
   for (const PointerEvent& e : frame.pointers) {
     line += ' ';
     line += std::to_string(e.id);
@@ -82,6 +85,35 @@ bool InputRecording::ParseFrameLine(std::string_view line, InputFrame& out, std:
   }
   std::size_t i = 1;
   while (i < f.size()) {
+    if (f[i] == "dt") {
+      double dt = 0;
+      if (i + 1 >= f.size() || !ParseWhole(f[i + 1], dt) || !std::isfinite(dt) || !(dt > 0)) {
+        error = "'dt' at field " + std::to_string(i + 1) + " needs a positive number of seconds";
+        return false;
+      }
+      out.step = dt;
+      i += 2;
+      continue;
+    }
+    if (f[i] == "size") {
+      int w = 0, h = 0;
+      if (i + 2 >= f.size() || !ParseWhole(f[i + 1], w) || !ParseWhole(f[i + 2], h) || w < 1 || h < 1) {
+        error = "'size' at field " + std::to_string(i + 1) + " needs a width and a height of at least 1 pixel";
+        return false;
+      }
+      out.screen = std::make_pair(w, h);
+      i += 3;
+      continue;
+    }
+    if (f[i] == "focus") {
+      if (i + 1 >= f.size() || (f[i + 1] != "lost" && f[i + 1] != "gained")) {
+        error = "'focus' at field " + std::to_string(i + 1) + " must be followed by 'lost' or 'gained'";
+        return false;
+      }
+      out.focusLost = f[i + 1] == "lost";
+      i += 2;
+      continue;
+    }
     if (f[i] == "key") {
       if (i + 2 >= f.size()) {
         error = "key event at field " + std::to_string(i + 1) + " is cut short; expected 'key <name> <down|up>'";

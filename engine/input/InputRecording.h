@@ -1,14 +1,25 @@
 #pragma once
 // The input recording file, written by InputRecorder and read by InputReplay. Text, one item a line:
-//   kickabout-input 1                 magic and format version
+//   kickabout-input 2                 magic and format version
 //   seed <unsigned integer>
-//   step <seconds>                    the fixed frame step of the run
-//   <frame> <event> <event> ...       one line per frame that has events, frames increasing
-// A pointer event is `<id> <Down|Move|Up|Cancel> <x> <y>` (pixels, origin bottom-left); a key
-// event is `key <Left|Right|Up|Down|A|D|W|S> <down|up>`. Numbers are written in the shortest form
-// that reads back to the same value, so a replay sees exactly what was recorded. Every line ends
-// with a newline; a last line without one means the file was cut short.
+//   step <seconds>                    the usual frame step of the run
+//   set <name> <value>                run settings the replay must share (none or more)
+//   <frame> <item> <item> ...         one line per frame that has items, frames increasing
+//   end <frame>                       the frame the run ended on (written when it ends)
+// Items of a frame line, in this order when present:
+//   dt <seconds>                      this frame's step, when it differs from `step` (a window
+//                                     runs on real time, so most of its frames carry one)
+//   size <width> <height>             the screen in pixels from this frame on
+//   focus <lost|gained>               the window lost or regained focus before this frame
+//   <id> <Down|Move|Up|Cancel> <x> <y>   a pointer event (pixels, origin bottom-left)
+//   key <Left|Right|Up|Down|A|D|W|S> <down|up>
+// Version 1 files have neither `end` nor the first three items; they are still read, every frame
+// on `step`, and end at their last event. Numbers are written in the shortest form that reads
+// back to the same value, so a replay sees exactly what was recorded. Every line ends with a
+// newline; a last line without one means the file was cut short.
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,16 +34,23 @@ struct InputFrame {
   std::int64_t frame = 0;  // engine frame number, from 1
   std::vector<PointerEvent> pointers;
   std::vector<KeyEvent> keys;
-  bool empty() const { return pointers.empty() && keys.empty(); }
+  std::optional<double> step;                 // this frame's step, when not the usual one
+  std::optional<std::pair<int, int>> screen;  // the screen size from this frame on
+  std::optional<bool> focusLost;              // true: focus lost, false: regained
+  bool hasEvents() const { return !pointers.empty() || !keys.empty(); }
+  bool empty() const { return !hasEvents() && !step && !screen && !focusLost; }
 };
 
 class InputRecording {
  public:
   static constexpr std::string_view kMagic = "kickabout-input";
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
+  static constexpr int kOldestVersion = 1;
+  static constexpr std::string_view kEndWord = "end";
 
-  // The three header lines, each ending with a newline.
+  // The header lines, each ending with a newline.
   static std::string Header(std::uint64_t seed, double step);
+  static constexpr std::string_view kSettingWord = "set";
   // One frame line, without the newline.
   static std::string FrameLine(const InputFrame& frame);
   // Reads one frame line; false with the reason in `error` when it is malformed.

@@ -100,14 +100,15 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     Report(path, 1, "version '" + std::string(version) + "' is not a whole number");
     return std::nullopt;
   }
-  if (v != InputRecording::kVersion) {
-    Report(path, 1, "unsupported version " + std::to_string(v) + " (this build reads version " +
-                        std::to_string(InputRecording::kVersion) + ")");
+  if (v < InputRecording::kOldestVersion || v > InputRecording::kVersion) {
+    Report(path, 1, "unsupported version " + std::to_string(v) + " (this build reads versions " +
+                        std::to_string(InputRecording::kOldestVersion) + " to " + std::to_string(InputRecording::kVersion) + ")");
     return std::nullopt;
   }
 
   InputReplay replay;
   replay.path_ = path;
+  replay.version_ = v;
   std::string_view word, value;
   if (lines.size() < 2 || !SplitPair(lines[1], word, value) || word != "seed" || !ParseWhole(value, replay.seed_)) {
     Report(path, 2, "expected 'seed <unsigned integer>'");
@@ -119,7 +120,31 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     return std::nullopt;
   }
 
-  for (std::size_t i = 3; i < lines.size(); ++i) {
+  std::size_t first = 3;
+  const std::string setPrefix = std::string(InputRecording::kSettingWord) + " ";
+  for (; v >= 2 && first < lines.size() && lines[first].substr(0, setPrefix.size()) == setPrefix; ++first) {
+    std::string_view rest = lines[first].substr(setPrefix.size());
+    std::string_view name, val;
+    if (!SplitPair(rest, name, val)) {
+      Report(path, first + 1, "expected 'set <name> <value>'");
+      return std::nullopt;
+    }
+    replay.settings_.emplace_back(std::string(name), std::string(val));
+  }
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    if (replay.endFrame_) {
+      Report(path, i + 1, "nothing may follow the 'end' line");
+      return std::nullopt;
+    }
+    if (v >= 2 && lines[i].substr(0, InputRecording::kEndWord.size() + 1) == std::string(InputRecording::kEndWord) + " ") {
+      std::int64_t end = 0;
+      if (!SplitPair(lines[i], word, value) || !ParseWhole(value, end) || end < replay.lastFrame() || end < 0) {
+        Report(path, i + 1, "expected 'end <frame>' with a frame no earlier than the last recorded one");
+        return std::nullopt;
+      }
+      replay.endFrame_ = end;
+      continue;
+    }
     InputFrame frame;
     std::string error;
     if (!InputRecording::ParseFrameLine(lines[i], frame, error)) {
@@ -133,8 +158,20 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     }
     replay.frames_.push_back(std::move(frame));
   }
+  if (v >= 2 && !replay.endFrame_)
+    Log::Info("Input replay: " + path + " has no end line (the recording run was stopped hard); it ends at frame " +
+              std::to_string(replay.lastFrame()));
   return replay;
 }
+
+std::int64_t InputReplay::endFrame() const { return endFrame_ ? *endFrame_ : lastFrame(); }
+
+double InputReplay::StepForFrame(std::int64_t frame) const {
+  const InputFrame* f = Find(frame);
+  return f && f->step ? *f->step : step_;
+}
+
+const InputFrame* InputReplay::FrameAt(std::int64_t frame) const { return Find(frame); }
 
 const InputFrame* InputReplay::Find(std::int64_t frame) const {
   auto it = std::lower_bound(frames_.begin(), frames_.end(), frame,

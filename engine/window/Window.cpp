@@ -157,13 +157,18 @@ int Window::drawableHeight() const {
   return h;
 }
 
+bool Window::fullscreen() const {
+  // Asked of the window itself: the window manager may leave fullscreen without telling us, and
+  // a remembered flag would then make the next F11 a no-op.
+  return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
 void Window::SetFullscreen(bool on) {
-  if (on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Error(std::string("Window: cannot switch fullscreen (") + SDL_GetError() + ")");
-    return;
-  }
-  fullscreen_ = on;
 }
 
 void Window::PumpEvents() {

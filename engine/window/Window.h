@@ -30,9 +30,9 @@ class Window {
   bool shouldClose() const { return shouldClose_; }
   void RequestClose() { shouldClose_ = true; }
   bool focused() const { return focused_; }
-  bool fullscreen() const { return fullscreen_; }
+  bool fullscreen() const;
   void SetFullscreen(bool on);
-  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  void ToggleFullscreen();
   void SetTitle(const std::string& title);
 
   // The GL framebuffer size in pixels (larger than the window size on high-DPI screens).
@@ -51,7 +51,6 @@ class Window {
   std::unique_ptr<Impl> impl_;
   bool shouldClose_ = false;
   bool focused_ = true;
-  bool fullscreen_ = false;
 };
 
 }  // namespace engine

@@ -59,7 +59,8 @@ void BallCollidingController::OnTriggerEnter(const engine::Contact& other) {
     SoundManager::Vibrate();
     Log::Info("Hit with a hole");
     if (_collider) _collider->SetIsTrigger(true);  // the ball drops through the pitch
-    if (gm) gm->LevelFailed();
+    // A scored ball rolls on after the goal; bouncing out into a hole must not fail the level too.
+    if (gm && !gm->_levelPassedCheck) gm->LevelFailed();
     if (RollTheBallController* ball = RollTheBallController::Instance.get()) ball->StopBall();
   }
   Log::Info("Trigger with : " + (o ? o->name() : std::string()));

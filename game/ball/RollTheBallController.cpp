@@ -81,7 +81,15 @@ void RollTheBallController::Update() {
 }
 
 void RollTheBallController::SwipeAndShoot() {
-  if (!firstTouch) return;
+  if (!firstTouch) {
+    // The press that makes the first touch is taken in the next physics step, which may come a
+    // frame after this one; its swipe is still measured from where the finger went down.
+    if (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began) {
+      _previousTouchPosition = Input::GetTouch(0).position;
+      previousTime = engine::Time::time();
+    }
+    return;
+  }
   if ((!IsPlayerWithinXBoundaries() || !IsPlayerWithinZBoundaries() || !IsPlayerWithinYUPBoundaries()) && !levelFailed) {
     levelFailed = true;
     if (GameplayManager* gm = GameplayManager::Instance.get()) gm->LevelFailed();
@@ -164,11 +172,8 @@ void RollTheBallController::HandleSwipe(const Vec3& swipe, float speedPx) {
 
 void RollTheBallController::FixedUpdate() {
   if (stopBall) {
-    // A stopped ball holds still where it was put: placement and the end of a level rely on it.
-    if (_rigidBody && !_rigidBody->isKinematic()) {
-      _rigidBody->SetVelocity(Vec3(0));
-      _rigidBody->SetAngularVelocity(Vec3(0));
-    }
+    // A stopped ball ignores the finger but stays a ball: it rolls on over the goal line and
+    // drops into a hole.
     pressPending_ = false;
     return;
   }

@@ -66,6 +66,13 @@ void LoadUi(GameContent& c) {
     ui.headerColor = root.ColorAt("headerColor", ui.headerColor);
     ui.coinColor = root.ColorAt("coinColor", ui.coinColor);
     ui.keyColor = root.ColorAt("keyColor", ui.keyColor);
+    ui.headerHeight = root.Float("headerHeight", 40.0f, 600.0f, ui.headerHeight);
+    ui.zoneBadgeColor = root.ColorAt("zoneBadgeColor", ui.zoneBadgeColor);
+    ui.zoneTextColor = root.ColorAt("zoneTextColor", ui.zoneTextColor);
+    {
+      engine::Vec3 m = root.Vec3At("zoneMarkerSize", engine::Vec3(ui.zoneMarkerSize, 0));
+      ui.zoneMarkerSize = {m.x, m.y};
+    }
     const auto& names = PopUpsHandler::FieldNames();
     for (const JsonNode& p : root.Array("panels").Items()) {
       PanelSpec s = ui.DefaultPanel(p.String("field", ""));

@@ -28,6 +28,10 @@ struct UiContent {
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
   engine::Color coinColor{1.0f, 0.8f, 0.1f, 1.0f};
   engine::Color keyColor{0.95f, 0.75f, 0.2f, 1.0f};
+  float headerHeight = 150;  // reference units; panel titles sit below it
+  engine::Color zoneBadgeColor{0.98f, 0.8f, 0.15f, 1.0f};
+  engine::Color zoneTextColor{0.08f, 0.1f, 0.16f, 1.0f};
+  engine::Vec2 zoneMarkerSize{56, 56};  // one level of the zone in the zone bar
   engine::Color panelColor{0.1f, 0.12f, 0.2f, 0.92f};  // a panel that names no colour of its own
   float minReferenceSide = 160, maxReferenceSide = 16384;
   // Registry fields the header bar fills itself, so no panel stands in for them.

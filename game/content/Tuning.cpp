@@ -161,6 +161,13 @@ bool Tuning::Read(const JsonNode& r) {
   looks.pitchStripes = lk.Int("pitchStripes", 1, 64, looks.pitchStripes);
   ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
   ReadParticle(r["particles"]["enemyHit"], enemyHitParticle);
+  ReadParticle(r["particles"]["magnet"], magnetParticle);
+  ReadParticle(r["particles"]["fireball"], fireballParticle);
+  // The boost effects stay on the ball for the rest of the level.
+  magnetParticle.stopAction = fireballParticle.stopAction = engine::ParticleStopAction::None;
+  scoreLabel.lifetime = r["scoreLabel"].Float("lifetime_s", 0.1f, 10.0f, scoreLabel.lifetime);
+  scoreLabel.fontSize = r["scoreLabel"].Float("fontSize", 0.1f, 50.0f, scoreLabel.fontSize);
+  scoreLabel.color = r["scoreLabel"].ColorAt("color", scoreLabel.color);
   levelPassedParticlePosition = r["particles"].Vec3At("levelPassedPosition_m", levelPassedParticlePosition);
   winEmoji = ReadFaces(r["emoji"].Array("win"));
   loseEmoji = ReadFaces(r["emoji"].Array("lose"));

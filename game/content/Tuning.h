@@ -90,6 +90,12 @@ struct Tuning {
   std::map<int, std::string> layers{{8, "Ground"},  {9, "Ball"}, {10, "RagdollLayer"}, {11, "EnemyLayer"},
                                     {12, "Pickup"}, {13, "Goal"}, {14, "TouchArea"}};
   engine::ParticleSystem::Settings levelPassedParticle, enemyHitParticle;
+  engine::ParticleSystem::Settings magnetParticle, fireballParticle;  // around the ball while a boost lasts
+  struct ScoreLabel {
+    float lifetime = 1.2f;  // seconds of real time
+    float fontSize = 3.0f;  // world units of one line, before the label's own scale
+    engine::Color color{1, 0.85f, 0.1f, 1};
+  } scoreLabel;  // the floating "+points" of a tackle
   engine::Vec3 levelPassedParticlePosition{0, 2, 0};
   std::vector<EmojiMaterial> winEmoji, loseEmoji, shootEmoji;
   std::vector<std::string> loadingTips;

@@ -1,5 +1,8 @@
 #include "game/hud/HeaderBarHandler.h"
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UILayout.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -135,6 +138,11 @@ void HeaderBarHandler::UpdateZoneHeader() {
   if (!zoneInnerPanel || !zoneMarkerTemplate) return;
   for (int i = 0; i < n; ++i) {
     engine::GameObject* marker = engine::Instantiate(zoneMarkerTemplate, &zoneInnerPanel->transform());
+    // Side by side, each in the middle of its share of the bar.
+    if (auto* rt = marker->GetComponent<engine::RectTransform>())
+      engine::UILayout::At({(static_cast<float>(i) + 0.5f) / static_cast<float>(n), 0.5f}, {0, 0}, zoneMarkerSize,
+                           {0.5f, 0.5f})
+          .ApplyTo(*rt);
     if (auto* img = marker->GetComponent<engine::Image>()) img->sprite = i < sub ? zoneOnSprite : zoneOffSprite;
     subLevelIndicationList.push_back(marker);
   }
@@ -142,6 +150,7 @@ void HeaderBarHandler::UpdateZoneHeader() {
     engine::GameObject* ballMarker =
         engine::Instantiate(footballMarkerTemplate, &subLevelIndicationList[static_cast<std::size_t>(sub)]->transform());
     ballMarker->transform().SetLocalPosition(engine::Vec3(0));
+    if (auto* rt = ballMarker->GetComponent<engine::RectTransform>()) engine::UILayout::Fill().ApplyTo(*rt);
   }
   if (currentZoneindication) currentZoneindication->transform().SetSiblingIndex(0);
   if (NextZoneindication) NextZoneindication->transform().SetAsLastSibling();

@@ -33,6 +33,7 @@ class HeaderBarHandler : public engine::Component {
   engine::Ref<engine::Label> nextZoneText;
   std::string zoneOnSprite = "zone_on", zoneOffSprite = "zone_off";
   engine::Prefab zoneMarkerTemplate;
+  engine::Vec2 zoneMarkerSize{56, 56};  // reference units; the markers share the bar's width evenly
   engine::Prefab footballMarkerTemplate;
   engine::Ref<engine::GameObject> bonusText;
   std::vector<engine::Ref<engine::GameObject>> subLevelIndicationList;

@@ -148,9 +148,14 @@ engine::Coroutine GameplayManager::StartSequence() {
 engine::Coroutine GameplayManager::PlaceBallLater() {
   co_await engine::WaitForSeconds(kBallPlacementDelay);
   Log::Info("SetBallPostionAccToLevel() Update Ball Position-------");
-  if (_ballObject && _levelSetter && _levelSetter->BallPosition())
+  if (_ballObject && _levelSetter && _levelSetter->BallPosition()) {
     _ballObject->transform().SetPosition(getBallPosition());
-  else
+    // Put down, not thrown: whatever it did before the move does not carry over to the marker.
+    if (auto* rb = _ballObject->GetComponent<engine::Rigidbody>()) {
+      rb->SetVelocity(Vec3(0));
+      rb->SetAngularVelocity(Vec3(0));
+    }
+  } else
     Log::Error("The level has no ball marker; the ball stays where it is");
 }
 

@@ -127,6 +127,9 @@ void EnemyController::ChasingPlayer() {
   RollTheBallController* ball = RollTheBallController::Instance.get();
   if (_enemyType == EnemyType::GKEnemy && ((ball && !ball->Grounded()) || _alreadyAttacked)) return;
   EnemyRunningStateAnimation(true);
+  // The keeper is enabled with the scene, before the level controller that knows the ball.
+  if (!_Player)
+    if (GameplayManager* gm = GameplayManager::Instance.get()) _Player = gm->football();
   if (!_playerInAttackRange && _navAgent && _navAgent->isActiveAndEnabled() && _Player)
     _navAgent->SetDestination(_Player->transform().position());
 }

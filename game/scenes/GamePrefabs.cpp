@@ -18,6 +18,7 @@
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/opponents/EmojiBadge.h"
+#include "game/props/AutoDestroy.h"
 #include "game/props/CoinHandler.h"
 #include "game/props/LookAtScript.h"
 #include "game/opponents/EnemyController.h"
@@ -134,13 +135,21 @@ void ApplyLayerNames(const Tuning& t) {
   for (const auto& [index, name] : t.layers) engine::LayerMask::SetLayerName(index, name);
 }
 
+namespace {
+// Defenders and the keeper run at the ball over the level's navigation mesh.
+engine::NavMeshAgent* AddRunningAgent(GameObject& root, const Tuning& t) {
+  auto* agent = root.AddComponent<engine::NavMeshAgent>();
+  agent->speed = t.enemy.speed;
+  agent->acceleration = t.enemy.acceleration;
+  agent->radius = t.enemy.radius;
+  agent->height = t.enemy.height;
+  return agent;
+}
+}  // namespace
+
 engine::Prefab MakeDefenderPrefab(const Tuning& t, const engine::AnimationLibrary& animations) {
   return {"Defender", [t, &animations](GameObject& root) {
-            auto* agent = root.AddComponent<engine::NavMeshAgent>();
-            agent->speed = t.enemy.speed;
-            agent->acceleration = t.enemy.acceleration;
-            agent->radius = t.enemy.radius;
-            agent->height = t.enemy.height;
+            auto* agent = AddRunningAgent(root, t);
             BuildPlayer(root, t, EnemyType::fieldEnemy, animations)->_navAgent = agent;
           }};
 }
@@ -149,7 +158,9 @@ GameObject* BuildGoalkeeper(const Tuning& t, const engine::AnimationLibrary& ani
   GameObject* gk = GameObject::Create("Goalkeeper");
   // It faces the field, so its own right hand points towards decreasing x.
   gk->transform().SetEulerAngles({0, 180, 0});
+  auto* agent = AddRunningAgent(*gk, t);
   auto* ec = BuildPlayer(*gk, t, EnemyType::GKEnemy, animations);
+  ec->_navAgent = agent;
   // Patrol limits either side of where the keeper stands (its right is towards decreasing x); the
   // level controller moves them with the keeper.
   GameObject* left = GameObject::Create("GKLeftPoint");
@@ -259,6 +270,21 @@ GameObject* BuildBall(const Tuning& t) {
   controller->_ballInAirBendForce = c.inAirBendForce;
   controller->uiLayerMask = engine::LayerMask::GetMask(c.touchLayers);
   controller->groundLayer = engine::LayerMask::GetMask(c.groundLayers);
+  // The boost effects ride on the ball, off until a boost starts them.
+  auto effect = [ball](const char* name, const engine::ParticleSystem::Settings& settings) {
+    GameObject* fx = GameObject::Create(name, &ball->transform());
+    auto* ps = fx->AddComponent<engine::ParticleSystem>(settings);
+    fx->SetActive(false);
+    return ps;
+  };
+  controller->magnetParticle = effect("MagnetParticle", t.magnetParticle);
+  controller->fireballParticle = effect("FireballParticle", t.fireballParticle);
+  controller->scoreText = {"TackleScore", [label = t.scoreLabel](GameObject& root) {
+                             root.AddComponent<AutoDestroy>()->destroyTime = label.lifetime;
+                             auto* text = GameObject::Create("Text", &root.transform())->AddComponent<engine::Label3D>();
+                             text->fontSize = label.fontSize;
+                             text->color = label.color;
+                           }};
   auto* contacts = ball->AddComponent<BallCollidingController>();
   contacts->_rigidBody = rb;
   contacts->_collider = collider;

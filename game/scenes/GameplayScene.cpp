@@ -51,6 +51,7 @@ constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
 constexpr int kHeaderSortOrder = 20;
 constexpr int kCoinFlightSortOrder = 30;
+constexpr float kPanelTitleHeight = 140;  // reference units
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
 
@@ -199,7 +200,7 @@ void WireLoadingCurtain(const GameContent& content) {
 GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   const UiContent& ui = content.ui;
   GameObject* header =
-      engine::MakePanel(canvas, "HeaderBar", UILayout::Stretch({0, 1}, {1, 1}, {0, -150}, {0, 0}), ui.headerColor);
+      engine::MakePanel(canvas, "HeaderBar", UILayout::Stretch({0, 1}, {1, 1}, {0, -ui.headerHeight}, {0, 0}), ui.headerColor);
   auto* handler = header->AddComponent<HeaderBarHandler>();
   handler->headerMainPanel = header;
 
@@ -246,13 +247,18 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   // The zone bar: markers for the levels of the zone between the current and the next zone number.
   GameObject* zone = engine::MakeRect(canvas, "ZoneHeaderBar", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}));
   handler->zoneHeaderBar = zone;
-  engine::Image* current = engine::MakeImage(zone, "CurrentZone", UILayout::At({0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}), "zone_badge");
+  engine::Image* current = engine::MakeImage(zone, "CurrentZone", UILayout::At({0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}),
+                                             "zone_badge", ui.zoneBadgeColor);
   handler->currentZoneindication = &current->gameObject();
-  handler->currentZoneText = engine::MakeLabel(&current->gameObject(), "Text", UILayout::Fill(), "1", 44);
+  handler->currentZoneText = engine::MakeLabel(&current->gameObject(), "Text", UILayout::Fill(), "1", 44,
+                                               engine::TextAlignment::MiddleCenter, ui.zoneTextColor);
   handler->zoneInnerPanel = engine::MakeRect(zone, "Markers", UILayout::Stretch({0, 0}, {1, 1}, {110, 0}, {-110, 0}));
-  engine::Image* next = engine::MakeImage(zone, "NextZone", UILayout::At({1, 0.5f}, {0, 0}, {90, 90}, {1, 0.5f}), "zone_badge");
+  handler->zoneMarkerSize = ui.zoneMarkerSize;
+  engine::Image* next = engine::MakeImage(zone, "NextZone", UILayout::At({1, 0.5f}, {0, 0}, {90, 90}, {1, 0.5f}),
+                                          "zone_badge", ui.zoneBadgeColor);
   handler->NextZoneindication = &next->gameObject();
-  handler->nextZoneText = engine::MakeLabel(&next->gameObject(), "Text", UILayout::Fill(), "2", 44);
+  handler->nextZoneText = engine::MakeLabel(&next->gameObject(), "Text", UILayout::Fill(), "2", 44,
+                                            engine::TextAlignment::MiddleCenter, ui.zoneTextColor);
   zone->SetActive(false);
   handler->zoneMarkerTemplate = engine::Prefab{"ZoneMarker", [](GameObject& m) {
                                                  m.SetLayer(engine::kUILayer);
@@ -281,7 +287,10 @@ GameObject* BuildPopUps(const GameContent& content) {
     if (!field) continue;  // content validation has already named it
     GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
     if (entry.blocksInput) {
-      engine::MakeLabel(panel, "Title", UILayout::Stretch({0, 0.8f}, {1, 0.9f}), entry.title, 72);
+      // Below the header bar, which is drawn over every panel.
+      engine::MakeLabel(panel, "Title",
+                        UILayout::Stretch({0, 1}, {1, 1}, {0, -ui.headerHeight - kPanelTitleHeight}, {0, -ui.headerHeight}),
+                        entry.title, 72);
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;

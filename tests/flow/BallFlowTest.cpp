@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
@@ -262,4 +263,91 @@ TEST_F(BallFlow, AReplayEndsWithTheSameStoreByteForByte) {
     EXPECT_EQ(a[i].key, b[i].key);
     EXPECT_TRUE(a[i].value == b[i].value) << a[i].key;
   }
+}
+
+// The first press of a level is taken by the physics step that follows it, which lands in the
+// press's own frame or, when that frame has no step, in the next one; the kick must not care.
+struct FirstSwipeCase {
+  const char* name;
+  bool stepInPressFrame;
+};
+void PrintTo(const FirstSwipeCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstSwipe : public BallFlow, public ::testing::WithParamInterface<FirstSwipeCase> {};
+
+TEST_P(FirstSwipe, IsMeasuredFromWhereThePressLandedWithOrWithoutAPhysicsStepInItsFrame) {
+  const FirstSwipeCase& c = GetParam();
+  // Frames of 1/60 s against steps of 0.02 s: one frame in six has no step; try start offsets
+  // until the press frame is of the kind this case wants.
+  bool found = false;
+  for (int offset = 0; offset < 12 && !found; ++offset) {
+    h.reset();
+    PlayLevel();
+    for (int i = 0; i < offset; ++i) Step();
+    Press(Home());
+    found = (H().engine().fixedStepsLastFrame() > 0) == c.stepInPressFrame;
+  }
+  ASSERT_TRUE(found);
+  MoveBy({0, 300}, 6);
+  Release();
+  EXPECT_NEAR(Ball()->distance, 300.0f, 0.01f) << "measured from the press, not from the screen corner";
+  EXPECT_NEAR(Ball()->swipeSpeed, 300.0f / (6.0f / 60.0f), 1.0f);
+  Vec3 v = BallVelocity();
+  EXPECT_GT(v.z, 10.0f);
+  EXPECT_NEAR(v.x, 0.0f, 0.05f);
+  for (int i = 0; i < 6 * 60 && !GM()->_levelPassedCheck; ++i) Step();
+  EXPECT_TRUE(GM()->_levelPassedCheck) << "the same swipe scores either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(BallFlow, FirstSwipe,
+                         ::testing::Values(FirstSwipeCase{"press_frame_with_a_step", true},
+                                           FirstSwipeCase{"press_frame_without_a_step", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stopped ball ignores the finger, not gravity or its own momentum.
+struct StoppedBallCase {
+  const char* name;
+  Vec3 offset;    // from the kick-off marker, where the stopped ball is put
+  Vec3 velocity;  // what it is doing when it is stopped
+  bool overHole;
+};
+void PrintTo(const StoppedBallCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppedBall : public BallFlow, public ::testing::WithParamInterface<StoppedBallCase> {};
+
+TEST_P(StoppedBall, KeepsFallingAndRolling) {
+  const StoppedBallCase& c = GetParam();
+  testing_support::TempDir dir;
+  // The opening is placed relative to its piece of pitch: it lies at world z = -20.
+  PlayLevel(WithLevel(dir, OneLevel("", R"({"x": 0, "z": -4, "width": 4, "depth": 4})", "")));
+  Ball()->StopBall();
+  Vec3 start = (c.overHole ? Vec3(0, 0.3f, -20) : Ball()->transform().position()) + c.offset;
+  Ball()->transform().SetPosition(start);
+  Ball()->_rigidBody->SetVelocity(c.velocity);
+  StepSeconds(1);
+  Vec3 p = Ball()->transform().position();
+  if (c.overHole) {
+    EXPECT_LT(p.y, -0.5f) << "it drops through the opening";
+  } else {
+    EXPECT_LT(p.y, start.y - 0.5f) << "it falls back onto the pitch";
+    EXPECT_GT(p.z - start.z, 1.0f) << "it rolls on";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BallFlow, StoppedBall,
+                         ::testing::Values(StoppedBallCase{"dropped_while_rolling", {0, 2, 0}, {0, 0, 4}, false},
+                                           StoppedBallCase{"over_a_hole", {0, 0.5f, 0}, {0, 0, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BallFlow, AScoredBallThatRollsOnIntoAHoleLeavesTheLevelPassed) {
+  testing_support::TempDir dir;
+  PlayLevel(WithLevel(dir, OneLevel("", R"({"x": 8, "z": 14, "width": 4, "depth": 4})", "")));  // world (8, -2)
+  Swipe({0, 300}, 6);
+  for (int i = 0; i < 6 * 60 && !GM()->_levelPassedCheck; ++i) Step();
+  ASSERT_TRUE(GM()->_levelPassedCheck);
+  Ball()->transform().SetPosition({8, 0.5f, -2});
+  Ball()->_rigidBody->SetVelocity(Vec3(0));
+  StepSeconds(1);
+  EXPECT_LT(Ball()->transform().position().y, 0.0f) << "it still drops through";
+  EXPECT_FALSE(GM()->_levelFailCheck) << "but the level stays passed";
 }

@@ -1,7 +1,12 @@
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/services/AdService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ball/RollTheBallController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/perks/PerksAnimationManager.h"
@@ -153,6 +158,24 @@ TEST_F(Hud, TheFreeMagnetIsOfferedOncePerInstall) {
   EXPECT_TRUE(H().log().Contains("This is a zone level"));
 }
 
+TEST_F(Hud, TheBoostsLightTheirEffectsOnTheBall) {
+  PlayAt(2);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  auto* ball = game::RollTheBallController::Instance.get();
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(ball->magnetParticle && ball->fireballParticle);
+  EXPECT_FALSE(ball->magnetParticle->gameObject().activeSelf());
+  EXPECT_FALSE(ball->fireballParticle->gameObject().activeSelf());
+  hud->OnClickFreeMagnetButton();
+  hud->OnClickGetFreeStrength();
+  StepSeconds(1);
+  for (auto* fx : {ball->magnetParticle.get(), ball->fireballParticle.get()}) {
+    EXPECT_TRUE(fx->gameObject().activeInHierarchy()) << fx->gameObject().name();
+    EXPECT_TRUE(fx->isPlaying()) << fx->gameObject().name() << " keeps going while the boost lasts";
+    EXPECT_EQ(fx->transform().parent(), &ball->transform()) << "it rides on the ball";
+  }
+}
+
 TEST_F(Hud, FreeStrengthStaysOnOfferUntilPressed) {
   PlayAt(2);
   auto* hud = game::GameplayHudHandler::Instance.get();
@@ -215,6 +238,54 @@ TEST_F(Hud, TheZoneHeaderMarksFinishedLevels) {
     EXPECT_TRUE(hb->subLevelIndicationList.empty());
     EXPECT_FALSE(hb->zoneHeaderBar->activeSelf());
   }
+}
+
+namespace {
+engine::Rect ScreenRectOf(engine::GameObject& g) {
+  auto* rt = g.GetComponent<engine::RectTransform>();
+  return rt ? rt->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight()) : engine::Rect{};
+}
+float Brightness(const engine::Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+}  // namespace
+
+TEST_F(Hud, TheZoneBarShowsItsMarkersSideBySideAndNumbersThatStandOut) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  HeaderBarHandler* hb = Header();
+  hb->UpdateZoneHeader();
+  ASSERT_EQ(hb->subLevelIndicationList.size(), 3u);
+  engine::Rect current = ScreenRectOf(*hb->currentZoneindication), next = ScreenRectOf(*hb->NextZoneindication);
+  float lastRight = current.xMax();
+  for (auto& m : hb->subLevelIndicationList) {
+    engine::Rect r = ScreenRectOf(*m);
+    EXPECT_GT(r.width, 0.0f);
+    EXPECT_GE(r.xMin(), lastRight) << "markers in a row, left to right, after the current zone's badge";
+    lastRight = r.xMax();
+  }
+  EXPECT_LE(lastRight, next.xMin()) << "and before the next zone's badge";
+  for (auto* text : {hb->currentZoneText.get(), hb->nextZoneText.get()}) {
+    auto* badge = text->transform().parent()->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_GT(std::fabs(Brightness(text->color) - Brightness(badge->color)), 0.4f) << "the number is readable on its badge";
+  }
+}
+
+TEST_F(Hud, PanelTitlesSitBelowTheHeaderBar) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  engine::Rect header = ScreenRectOf(*Header()->headerMainPanel);
+  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+  ASSERT_NE(reg, nullptr);
+  int titles = 0;
+  for (const std::string& name : game::PopUpsHandler::FieldNames()) {
+    engine::Ref<engine::GameObject>* panel = reg->FieldByName(name);
+    if (!panel || !*panel) continue;
+    engine::Transform* title = (*panel)->transform().Find("Title");
+    if (!title) continue;
+    ++titles;
+    EXPECT_LE(ScreenRectOf(title->gameObject()).yMax(), header.yMin() + 0.5f) << name;
+  }
+  EXPECT_GT(titles, 0);
 }
 
 struct VideoCase {

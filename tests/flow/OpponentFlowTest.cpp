@@ -2,6 +2,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Label3D.h"
 #include "game/ball/BallCollidingController.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/hud/GameplayHudHandler.h"
@@ -165,4 +166,43 @@ TEST_F(Opponents, StoppedAtTheLevelEndTheyStandStill) {
   StepSeconds(2);
   EXPECT_NEAR(glm::length(d->transform().position() - at), 0.0f, 0.3f);
   EXPECT_FALSE(d->_enemyInPlayMode);
+}
+
+TEST_F(Opponents, TheGoalkeeperRunsOutAtAGroundedBallOnItsAgent) {
+  PlayLevel(Level(R"("goalkeeper": true)", ""));
+  EnemyController* gk = Keeper();
+  ASSERT_NE(gk, nullptr);
+  ASSERT_NE(gk->_navAgent, nullptr) << "the keeper has its own navigation agent";
+  const Vec3 start = gk->transform().position();
+  // A ball resting in the box, inside the keeper's sight but out of its reach.
+  Ball()->transform().SetPosition({start.x, 0.3f, start.z - 6});
+  Ball()->_rigidBody->SetVelocity(Vec3(0));
+  float closest = 1e9f;
+  bool onAgent = false;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    closest = std::min(closest, glm::length(gk->transform().position() - Ball()->transform().position()));
+    onAgent = onAgent || gk->_navAgent->hasPath();
+  }
+  EXPECT_TRUE(onAgent);
+  EXPECT_LT(gk->transform().position().z, start.z - 1.5f) << "it left its line";
+  EXPECT_LT(closest, 3.0f);
+}
+
+TEST_F(Opponents, ATackleShowsItsPointsFloatingOverTheBallForAMoment) {
+  PlayLevel(Level(R"("smallEnemies": true)", "[0, 0, -24]"));
+  EnemyController* d = Defender();
+  ASSERT_NE(d, nullptr);
+  Tap();
+  for (int i = 0; i < 4 * 60 && !d->_alreadyAttacked; ++i) Step();
+  ASSERT_TRUE(d->_alreadyAttacked);
+  StepSeconds(0.2);
+  engine::GameObject* label = engine::GameObject::Find("TackleScore(Clone)");
+  ASSERT_NE(label, nullptr) << "the tackle's score label is shown";
+  auto* text = label->GetComponentInChildren<engine::Label3D>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "+10");
+  EXPECT_GT(label->transform().position().y, Ball()->transform().position().y);
+  StepSeconds(3);
+  EXPECT_EQ(engine::GameObject::Find("TackleScore(Clone)"), nullptr) << "and it goes again";
 }

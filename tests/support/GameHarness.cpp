@@ -10,6 +10,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   o.autoplay = options.autoplay;
   o.recordFile = options.recordFile;
   o.replayFile = options.replayFile;
+  o.adsPolicy = options.adsPolicy;
   o.contentDir = options.contentDir;
   o.seed = options.seed;
   app_ = std::make_unique<app::App>(o);

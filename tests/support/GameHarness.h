@@ -16,6 +16,7 @@ struct HarnessOptions {
   bool start = true;  // load the first scene right away
   bool autoplay = false;
   std::string recordFile, replayFile;
+  std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness
 };
 

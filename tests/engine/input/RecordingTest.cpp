@@ -119,10 +119,71 @@ TEST_F(Recording, EachFramesLineIsWrittenInThatFrame) {
   Input::SetRecorder(&recorder);
   Frame({Down(0, 1.5f, 2.5f)});
   // Still recording: a killed process keeps every finished frame.
-  EXPECT_EQ(ReadFile(path), "kickabout-input 1\nseed 1\nstep 0.02\n1 0 Down 1.5 2.5\n");
+  EXPECT_EQ(ReadFile(path), "kickabout-input 2\nseed 1\nstep 0.02\n1 0 Down 1.5 2.5\n");
   Frame();
   Frame({Move(0, 3, 4), Up(0, 3, 4)});
-  EXPECT_EQ(ReadFile(path), "kickabout-input 1\nseed 1\nstep 0.02\n1 0 Down 1.5 2.5\n3 0 Move 3 4 0 Up 3 4\n");
+  EXPECT_EQ(ReadFile(path), "kickabout-input 2\nseed 1\nstep 0.02\n1 0 Down 1.5 2.5\n3 0 Move 3 4 0 Up 3 4\n");
+}
+
+TEST_F(Recording, StepsScreenFocusAndTheEndFrameRoundTrip) {
+  const std::string path = temp.File("window.input");
+  InputRecorder recorder;
+  ASSERT_TRUE(recorder.Start(path, 3, 1.0 / 60.0));
+  recorder.RecordStep(1, 1.0 / 60.0);  // the usual step is not written
+  recorder.RecordScreen(1, 1280, 720);
+  recorder.RecordStep(2, 0.0171234567891);
+  recorder.RecordScreen(2, 1280, 720);  // unchanged: not written again
+  recorder.Record(2, Down(0, 5, 6));
+  recorder.RecordFocus(4, true);
+  recorder.RecordScreen(4, 1920, 1080);
+  recorder.RecordFocus(6, false);
+  recorder.Close(40);
+  EXPECT_EQ(recorder.eventCount(), 1u) << "only pointer and key events count as events";
+  EXPECT_EQ(ReadFile(path),
+            "kickabout-input 2\nseed 3\nstep 0.016666666666666666\n1 size 1280 720\n2 dt 0.0171234567891 0 Down 5 6\n"
+            "4 size 1920 1080 focus lost\n6 focus gained\nend 40\n");
+
+  auto replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->version(), 2);
+  EXPECT_EQ(replay->endFrame(), 40);
+  EXPECT_EQ(replay->StepForFrame(1), 1.0 / 60.0);
+  EXPECT_EQ(replay->StepForFrame(2), 0.0171234567891);
+  EXPECT_EQ(replay->StepForFrame(39), 1.0 / 60.0);
+  ASSERT_NE(replay->FrameAt(4), nullptr);
+  EXPECT_EQ(replay->FrameAt(4)->screen, std::make_pair(1920, 1080));
+  EXPECT_EQ(replay->FrameAt(4)->focusLost, true);
+  EXPECT_EQ(replay->FrameAt(6)->focusLost, false);
+  EXPECT_EQ(replay->FrameAt(5), nullptr);
+}
+
+TEST_F(Recording, RunSettingsTravelInTheHeader) {
+  const std::string path = temp.File("settings.input");
+  InputRecorder recorder;
+  ASSERT_TRUE(recorder.Start(path, 3, 0.02, {{"ads", "nofill"}, {"level", "4"}}));
+  recorder.Close(2);
+  EXPECT_EQ(ReadFile(path), "kickabout-input 2\nseed 3\nstep 0.02\nset ads nofill\nset level 4\nend 2\n");
+  auto replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->settings(), (std::vector<std::pair<std::string, std::string>>{{"ads", "nofill"}, {"level", "4"}}));
+  Log::Capture log;
+  EXPECT_FALSE(recorder.Start(path, 3, 0.02, {{"device", "battery 15"}})) << "a value must be one word";
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(Recording, OlderAndCutOffRecordingsEndAtTheirLastFrame) {
+  const std::string path = temp.File("old.input");
+  WriteFile(path, "kickabout-input 1\nseed 7\nstep 0.02\n3 0 Down 1 2\n12 0 Up 1 2\n");
+  auto replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->endFrame(), 12);
+  EXPECT_EQ(replay->StepForFrame(5), 0.02);
+  // A recording whose run was killed has no end line.
+  WriteFile(path, "kickabout-input 2\nseed 7\nstep 0.02\n3 dt 0.03 0 Down 1 2\n");
+  replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->endFrame(), 3);
+  EXPECT_EQ(replay->StepForFrame(3), 0.03);
 }
 
 TEST_F(Recording, RecorderErrors) {
@@ -179,6 +240,7 @@ TEST_P(BadRecordings, OneErrorLineAndNoReplay) {
 }
 
 #define HEADER "kickabout-input 1\nseed 7\nstep 0.0166\n"
+#define HEADER2 "kickabout-input 2\nseed 7\nstep 0.0166\n"
 
 INSTANTIATE_TEST_SUITE_P(
     Input, BadRecordings,
@@ -187,7 +249,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Empty", "", 1, "empty file"},
         BadFile{"WrongMagic", "kickabout-save 1\nseed 7\nstep 0.0166\n", 1, "not an input recording"},
         BadFile{"Binary", "\x7f" "ELF\x02\x01\n", 1, "not an input recording"},
-        BadFile{"NewerVersion", "kickabout-input 2\nseed 7\nstep 0.0166\n", 1, "unsupported version 2"},
+        BadFile{"NewerVersion", "kickabout-input 3\nseed 7\nstep 0.0166\n", 1, "unsupported version 3"},
+        BadFile{"VersionZero", "kickabout-input 0\nseed 7\nstep 0.0166\n", 1, "unsupported version 0"},
+        BadFile{"ZeroFrameStep", HEADER2 "4 dt 0 0 Down 10 20\n", 4, "'dt'"},
+        BadFile{"FrameStepNotANumber", HEADER2 "4 dt soon\n", 4, "'dt'"},
+        BadFile{"ScreenCutShort", HEADER2 "1 size 1280\n", 4, "'size'"},
+        BadFile{"ScreenOfNothing", HEADER2 "1 size 0 720\n", 4, "'size'"},
+        BadFile{"BadFocus", HEADER2 "5 focus away\n", 4, "'focus'"},
+        BadFile{"EndBeforeLastFrame", HEADER2 "9 0 Down 10 20\nend 8\n", 5, "'end <frame>'"},
+        BadFile{"EndNotANumber", HEADER2 "end later\n", 4, "'end <frame>'"},
+        BadFile{"SettingWithoutValue", HEADER2 "set ads\n", 4, "'set <name> <value>'"},
+        BadFile{"LinesAfterEnd", HEADER2 "end 9\n10 0 Down 1 2\n", 5, "nothing may follow"},
         BadFile{"VersionNotANumber", "kickabout-input one\n", 1, "not a whole number"},
         BadFile{"HeaderOnly", "kickabout-input 1\n", 2, "seed"},
         BadFile{"NegativeSeed", "kickabout-input 1\nseed -7\nstep 0.0166\n", 2, "seed"},

@@ -195,6 +195,25 @@ TEST_F(WindowTest, KeysArriveAsEngineNumbersAndFullscreenKeysStayWithTheWindow) 
   EXPECT_TRUE(keys.empty());
 }
 
+TEST_F(WindowTest, OneF11PressTogglesEvenAfterTheWindowManagerChangedTheMode) {
+  SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+  for (bool startFullscreen : {true, false}) {
+    SCOPED_TRACE(startFullscreen);
+    window->SetFullscreen(startFullscreen);
+    // Something other than F11 flips the mode behind the game's back.
+    SDL_SetWindowFullscreen(sdl, startFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    bool before = window->fullscreen();
+    EXPECT_NE(before, startFullscreen);
+    KeyEvent(true, SDLK_F11);
+    KeyEvent(false, SDLK_F11);
+    window->PumpEvents();
+    EXPECT_NE(window->fullscreen(), before) << "a single press switches";
+  }
+  window->SetFullscreen(false);
+}
+
 TEST_F(WindowTest, CloseRequestsOnlyRaiseTheFlag) {
   for (bool quit : {true, false}) {
     SCOPED_TRACE(quit);
