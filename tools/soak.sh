@@ -62,7 +62,10 @@ soak_run() {
     printf '%-16s %8s %8s %10s %10s %8s %10s  %s\n' "$run" "$ended" "$passed" \
       "$(awk -v k="$rss100" 'BEGIN { printf "%.1f", k / 1024 }')" \
       "$(awk -v k="$rss_last" 'BEGIN { printf "%.1f", k / 1024 }')" "$growth" "$log_kb" "$result"
-    [ "$result" = ok ] || tail -n 3 "$dir/progress.txt" | sed 's/^/    /'
+    if [ "$result" != ok ]; then
+      tail -n 2 "$dir/progress.txt" | sed 's/^/    /'
+      grep -m1 -i 'watchdog' "$dir/log.txt" | cut -c1-200 | sed 's/^/    /'
+    fi
   } >"$work/$run.row"
   [ "$result" = ok ]
 }
