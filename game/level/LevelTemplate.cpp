@@ -190,6 +190,7 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
   return engine::Prefab{levelName, [t, goalSize, holeDepth, thickness, looks](GameObject& root) {
     auto* setter = root.AddComponent<LevelSetter>();
     setter->_levelName = t.levelName;
+    setter->_sourceFile = t.file;
     setter->_audioClip = t.ambience;
     setter->_isGKLevel = t.goalkeeper;
     setter->_isKeyLevel = t.key;
