@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -42,7 +43,11 @@ struct State {
   std::string retryDir;
   std::chrono::steady_clock::time_point nextOpenTry{};
   std::chrono::milliseconds openRetryDelay{0};
+  std::optional<std::chrono::steady_clock::time_point> lastFailureLine;
+  bool failureSaid = false;
 };
+
+constexpr std::chrono::seconds kRepeatFailureAfter{60};
 
 // Opening again after trouble waits a pause that doubles up to a minute.
 constexpr std::chrono::milliseconds kFirstOpenRetry{1000};
@@ -86,10 +91,19 @@ void HoldInMemory(Outbox::NewEvent ev) {
   WarnDropped(over);
 }
 
+// One line when writing starts to fail, and on a disk that fails and recovers by turns at most
+// one a minute.
 void ReportWriteFailure(const std::string& error) {
   State& s = S();
   if (s.writeFailing) return;
   s.writeFailing = true;
+  const auto now = std::chrono::steady_clock::now();
+  if (s.lastFailureLine && now - *s.lastFailureLine < kRepeatFailureAfter) {
+    s.failureSaid = false;
+    return;
+  }
+  s.lastFailureLine = now;
+  s.failureSaid = true;
   Log::Error("analytics: writing to " + s.outbox->path() + " failed (" + error +
              "); keeping events in memory and trying again with the next one");
 }
@@ -275,7 +289,7 @@ std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<
   }
   if (s.writeFailing) {
     s.writeFailing = false;
-    Log::Info("analytics: writing to " + s.outbox->path() + " works again");
+    if (s.failureSaid) Log::Info("analytics: writing to " + s.outbox->path() + " works again");
   }
   ++s.unsent;
   EnforceUnsentCap();
