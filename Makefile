@@ -10,7 +10,7 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
   libimgui-dev libstb-dev fonts-dejavu-core \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev \
-  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth
 
 # Only `make fuzz` needs these: Debian's clang and its libFuzzer runtime.

@@ -22,6 +22,8 @@
 #include "game/ui/PopUpsHandler.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/CrashReporter.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdConstants.h"
@@ -72,6 +74,9 @@ App::App(Options options) : options_(std::move(options)) {
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
+  engine::RemoteConfig::Reset();
+  engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
+  engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
   engine::PhysicsWorld::Install(*engine_);
@@ -81,6 +86,7 @@ App::App(Options options) : options_(std::move(options)) {
   engine_->AddHook(engine::Phase::FrameEnd, [this] {
     store_->CommitIfDirty();
     engine::Analytics::Poll();
+    engine::RemoteConfig::Poll();
   });
   game::RegisterGameScenes(*engine_, content_);
 }
@@ -100,8 +106,9 @@ void App::ApplyRecordedSettings() {
       options_.adsPolicy = value;
     } else if (name == "device") {
       options_.device = value;
-      if (!engine::Device::ApplyProfile(value))
-        Log::Error(options_.replayFile + ": unknown device profile '" + value + "'; replaying on this machine's");
+      std::string error;
+      if (!engine::Device::ApplyList(value, &error))
+        Log::Error(options_.replayFile + ": device: " + error + "; replaying on this machine's");
     } else if (name == "level") {
       int level = 0;
       auto r = std::from_chars(value.data(), value.data() + value.size(), level);
@@ -205,7 +212,7 @@ bool App::Start() {
   engine::SoundBank bank;
   std::vector<engine::AudioClip> clips;
   for (const auto& [name, clip] : content_.sounds.clips) clips.push_back(clip);
-  bank.Generate(clips);
+  bank.GenerateInBackground(clips);  // the first frames run while the music is made
   audio_ = engine::AudioDevice::Open(*engine_, std::move(bank));
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
@@ -251,7 +258,7 @@ void App::FrameOf(double dt) {
   WatchForHang(dt);
   CaptureScreenshots();
   if (window_) window_->SwapBuffers();
-  frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
 namespace {
@@ -265,13 +272,10 @@ double PeakRssMb() {
 }  // namespace
 
 std::string App::StatsJson() const {
-  std::vector<double> sorted = frameMs_;
-  std::sort(sorted.begin(), sorted.end());
-  auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
   engine::JsonWriter ms = engine::JsonWriter::Object();
-  ms.Set("min", sorted.empty() ? 0.0 : sorted.front());
-  ms.Set("median", at(0.5));
-  ms.Set("p99", at(0.99));
+  ms.Set("min", frameMs_.min());
+  ms.Set("median", frameMs_.Quantile(0.5));
+  ms.Set("p99", frameMs_.Quantile(0.99));
   engine::JsonWriter out = engine::JsonWriter::Object();
   out.Set("frames", engine_->frameCount());
   out.Set("frame_ms", ms);
@@ -408,6 +412,7 @@ void App::Shutdown() {
     recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);
     engine::Input::SetRecorder(nullptr);
   }
+  engine::RemoteConfig::Shutdown();
   if (engine_) engine_->Shutdown();
   if (store_) store_->Save();
   engine::Analytics::Close();
@@ -450,9 +455,9 @@ int Main(int argc, const char* const* argv) {
     std::fprintf(stderr, "kickabout: cannot write the log file %s\n", OptionChecks::OneLine(options.logFile).c_str());
     return 2;
   }
-  if (!options.device.empty() && !engine::Device::ApplyProfile(options.device)) {
-    std::fprintf(stderr, "kickabout: unknown device profile '%s' (see --help)\n",
-                 OptionChecks::OneLine(options.device).c_str());
+  std::string deviceError;
+  if (!options.device.empty() && !engine::Device::ApplyList(options.device, &deviceError)) {
+    std::fprintf(stderr, "kickabout: --device: %s (see --help)\n", OptionChecks::OneLine(deviceError).c_str());
     return 2;
   }
   if (options.printStore) {

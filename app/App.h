@@ -18,6 +18,7 @@
 #include "engine/window/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimeHistogram.h"
 #include "engine/store/Store.h"
 #include "game/content/GameContent.h"
 #include "game/level/GameplayManager.h"
@@ -89,7 +90,7 @@ class App {
   std::unique_ptr<engine::Store> store_;
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
-  std::vector<double> frameMs_;
+  engine::FrameTimeHistogram frameMs_;  // fixed size, however long the run
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;

@@ -54,9 +54,9 @@ constexpr double kEpsilon = 1e-6;  // seconds; sums of frame steps land a hair e
 constexpr float kCornerOffset = 2.0f;  // metres from the goal's centre, inside the post
 
 float CanvasScale() {
-  auto canvases = engine::Canvas::ActiveRootCanvases();
+  engine::Canvas* back = engine::Canvas::BackRootCanvas();
   int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
-  return canvases.empty() ? 1.0f : canvases.front()->ScaleFactor(w, h);
+  return back ? back->ScaleFactor(w, h) : 1.0f;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "app/OptionChecks.h"
 #include "engine/services/AdService.h"
+#include "engine/services/RemoteConfig.h"
 
 #ifndef KA_VERSION
 #define KA_VERSION "0.0.0"
@@ -39,7 +40,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
       ->check(kPath & CLI::ExistingDirectory);
   cli.add_option("--log", o.logFile, "Also write the log to this file")->check(kPath);
   cli.add_option("--seed", o.seed, "Random seed")->check(kSeed);
-  cli.add_option("--device", o.device, "Device profile: lowend, offline, default");
+  cli.add_option("--device", o.device,
+                 "Device profile and overrides: lowend, offline, default, battery=PCT, gpu-mb=MB, memory-mb=MB, "
+                 "os=TEXT (comma-separated)");
   int level = 0;
   auto* levelOpt = cli.add_option("--level", level, "Start at level N (the stored level index)")->check(kLevel);
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: dribbles, aims, shoots and presses the buttons that go on");
@@ -54,6 +57,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
           [](std::string& v) -> std::string {
             return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0 ? std::string()
                                                                               : "expected an http:// or https:// URL, found '" + v + "'";
+          },
+          "URL"));
+  cli.add_option("--remote-config", o.remoteConfig, "Fetch remote configuration from this http(s) or file:// URL")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            return engine::RemoteConfig::IsSupportedUrl(v)
+                       ? std::string()
+                       : "expected an http://, https:// or file:// URL, found '" + v + "'";
           },
           "URL"));
   cli.add_option("--ads", o.adsPolicy, "Advertisement behaviour: fill, nofill, fail, early, offline")

@@ -24,6 +24,7 @@ struct Options {
   bool printStore = false;
   bool printOutbox = false;
   std::string analyticsEndpoint;  // http(s) URL the outbox uploads to
+  std::string remoteConfig;       // http(s) or file:// URL of the remote configuration
   std::string adsPolicy = "fill";
   std::string screenshotDir;  // PNGs of each level start, goal and newly shown panel
 };

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -285,15 +287,27 @@ class GameLevel {
   void StepSeconds(double s) { h_.StepSeconds(s); }
 
   double TimedFrameMs() {
+    std::uint64_t a0 = bench_support::ThreadAllocations();
     auto t0 = SteadyClock::now();
     h_.app().Frame();
-    return MsSince(t0);
+    double ms = MsSince(t0);
+    lastAllocs_ = bench_support::ThreadAllocations() - a0;
+    return ms;
   }
+  // Heap allocations of the last timed frame.
+  std::uint64_t lastAllocs() const { return lastAllocs_; }
 
  private:
   int level_;
   testing_support::GameHarness h_;
+  std::uint64_t lastAllocs_ = 0;
 };
+
+// Heap allocations per frame, or -1 when the benchmarks were built without counting.
+double AllocsPerFrame(std::uint64_t allocs, long frames) {
+  if (!bench_support::CountingAllocations() || frames <= 0) return -1;
+  return static_cast<double>(allocs) / static_cast<double>(frames);
+}
 
 Vec2 TouchHome() {
   return {static_cast<float>(engine::Camera::pixelWidth()) * 0.5f,
@@ -339,8 +353,11 @@ GameLoadSample LoadGameLevel(GameLevel& g) {
   return s;
 }
 
+// Second argument 1: the navigation bake of the first load is kept and reused, as on every reload
+// of a run; 0: every load bakes afresh.
 void BM_LevelLoad(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
+  const bool cachedBake = state.range(1) != 0;
   GameLevel g(level);
   if (std::string why = g.Problem(); !why.empty()) {
     state.SkipWithError(why.c_str());
@@ -348,7 +365,9 @@ void BM_LevelLoad(benchmark::State& state) {
   }
   double scene = 0, levelMs = 0, spawn = 0, bake = 0, total = 0;
   GameLoadSample last;
+  const std::size_t hitsBefore = engine::NavMeshBuilder::cacheHits();
   for (auto _ : state) {
+    if (!cachedBake) engine::NavMeshBuilder::ClearCache();
     last = LoadGameLevel(g);
     if (!last.ok) {
       state.SkipWithError("the reload did not build and start the level");
@@ -368,7 +387,8 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["spawn_frame_ms"] = spawn / n;
   state.counters["nav_polys"] = last.bake.polygons;
   state.counters["nav_tris"] = last.bake.triangles;
-  Stored()[level].gameLoadMs = total / n;
+  state.counters["cached_bakes"] = static_cast<double>(engine::NavMeshBuilder::cacheHits() - hitsBefore) / n;
+  if (!cachedBake) Stored()[level].gameLoadMs = total / n;
 }
 
 // Keeps a level in play as a player keeping the ball from the defenders would: a real first touch
@@ -544,6 +564,7 @@ struct Session {
 struct FrameTotals {
   double ms = 0;
   long frames = 0, steps = 0, movesBefore = 0;
+  std::uint64_t allocs = 0;
   float keeperMin = std::numeric_limits<float>::max(), keeperMax = std::numeric_limits<float>::lowest();
 };
 
@@ -558,6 +579,7 @@ bool TimeFrames(benchmark::State& state, Session& s, FrameTotals& t) {
     state.SetIterationTime(ms / 1000.0);
     t.ms += ms;
     ++t.frames;
+    t.allocs += s.level->lastAllocs();
     t.steps += s.level->engine().fixedStepsLastFrame();
     if (s.level->Ended()) {
       state.SkipWithError("the level ended while timing frames");
@@ -580,6 +602,7 @@ void PlayCounters(benchmark::State& state, const Session& s, const FrameTotals& 
   // How often the ball had to be put away from a defender, and tackles (should stay 0).
   state.counters["ball_moves_per_s"] = static_cast<double>(s.play->moves() - t.movesBefore) / (frames * kFrameSeconds);
   state.counters["tackles"] = s.play->tackles();
+  state.counters["allocs_per_frame"] = AllocsPerFrame(t.allocs, t.frames);
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -673,9 +696,11 @@ void BM_BallInputFrame(benchmark::State& state) {
   }
   double speed = 0;
   long frames = 0, steps = 0;
+  std::uint64_t allocs = 0;
   for (auto _ : state) {
     moveFinger();
     state.SetIterationTime(g.TimedFrameMs() / 1000.0);
+    allocs += g.lastAllocs();
     ++frames;
     steps += g.engine().fixedStepsLastFrame();
     speed += glm::length(ball->_rigidBody->velocity());
@@ -687,6 +712,140 @@ void BM_BallInputFrame(benchmark::State& state) {
   state.counters["ball_speed_mps"] = speed / static_cast<double>(frames);
   state.counters["loop_error_m"] = std::fabs(Flat(ball->transform().position(), center) - kDribbleLoop);
   state.counters["steps_per_frame"] = static_cast<double>(steps) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = AllocsPerFrame(allocs, frames);
+}
+
+// --- the bot playing ------------------------------------------------------------------------------
+
+// Frames of the autoplay bot going through the levels: swipes, goals, panels and reloads. A
+// frame in which a scene loaded or the number of components changed (spawns, destroys) is not
+// steady; the others are, and should allocate nothing.
+void BM_AutoplayFrame(benchmark::State& state) {
+  testing_support::HarnessOptions o;
+  o.autoplay = true;
+  testing_support::GameHarness h(o);
+  constexpr int kWarmupFrames = 600;
+  h.StepFrames(kWarmupFrames);
+  double ms = 0;
+  long frames = 0, steady = 0, quiet = 0;
+  std::uint64_t allocs = 0, steadyAllocs = 0;
+  for (auto _ : state) {
+    const int loads = h.engine().sceneLoadCount();
+    const std::size_t components = h.engine().components().size();
+    std::uint64_t a0 = bench_support::ThreadAllocations();
+    auto t0 = SteadyClock::now();
+    h.app().Frame();
+    double f = MsSince(t0);
+    std::uint64_t a = bench_support::ThreadAllocations() - a0;
+    state.SetIterationTime(f / 1000.0);
+    ms += f;
+    allocs += a;
+    ++frames;
+    if (h.engine().sceneLoadCount() == loads && !h.engine().IsLoadPending() &&
+        h.engine().components().size() == components) {
+      steadyAllocs += a;
+      ++steady;
+      quiet += a == 0;
+    }
+  }
+  state.counters["allocs_per_frame"] = AllocsPerFrame(allocs, frames);
+  state.counters["allocs_per_steady_frame"] = AllocsPerFrame(steadyAllocs, steady);
+  state.counters["steady_share"] = frames ? static_cast<double>(steady) / static_cast<double>(frames) : -1;
+  // Of the steady frames, the share that allocated nothing at all.
+  state.counters["steady_without_allocs"] =
+      bench_support::CountingAllocations() && steady ? static_cast<double>(quiet) / static_cast<double>(steady) : -1;
+  state.counters["scene_loads"] = h.engine().sceneLoadCount();
+}
+
+// --- frame cost against the number of defenders --------------------------------------------------
+
+// A long pitch with `n` small defenders standing on a grid, far from the ball; nobody touches the
+// ball, so they wait on their marks with their names over their heads.
+std::string CrowdLevel(int n) {
+  constexpr int kColumns = 7;
+  constexpr float kSpacing = 4.0f, kFirstRow = -14.0f;
+  std::string markers;
+  for (int i = 0; i < n; ++i) {
+    float x = (static_cast<float>(i % kColumns) - (kColumns - 1) / 2.0f) * kSpacing;
+    float z = kFirstRow - static_cast<float>(i / kColumns) * kSpacing;
+    markers += (i ? ", [" : "[") + std::to_string(x) + ", 0, " + std::to_string(z) + "]";
+  }
+  return std::string(R"({
+  "levelName": "Crowd", "lighting": "Evening", "ambience": "crowd",
+  "flags": {"goalkeeper": false, "bigEnemy": false, "specialEnemy": false, "smallEnemies": true, "coins": false},
+  "ground": [{"shape": "plane", "position": [0, 0, -30], "size": [40, 0, 72]}],
+  "goal": {"position": [0, 0, 4]},
+  "markers": {"ball": [0, 0.3, -56], "coins": [], "enemies": [)") +
+         markers + "]}}";
+}
+
+class CrowdContent {
+ public:
+  explicit CrowdContent(int defenders) {
+    engine::Log::SetEcho(false);
+    dir_ = testing_support::CopyProjectContent(temp_);
+    std::filesystem::remove_all(dir_ + "/levels");
+    testing_support::WriteFile(dir_ + "/levels/000.json", CrowdLevel(defenders));
+    testing_support::WriteFile(dir_ + "/levels.json", R"({"levelZonesNumber": [1]})");
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  testing_support::TempDir temp_;
+  std::string dir_;
+};
+
+std::map<int, double>& CrowdFrameUs() {
+  static std::map<int, double> us;
+  return us;
+}
+
+void BM_DefendersFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CrowdContent content(n);
+  GameLevel g(0, content.dir());
+  if (std::string why = g.Problem(); !why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  g.StepSeconds(1.0);  // everybody spawned and the ball on its marker
+  int spawned = 0;
+  for (auto& e : GameLevel::GM()->_enemiesSpawn) spawned += e ? 1 : 0;
+  if (spawned != n) {
+    state.SkipWithError("the level did not spawn every defender");
+    return;
+  }
+  double ms = 0;
+  long frames = 0;
+  std::uint64_t allocs = 0;
+  for (auto _ : state) {
+    double f = g.TimedFrameMs();
+    state.SetIterationTime(f / 1000.0);
+    ms += f;
+    allocs += g.lastAllocs();
+    ++frames;
+    if (g.Ended()) {
+      state.SkipWithError("the level ended while timing frames");
+      return;
+    }
+  }
+  state.counters["defenders"] = n;
+  state.counters["allocs_per_frame"] = AllocsPerFrame(allocs, frames);
+  CrowdFrameUs()[n] = ms * 1000.0 / static_cast<double>(frames);
+}
+
+// What each defender adds to a frame, at 8 and at 32 of them; linear growth keeps the two close.
+void BM_DefendersGrowth(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+  auto& us = CrowdFrameUs();
+  auto at = [&](int n) { return us.count(n) ? us[n] : -1.0; };
+  double base = at(0), at8 = at(8), at32 = at(32);
+  double per8 = base >= 0 && at8 >= 0 ? (at8 - base) / 8 : -1;
+  double per32 = base >= 0 && at32 >= 0 ? (at32 - base) / 32 : -1;
+  state.counters["us_per_defender_at_8"] = per8;
+  state.counters["us_per_defender_at_32"] = per32;
+  state.counters["growth_32_over_8"] = Ratio(per32, per8);
+  state.counters["frame_32_over_8"] = Ratio(at32, at8);
 }
 
 // --- the same scene on Bullet and Detour --------------------------------------------------------
@@ -1363,8 +1522,12 @@ void BM_LevelSummary(benchmark::State& state) {
 void Levels(benchmark::internal::Benchmark* b) {
   for (int l : kLevels) b->Arg(l);
 }
+void LevelsWithAndWithoutCachedBake(benchmark::internal::Benchmark* b) {
+  for (int l : kLevels)
+    for (int cached : {0, 1}) b->Args({l, cached});
+}
 
-BENCHMARK(BM_LevelLoad)->Apply(Levels)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->Apply(LevelsWithAndWithoutCachedBake)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawLevelLoad)->Apply(Levels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Apply(Levels)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawLevelFrame)->Apply(Levels)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
@@ -1373,6 +1536,9 @@ BENCHMARK(BM_LevelSummary)->Apply(Levels)->Iterations(1);
 BENCHMARK(BM_RawBusiestFrame)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrame)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BallInputFrame)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefendersFrame)->Arg(0)->Arg(8)->Arg(16)->Arg(32)->UseManualTime()->MinTime(kMinTime)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefendersGrowth)->Iterations(1);
+BENCHMARK(BM_AutoplayFrame)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

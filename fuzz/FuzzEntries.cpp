@@ -14,6 +14,7 @@
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/JsonParse.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/store/Store.h"
 
 namespace fuzz {
@@ -116,6 +117,18 @@ void ReplayFile(const std::uint8_t* data, std::size_t size) {
 }
 
 void RemoteConfigJson(const std::uint8_t* data, std::size_t size) {
+  engine::Log::Capture quiet;
+  // The game's own reader, with the keys it listens for (as the ad layer asks for them).
+  static const bool configured = [] {
+    engine::RemoteConfig::Reset();
+    engine::RemoteConfig::Configure("", Scratch().string(), {});
+    engine::RemoteConfig::SetKnownKeys({{"Device_Settings", engine::RemoteValueType::Json},
+                                        {"LowEndDevices", engine::RemoteValueType::String}});
+    return true;
+  }();
+  (void)configured;
+  engine::RemoteConfig::ApplyBody("fuzz remote config", std::string(Text(data, size)));
+  (void)engine::RemoteConfig::Values();
   nlohmann::json j;
   std::string error;
   if (engine::ParseJson(Text(data, size), j, &error)) Walk(j, 0);

@@ -23,7 +23,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine, SoundBank bank) {
   want.freq = Mixer::kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = kOutputChannels;
-  want.samples = kBufferFrames;
+  // Nobody hears the dummy driver, and its thread sleeps a buffer or two at a time, which closing
+  // the device waits out: a short buffer keeps a headless run from waiting at quit.
+  const char* driverName = SDL_GetCurrentAudioDriver();
+  const bool dummy = driverName && std::string(driverName) == "dummy";
+  want.samples = dummy ? kDummyBufferFrames : kBufferFrames;
   want.callback = [](void* self, Uint8* stream, int bytes) { Feed(self, stream, bytes); };
   want.userdata = d.get();
   // No changes allowed: SDL converts to whatever the hardware wants, the mixer stays at 44.1 kHz.
@@ -61,12 +65,20 @@ void AudioDevice::SetPaused(bool paused) {
 }
 
 void AudioDevice::Publish() {
-  std::vector<Mixer::Channel> channels;
-  for (AudioSource* s : engine_.FindObjectsOfType<AudioSource>()) {
-    if (!s->enabled() || !s->playRequested() || !s->clip) continue;
-    channels.push_back({s->audioId(), bank_.Share(s->clip.name), s->volume, s->mute, s->loop, s->playCount()});
-  }
-  mixer_.Publish(std::move(channels));
+  // Gathered into a buffer kept between frames; the mixer gets a new copy only when something
+  // changed, so a steady frame allocates nothing.
+  channels_.clear();
+  engine_.ForEachObjectOfType<AudioSource>([&](AudioSource* s) {
+    if (!s->enabled() || !s->playRequested() || !s->clip) return;
+    // A clip still being made at start-up joins the mix on the first frame after it is ready.
+    std::shared_ptr<const SoundBank::Samples> samples = bank_.ShareIfReady(s->clip.name);
+    if (!samples) return;
+    channels_.push_back({s->audioId(), std::move(samples), s->volume, s->mute, s->loop, s->playCount()});
+  });
+  if (publishedOnce_ && channels_ == lastPublished_) return;
+  lastPublished_ = channels_;
+  publishedOnce_ = true;
+  mixer_.Publish(channels_);
 }
 
 }  // namespace engine

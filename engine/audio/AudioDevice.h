@@ -18,6 +18,7 @@ class AudioDevice {
  public:
   static constexpr int kOutputChannels = 2;
   static constexpr int kBufferFrames = 1024;  // about 23 ms
+  static constexpr int kDummyBufferFrames = 256;
 
   // Opens the default output and hooks into the engine's frame end. The device must be
   // destroyed before the engine.
@@ -55,6 +56,8 @@ class AudioDevice {
   bool sdlAudio_ = false;
   std::string driver_;
   int hook_ = 0;
+  std::vector<Mixer::Channel> channels_, lastPublished_;
+  bool publishedOnce_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+Mixer::Mixer() {
+  voices_.reserve(kReservedVoices);
+  tails_.reserve(kReservedVoices);
+}
+
 void Mixer::Publish(std::vector<Channel> channels) {
   auto next = std::make_shared<const std::vector<Channel>>(std::move(channels));
   std::lock_guard<std::mutex> lock(mutex_);

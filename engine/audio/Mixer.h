@@ -16,6 +16,9 @@ class Mixer {
   // A channel that stops or is replaced fades out over this many frames instead of clicking.
   static constexpr int kFadeFrames = 256;
 
+  // Voices and fading tails the audio thread holds room for, so mixing does not allocate.
+  static constexpr std::size_t kReservedVoices = 64;
+
   struct Channel {
     std::uint64_t id = 0;  // the source; a channel missing from a later publish stops
     std::shared_ptr<const std::vector<float>> samples;  // mono clip
@@ -23,7 +26,10 @@ class Mixer {
     bool mute = false;
     bool loop = false;
     int playCount = 0;  // a new count, or other samples, starts the clip again from its beginning
+    bool operator==(const Channel&) const = default;
   };
+
+  Mixer();
 
   // Game thread.
   void Publish(std::vector<Channel> channels);

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -123,19 +124,32 @@ void Engine::Shutdown() {
 }
 
 int Engine::AddHook(Phase phase, std::function<void()> fn) {
-  hooks_.push_back({nextHookId_, phase, std::move(fn)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{nextHookId_, phase, std::move(fn), false}));
   return nextHookId_++;
 }
 void Engine::RemoveHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; }),
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;
+  // A phase that is running still holds the hook; it goes once no phase runs.
+  if (hookRunDepth_ == 0) PurgeRemovedHooks();
+}
+void Engine::PurgeRemovedHooks() {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const std::unique_ptr<Hook>& h) { return h->removed; }),
                hooks_.end());
 }
 void Engine::RunHooks(Phase phase) {
-  // Hooks may add or remove hooks; run the ones present when the phase began.
-  std::vector<std::function<void()>> run;
+  // Hooks may add or remove hooks: the ones present when the phase began run, unless removed on
+  // the way. The list of them lives in a buffer kept from frame to frame.
+  const std::size_t begin = runningHooks_.size();
   for (auto& h : hooks_)
-    if (h.phase == phase) run.push_back(h.fn);
-  for (auto& fn : run) fn();
+    if (h->phase == phase && !h->removed) runningHooks_.push_back(h.get());
+  const std::size_t end = runningHooks_.size();
+  ++hookRunDepth_;
+  for (std::size_t i = begin; i < end; ++i)
+    if (Hook* h = runningHooks_[i]; !h->removed) h->fn();
+  --hookRunDepth_;
+  runningHooks_.resize(begin);
+  if (hookRunDepth_ == 0) PurgeRemovedHooks();
 }
 
 // --- the frame --------------------------------------------------------------------------------
@@ -264,8 +278,36 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return raw;
 }
 
+int Engine::NextTypeSlot() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+const std::vector<Component*>& Engine::LiveOfType(int slot, TypeMatch matches) const {
+  auto index = static_cast<std::size_t>(slot);
+  if (index >= typeLists_.size()) typeLists_.resize(index + 1);
+  std::unique_ptr<TypeList>& list = typeLists_[index];
+  if (!list) {
+    list = std::make_unique<TypeList>(TypeList{matches, {}});
+    for (Component* c : components_)
+      if (c && matches(c)) list->members.push_back(c);
+  }
+  return list->members;
+}
+
+void Engine::ForgetComponent(Component* c) {
+  for (auto& list : typeLists_)
+    if (list && list->matches(c)) {
+      auto& m = list->members;
+      auto it = std::find(m.begin(), m.end(), c);
+      if (it != m.end()) m.erase(it);
+    }
+}
+
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  for (auto& list : typeLists_)
+    if (list && list->matches(c)) list->members.push_back(c);
   if (batchDepth_ > 0) {
     batchQueue_.push_back(c);
   } else if (c->gameObject().activeInHierarchy()) {
@@ -398,6 +440,7 @@ void Engine::DestroyComponentNow(Component* c) {
                          [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
   auto ci = std::find(components_.begin(), components_.end(), c);
   if (ci != components_.end()) *ci = nullptr;
+  ForgetComponent(c);
   std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
   if (it != go.components_.end()) go.components_.erase(it);
@@ -415,6 +458,7 @@ void Engine::DestroyNow(GameObject* object) {
     if (c->awoken_) c->OnDestroy();
     auto ci = std::find(components_.begin(), components_.end(), c);
     if (ci != components_.end()) *ci = nullptr;
+    ForgetComponent(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   }
   componentsDirty_ = true;

@@ -79,10 +79,15 @@ class Engine {
   void EndBatch();
   // Every component in creation order (null where one has been destroyed this frame).
   const std::vector<Component*>& components() const { return components_; }
+  // Lookups by type read a list of the live components of that type, kept from the first lookup
+  // on, so they cost what they find rather than a scan of every component.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Calls fn(T*) for each live component of the type in creation order, without allocating.
+  template <class T, class Fn>
+  void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const;
 
   // Time state.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : static_cast<float>(deltaTime_); }
@@ -124,6 +129,7 @@ class Engine {
     int id;
     Phase phase;
     std::function<void()> fn;
+    bool removed;
   };
   struct Routine;
   struct Invocation;
@@ -133,7 +139,25 @@ class Engine {
     double at;
   };
 
+  using TypeMatch = bool (*)(const Component*);
+  struct TypeList {
+    TypeMatch matches;
+    std::vector<Component*> members;  // creation order
+  };
+  template <class T>
+  static int TypeSlot() {
+    static const int slot = NextTypeSlot();
+    return slot;
+  }
+  static int NextTypeSlot();
+  // The live components matching one type; built by a scan on the first lookup, then kept as
+  // components come and go.
+  const std::vector<Component*>& LiveOfType(int slot, TypeMatch matches) const;
+  void ForgetComponent(Component* c);
+  static bool Findable(const Component* c, bool includeInactive);
+
   void RunHooks(Phase phase);
+  void PurgeRemovedHooks();
   void RunPendingStarts();
   void ProcessSceneLoad();
   void UnloadScene(Scene& scene);
@@ -161,7 +185,9 @@ class Engine {
   bool inFixedStep_ = false;
   int fixedStepsLastFrame_ = 0;
 
-  std::vector<Hook> hooks_;
+  std::vector<std::unique_ptr<Hook>> hooks_;  // stable while a hook runs
+  std::vector<Hook*> runningHooks_;
+  int hookRunDepth_ = 0;
   int nextHookId_ = 1;
 
   std::unordered_map<std::string, SceneBuilder> builders_;
@@ -173,6 +199,7 @@ class Engine {
 
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until looked up
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
@@ -193,21 +220,29 @@ class Engine {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+inline bool Engine::Findable(const Component* c, bool includeInactive) {
+  return c && !c->gameObject().pendingDestroy() && (includeInactive || c->gameObject().activeInHierarchy());
+}
+template <class T, class Fn>
+void Engine::ForEachObjectOfType(Fn&& fn, bool includeInactive) const {
+  const std::vector<Component*>& live =
+      LiveOfType(TypeSlot<T>(), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  // By index: fn may create components, which appends to the list.
+  for (std::size_t i = 0; i < live.size(); ++i)
+    if (Findable(live[i], includeInactive)) fn(static_cast<T*>(live[i]));
+}
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : components_)
-    if (c && !c->gameObject().pendingDestroy())
-      if (auto* t = dynamic_cast<T*>(c))
-        if (includeInactive || c->gameObject().activeInHierarchy()) return t;
+  const std::vector<Component*>& live =
+      LiveOfType(TypeSlot<T>(), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  for (Component* c : live)
+    if (Findable(c, includeInactive)) return static_cast<T*>(c);
   return nullptr;
 }
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : components_)
-    if (c && !c->gameObject().pendingDestroy())
-      if (auto* t = dynamic_cast<T*>(c))
-        if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(t);
+  ForEachObjectOfType<T>([&](T* t) { out.push_back(t); }, includeInactive);
   return out;
 }
 template <class T>

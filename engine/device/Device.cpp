@@ -171,6 +171,53 @@ bool Device::ApplyProfile(const std::string& name) {
   return true;
 }
 
+namespace {
+std::optional<long> WholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stol(text);
+}
+}  // namespace
+
+bool Device::ApplyList(const std::string& list, std::string* error) {
+  const DeviceOverrides before = Overrides();
+  auto fail = [&](const std::string& why) {
+    SetOverrides(before);
+    if (error) *error = why;
+    return false;
+  };
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string item = list.substr(start, comma - start);
+    start = comma + 1;
+    const std::size_t eq = item.find('=');
+    if (eq == std::string::npos) {
+      if (!ApplyProfile(item)) return fail("unknown device profile '" + item + "'");
+      continue;
+    }
+    const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+    DeviceOverrides o = Overrides();
+    if (key == "battery") {
+      auto n = WholeNumber(value);
+      if (!n || *n > 100) return fail("battery: expected a percentage from 0 to 100, found '" + value + "'");
+      o.battery = static_cast<float>(*n) / 100.0f;
+    } else if (key == "gpu-mb" || key == "memory-mb") {
+      auto n = WholeNumber(value);
+      if (!n || *n <= 0) return fail(key + ": expected a positive number of megabytes, found '" + value + "'");
+      (key == "gpu-mb" ? o.graphicsMemoryMB : o.memoryMB) = static_cast<int>(*n);
+    } else if (key == "os") {
+      if (value.empty()) return fail("os: expected an operating-system text, found nothing");
+      o.os = value;
+    } else {
+      return fail("unknown device setting '" + key + "'");
+    }
+    SetOverrides(o);
+    if (comma == list.size()) break;
+  }
+  return true;
+}
+
 std::string Device::Summary() {
   float battery = BatteryLevel();
   std::string batteryText = "unknown";

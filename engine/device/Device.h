@@ -57,6 +57,11 @@ class Device {
   // Unknown names change nothing and return false.
   static bool ApplyProfile(const std::string& name);
   static std::vector<std::string> ProfileNames();
+  // A comma-separated list of profile names and overrides, applied left to right:
+  //   battery=15 (percent, 0-100), gpu-mb=512, memory-mb=1536 (positive megabytes),
+  //   os=Android OS 9.0 (any text without a comma)
+  // e.g. "lowend,battery=15". On a bad item nothing changes, *error says which and false returns.
+  static bool ApplyList(const std::string& list, std::string* error);
 
   // One line for the start-up log.
   static std::string Summary();

@@ -42,8 +42,9 @@ constexpr int kKeyCount = 8;
 // One engine's input. The engine's input hook owns it.
 struct State {
   Engine* engine = nullptr;
-  std::vector<Queued> pending;
+  std::vector<Queued> pending, draining;
   std::vector<Finger> fingers;
+  std::vector<const Finger*> liveFingers;  // this frame's, oldest first; kept between frames
   std::vector<Touch> touches;
   bool multiTouch = true;
   bool keys[kKeyCount] = {};
@@ -56,6 +57,7 @@ struct State {
 
   void Clear() {
     pending.clear();
+    liveFingers.clear();
     fingers.clear();
     touches.clear();
     multiTouch = true;
@@ -166,7 +168,9 @@ void State::Retire() {
 }
 
 void State::Drain(std::int64_t frame) {
-  std::vector<Queued> batch;
+  // The two buffers trade places every frame, so queueing and draining keep their room.
+  std::vector<Queued>& batch = draining;
+  batch.clear();
   batch.swap(pending);
   InputRecorder* rec = g_recorder;
   bool recorded = false;
@@ -253,7 +257,8 @@ void State::Advance(double now) {
     }
   }
 
-  std::vector<const Finger*> live;
+  std::vector<const Finger*>& live = liveFingers;
+  live.clear();
   for (const auto& f : fingers)
     if (f.reported) live.push_back(&f);
   std::sort(live.begin(), live.end(), [](const Finger* a, const Finger* b) { return a->order < b->order; });

@@ -126,6 +126,10 @@ std::vector<JsonNode> JsonNode::Items() const {
   return items;
 }
 
+std::string JsonNode::Text() const {
+  return value_ ? J(value_)->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
+}
+
 void JsonNode::Fail(std::string_view expected) const {
   std::string found = internal::DescribeJson(J(value_));
   if (file_) {

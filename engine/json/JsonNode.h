@@ -47,6 +47,8 @@ class JsonNode {
   std::vector<std::string> Keys() const;  // in file order; empty unless an object
   std::vector<JsonNode> Items() const;    // empty unless an array
   const std::string& path() const { return path_; }
+  // This value as compact JSON text; empty when absent.
+  std::string Text() const;
 
   // Required typed reads of a field of this object.
   int Int(std::string_view key) const;

@@ -4,9 +4,13 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -44,6 +48,87 @@ std::shared_ptr<NavMeshData> Fail(const std::string& why) {
 
 bool Positive(float v) { return std::isfinite(v) && v > 0; }
 
+// Meshes built this run, by the exact world-space soup and settings they were built from. A few
+// templates' worth: the oldest goes first.
+constexpr std::size_t kCachedMeshes = 8;
+// The packed Detour tile is kept, not the mesh itself: every Build hands out a mesh of its own,
+// so a mesh nobody uses any more is freed as before.
+struct CachedMesh {
+  std::uint64_t hash;
+  std::vector<float> verts;
+  std::vector<int> tris;
+  NavMeshBuildSettings settings;
+  std::vector<unsigned char> tile;
+  Vec3 bmin, bmax;
+  int polygons;
+  std::string line;  // the log line of the build
+};
+struct Cache {
+  std::mutex mutex;
+  std::deque<CachedMesh> meshes;  // newest last
+  std::size_t hits = 0;
+};
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+  return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight && a.agentRadius == b.agentRadius &&
+         a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb && a.agentMaxSlope == b.agentMaxSlope &&
+         a.minRegionArea == b.minRegionArea && a.mergeRegionArea == b.mergeRegionArea &&
+         a.maxEdgeLength == b.maxEdgeLength;
+}
+
+// FNV-1a over the bytes of the soup and the settings.
+std::uint64_t HashOf(const std::vector<float>& verts, const std::vector<int>& tris, const NavMeshBuildSettings& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(verts.data(), verts.size() * sizeof(float));
+  mix(tris.data(), tris.size() * sizeof(int));
+  const float fields[] = {s.cellSize,      s.cellHeight,    s.agentRadius,     s.agentHeight,  s.agentMaxClimb,
+                          s.agentMaxSlope, s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength};
+  mix(fields, sizeof fields);
+  return h;
+}
+
+}  // namespace
+
+void NavMeshBuilder::ClearCache() {
+  Cache& c = TheCache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.meshes.clear();
+}
+
+std::size_t NavMeshBuilder::cachedMeshes() {
+  Cache& c = TheCache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  return c.meshes.size();
+}
+
+std::size_t NavMeshBuilder::cacheHits() {
+  Cache& c = TheCache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  return c.hits;
+}
+
+namespace {
+// A mesh on a copy of a packed tile, which the mesh then owns.
+std::unique_ptr<NavMeshData::Impl> LoadTile(const unsigned char* tile, std::size_t size) {
+  auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+  if (!copy) return nullptr;
+  std::copy(tile, tile + size, copy);
+  auto impl = std::make_unique<NavMeshData::Impl>();
+  impl->mesh = dtAllocNavMesh();
+  if (!impl->mesh || dtStatusFailed(impl->mesh->init(copy, static_cast<int>(size), DT_TILE_FREE_DATA))) {
+    dtFree(copy);  // a tile that failed to load was never owned by the mesh
+    return nullptr;
+  }
+  return impl;
+}
 }  // namespace
 
 std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshSource>& sources,
@@ -85,6 +170,25 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshSour
     }
   }
   if (tris.empty()) return Fail("no triangles to build from");
+
+  const std::uint64_t hash = HashOf(verts, tris, s);
+  {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    for (const CachedMesh& m : c.meshes)
+      if (m.hash == hash && SameSettings(m.settings, s) && m.verts == verts && m.tris == tris) {
+        auto impl = LoadTile(m.tile.data(), m.tile.size());
+        if (!impl) return Fail("Detour cannot load the polygons");
+        impl->settings = s;
+        impl->bmin = m.bmin;
+        impl->bmax = m.bmax;
+        impl->polygons = m.polygons;
+        impl->buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        ++c.hits;
+        Log::Info(m.line);
+        return std::make_shared<NavMeshData>(std::move(impl));
+      }
+  }
 
   const int nv = static_cast<int>(verts.size() / 3);
   const int nt = static_cast<int>(tris.size() / 3);
@@ -177,12 +281,10 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshSour
   int navDataSize = 0;
   if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return Fail("Detour cannot pack the polygons");
 
-  auto impl = std::make_unique<NavMeshData::Impl>();
-  impl->mesh = dtAllocNavMesh();
-  if (!impl->mesh || dtStatusFailed(impl->mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-    dtFree(navData);  // a tile that failed to load was never owned by the mesh
-    return Fail("Detour cannot load the polygons");
-  }
+  std::vector<unsigned char> tile(navData, navData + navDataSize);
+  dtFree(navData);
+  auto impl = LoadTile(tile.data(), tile.size());
+  if (!impl) return Fail("Detour cannot load the polygons");
   impl->settings = s;
   impl->bmin = Vec3(pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]);
   impl->bmax = Vec3(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
@@ -194,6 +296,13 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshSour
   std::snprintf(line, sizeof line, "NavMeshBuilder: %d polygons from %d triangles (%dx%d cells)", pmesh->npolys, nt,
                 cfg.width, cfg.height);
   Log::Info(line);
+  {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.meshes.size() >= kCachedMeshes) c.meshes.pop_front();
+    c.meshes.push_back({hash, std::move(verts), std::move(tris), s, std::move(tile), impl->bmin, impl->bmax,
+                        impl->polygons, line});
+  }
   return std::make_shared<NavMeshData>(std::move(impl));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/internal/ContactTracker.h"
 
+#include "engine/core/InsertionSort.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -17,9 +18,16 @@ void ContactTracker::Clear() {
   events_.clear();
 }
 
+const ContactTracker::Pair* ContactTracker::Find(const std::vector<Entry>& pairs, const Key& key) {
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Entry& e, const Key& k) { return e.first < k; });
+  return it != pairs.end() && it->first == key ? &it->second : nullptr;
+}
+
 void ContactTracker::Scan(btCollisionDispatcher& dispatcher,
                           const std::unordered_map<std::uint64_t, ColliderState*>& live) {
-  std::map<Key, Pair> current;
+  // Every point of every manifold, then sorted by pair; the deepest point of a pair stands for it.
+  std::vector<Entry>& current = current_;
+  current.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -38,16 +46,31 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher,
         std::swap(a, b);
         normal = -normal;
       }
-      auto [it, inserted] = current.try_emplace(Key{a->id, b->id});
-      if (inserted || dist < it->second.depth) it->second = Pair{trigger, dist, ToVec(pt.getPositionWorldOnB()), normal};
+      current.push_back({Key{a->id, b->id}, Pair{trigger, dist, ToVec(pt.getPositionWorldOnB()), normal}});
     }
   }
+  // Stable, so among equally deep points of a pair the first found stands, as before.
+  InsertionSort(current.begin(), current.end(), [](const Entry& x, const Entry& y) { return x.first < y.first; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    if (kept > 0 && current[kept - 1].first == current[i].first) {
+      if (current[i].second.depth < current[kept - 1].second.depth) current[kept - 1].second = current[i].second;
+      continue;
+    }
+    current[kept++] = current[i];
+  }
+  current.resize(kept);
 
   // Exits first, then enters, then stays; each group in pair order, which is enable order.
-  std::vector<Event> exits, enters, stays;
+  std::vector<Event>& exits = exits_;
+  std::vector<Event>& enters = enters_;
+  std::vector<Event>& stays = stays_;
+  exits.clear();
+  enters.clear();
+  stays.clear();
   for (auto& [key, prev] : pairs_) {
-    auto it = current.find(key);
-    if (it != current.end() && it->second.trigger == prev.trigger) continue;
+    const Pair* now = Find(current, key);
+    if (now && now->trigger == prev.trigger) continue;
     auto la = live.find(key.first), lb = live.find(key.second);
     if (la == live.end() || lb == live.end()) continue;  // a side is gone: dropped without an exit
     AddEvents(exits, prev.trigger ? Kind::TriggerExit : Kind::CollisionExit, *la->second, *lb->second, prev);
@@ -55,15 +78,15 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher,
   for (auto& [key, cur] : current) {
     auto la = live.find(key.first), lb = live.find(key.second);
     if (la == live.end() || lb == live.end()) continue;
-    auto it = pairs_.find(key);
-    bool was = it != pairs_.end() && it->second.trigger == cur.trigger;
+    const Pair* before = Find(pairs_, key);
+    bool was = before && before->trigger == cur.trigger;
     Kind kind = cur.trigger ? (was ? Kind::TriggerStay : Kind::TriggerEnter)
                             : (was ? Kind::CollisionStay : Kind::CollisionEnter);
     AddEvents(was ? stays : enters, kind, *la->second, *lb->second, cur);
   }
   for (auto* group : {&exits, &enters, &stays})
     for (auto& e : *group) events_.push_back(std::move(e));
-  pairs_ = std::move(current);
+  pairs_.swap(current);
 }
 
 void ContactTracker::AddEvents(std::vector<Event>& out, Kind kind, const ColliderState& a, const ColliderState& b,
@@ -90,9 +113,11 @@ void ContactTracker::AddEvents(std::vector<Event>& out, Kind kind, const Collide
 }
 
 void ContactTracker::Dispatch() {
-  std::vector<Event> events;
+  // Handlers may step physics queries that scan again; deliver from a buffer of our own.
+  std::vector<Event>& events = dispatching_;
+  events.clear();
   events.swap(events_);
-  std::vector<Ref<Component>> comps;
+  std::vector<Ref<Component>>& comps = receivers_;
   for (auto& e : events) {
     for (auto& r : e.receivers) {
       GameObject* go = r.get();
@@ -126,6 +151,8 @@ void ContactTracker::Dispatch() {
       }
     }
   }
+  events.clear();
+  comps.clear();
 }
 
 }  // namespace engine::detail

@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,6 +23,7 @@ namespace engine {
 using detail::ColliderState;
 using detail::ObjectInfo;
 using detail::PhysicsWorldImpl;
+using detail::RayRaw;
 using detail::ToBt;
 using detail::ToVec;
 
@@ -67,14 +71,9 @@ RaycastHit MakeHit(const ColliderState& c, const Vec3& point, const Vec3& normal
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
-  struct Raw {
-    ColliderState* collider;
-    float fraction;
-    Vec3 normal;
-  };
   QueryFilter filter;
-  std::vector<Raw> raws;
-  explicit RayCollector(QueryFilter f) : filter(f) {
+  std::vector<RayRaw>& raws;
+  RayCollector(QueryFilter f, std::vector<RayRaw>& out) : filter(f), raws(out) {
     // Meshes are hit from their front only, as the game's platform does.
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
@@ -92,29 +91,32 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
-// All hits along the ray, nearest first, one per collider; colliders holding the origin are skipped.
-std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, int mask,
-                                QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> hits;
-  PhysicsWorldImpl* w = World();
-  if (!w) return hits;
+// All hits along the ray, nearest first, one per collider; colliders holding the origin are
+// skipped. The hits live in a buffer of the world until the next ray.
+const std::vector<RaycastHit>& CastRay(PhysicsWorldImpl& w, const Vec3& origin, const Vec3& direction,
+                                       float maxDistance, int mask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit>& hits = w.hitScratch;
+  std::vector<RayRaw>& raws = w.rayScratch;
+  std::vector<RayRaw>& nearest = w.nearestScratch;
+  hits.clear();
+  raws.clear();
+  nearest.clear();
   float len = glm::length(direction);
   if (!(len > 1e-9f) || !(maxDistance > 0)) return hits;
   Vec3 dir = direction / len;
   float dist = std::min(maxDistance, kMaxQueryDistance);
-  w->SyncIfDirty();
-  RayCollector cb(QueryFilter{mask, HitTriggers(*w, triggers)});
-  w->collisionWorld().rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
+  w.SyncIfDirty();
+  RayCollector cb(QueryFilter{mask, HitTriggers(w, triggers)}, raws);
+  w.collisionWorld().rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
 
-  std::vector<RayCollector::Raw> nearest;
-  for (auto& r : cb.raws) {
+  for (auto& r : raws) {
     auto it = std::find_if(nearest.begin(), nearest.end(), [&](const auto& n) { return n.collider == r.collider; });
     if (it == nearest.end())
       nearest.push_back(r);
     else if (r.fraction < it->fraction)
       *it = r;
   }
-  std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {
+  InsertionSort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) {
     return a.fraction < b.fraction || (a.fraction == b.fraction && a.collider->id < b.collider->id);
   });
   for (auto& n : nearest) {
@@ -126,32 +128,92 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
   return hits;
 }
 
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* query;
-  QueryFilter filter;
-  std::vector<ColliderState*> found;
-  OverlapCollector(const btCollisionObject* q, QueryFilter f) : query(q), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (cp.getDistance() > kTouchSlop) return 0;
-    bool queryFirst = w0->getCollisionObject() == query;
-    ColliderState* c = queryFirst ? PhysicsWorldImpl::Resolve(w1->getCollisionObject(), index1)
-                                  : PhysicsWorldImpl::Resolve(w0->getCollisionObject(), index0);
-    if (c && filter.Accepts(*c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-    return 0;
+// Reports whether a narrow-phase pass found the shapes touching.
+struct TouchResult : btManifoldResult {
+  bool touched = false;
+  TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {
+    m_closestPointDistanceThreshold = 0;
+  }
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    if (depth <= kTouchSlop) touched = true;
   }
 };
 
-std::vector<ColliderState*> Overlap(PhysicsWorldImpl& w, const Vec3& center, float radius, int mask, bool hitTriggers) {
+struct CandidateCollector : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*>& out;
+  const btCollisionObject* query;
+  explicit CandidateCollector(std::vector<btCollisionObject*>& o, const btCollisionObject* q) : out(o), query(q) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (obj && obj != query) out.push_back(obj);
+    return true;
+  }
+};
+
+// The colliders touching a sphere, by id, in a buffer of the world kept between calls. Candidates
+// come from the broadphase; each collider (a body's part on its own, not the body's compound) is
+// filtered by layer, trigger and bounds before the narrow phase, which runs the same Bullet
+// algorithm the body's compound would and hands it back to the dispatcher's pool.
+const std::vector<ColliderState*>& Overlap(PhysicsWorldImpl& w, const Vec3& center, float radius, int mask,
+                                           bool hitTriggers) {
+  std::vector<ColliderState*>& found = w.overlapScratch;
+  std::vector<btCollisionObject*>& candidates = w.candidateScratch;
+  found.clear();
+  candidates.clear();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject query;
   query.setCollisionShape(&sphere);
-  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCollector cb(&query, QueryFilter{mask, hitTriggers});
-  w.collisionWorld().contactTest(&query, cb);
-  std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
-  return cb.found;
+  const btTransform at(btQuaternion::getIdentity(), ToBt(center));
+  query.setWorldTransform(at);
+  btVector3 qMin, qMax;
+  sphere.getAabb(at, qMin, qMax);
+  CandidateCollector collect(candidates, &query);
+  btCollisionWorld& world = w.collisionWorld();
+  world.getBroadphase()->aabbTest(qMin, qMax, collect);
+
+  const QueryFilter filter{mask, hitTriggers};
+  btCollisionObjectWrapper queryWrap(nullptr, &sphere, &query, at, -1, -1);
+  btDispatcher* dispatcher = world.getDispatcher();
+  auto touches = [&](const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& tr, int index) {
+    btVector3 sMin, sMax;
+    shape->getAabb(tr, sMin, sMax);
+    if (!TestAabbAgainstAabb2(qMin, qMax, sMin, sMax)) return false;
+    btCollisionObjectWrapper shapeWrap(nullptr, shape, obj, tr, -1, index);
+    btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&queryWrap, &shapeWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return false;
+    TouchResult result(&queryWrap, &shapeWrap);
+    algorithm->processCollision(&queryWrap, &shapeWrap, world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher->freeCollisionAlgorithm(algorithm);
+    return result.touched;
+  };
+  auto add = [&](ColliderState* c) {
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+  };
+  for (btCollisionObject* obj : candidates) {
+    auto* info = static_cast<const ObjectInfo*>(obj->getUserPointer());
+    if (!info) continue;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (info->collider) {
+      if (filter.Accepts(*info->collider) && touches(obj, shape, obj->getWorldTransform(), -1)) add(info->collider);
+      continue;
+    }
+    if (!info->body || !shape) continue;
+    if (!shape->isCompound()) {
+      ColliderState* c = PhysicsWorldImpl::Resolve(obj, -1);
+      if (c && filter.Accepts(*c) && touches(obj, shape, obj->getWorldTransform(), -1)) add(c);
+      continue;
+    }
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      ColliderState* c = PhysicsWorldImpl::Resolve(obj, i);
+      if (!c || !filter.Accepts(*c)) continue;
+      btTransform child = obj->getWorldTransform() * compound->getChildTransform(i);
+      if (touches(obj, compound->getChildShape(i), child, i)) add(c);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->id < b->id; });
+  return found;
 }
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -180,7 +242,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-  auto hits = CastRay(origin, direction, maxDistance, layerMask, triggers);
+  PhysicsWorldImpl* w = World();
+  if (!w) return false;
+  const auto& hits = CastRay(*w, origin, direction, maxDistance, layerMask, triggers);
   if (hits.empty()) return false;
   hit = hits.front();
   return true;
@@ -188,12 +252,15 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-  return !CastRay(origin, direction, maxDistance, layerMask, triggers).empty();
+  PhysicsWorldImpl* w = World();
+  return w && !CastRay(*w, origin, direction, maxDistance, layerMask, triggers).empty();
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
-  return CastRay(origin, direction, maxDistance, layerMask, triggers);
+  PhysicsWorldImpl* w = World();
+  if (!w) return {};
+  return CastRay(*w, origin, direction, maxDistance, layerMask, triggers);
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask,
@@ -214,7 +281,7 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
   float dist = std::min(maxDistance, kMaxQueryDistance);
   w->SyncIfDirty();
   bool hitTriggers = HitTriggers(*w, triggers);
-  std::vector<ColliderState*> atStart = Overlap(*w, origin, radius, layerMask, hitTriggers);
+  const std::vector<ColliderState*> atStart = Overlap(*w, origin, radius, layerMask, hitTriggers);
   btSphereShape sphere(radius);
   SweepCollector cb(QueryFilter{layerMask, hitTriggers}, atStart);
   btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -236,7 +303,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
 }
 
 bool Physics::CheckSphere(const Vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
-  return !OverlapSphere(center, radius, layerMask, triggers).empty();
+  PhysicsWorldImpl* w = World();
+  if (!w) return false;
+  w->SyncIfDirty();
+  return !Overlap(*w, center, radius, layerMask, HitTriggers(*w, triggers)).empty();
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

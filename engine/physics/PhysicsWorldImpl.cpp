@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -332,8 +333,9 @@ void PhysicsWorldImpl::SyncBody(BodyState& b) {
   Vec3 bodyScale = t.lossyScale();
 
   // Each part's pose in the body, from local transforms only, so it does not drift as the body moves.
-  std::vector<BodyState::Part> parts;
-  parts.reserve(b.gathered.size());
+  // Into a buffer of the body kept between syncs; it is handed over only when the body is rebuilt.
+  std::vector<BodyState::Part>& parts = b.scratchParts;
+  parts.clear();
   for (ColliderState* c : b.gathered) {
     Mat4 rel(1.0f);
     Quat relRot(1, 0, 0, 0);
@@ -687,11 +689,11 @@ void PhysicsWorldImpl::Step(float dt) {
 
 void PhysicsWorldImpl::WriteBack() {
   // Parents first: a child's world pose is written under its parent's new one.
-  std::vector<std::pair<int, BodyState*>> order;
-  order.reserve(bodies_.size());
+  std::vector<std::pair<int, BodyState*>>& order = writeOrder_;
+  order.clear();
   for (auto& b : bodies_)
     if (b->body && b->inWorld) order.emplace_back(Depth(b->owner->transform()), b.get());
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  InsertionSort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, b] : order) {
     Transform& t = b->owner->transform();
     if (!b->kinematic) {

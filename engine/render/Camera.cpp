@@ -10,9 +10,12 @@ int g_height = 720;
 }  // namespace
 
 Camera* Camera::main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+  // Asked for by every name label every frame: a walk over the cameras only.
+  Camera* found = nullptr;
+  Engine::Current().ForEachObjectOfType<Camera>([&](Camera* c) {
+    if (!found && c->enabled() && c->gameObject().CompareTag("MainCamera")) found = c;
+  });
+  return found;
 }
 
 void Camera::SetScreenSize(int width, int height) {

@@ -245,12 +245,15 @@ struct Renderer::Impl {
     transparent.clear();
     casters.clear();
     Engine& e = Engine::Current();
-    for (MeshRenderer* mr : e.FindObjectsOfType<MeshRenderer>()) {
-      if (!mr->enabled()) continue;
+    e.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* mr) { GatherOne(mr, frustum, fog); });
+  }
+
+  void GatherOne(MeshRenderer* mr, const Frustum& frustum, bool fog) {
+      if (!mr->enabled()) return;
       auto* mf = mr->GetComponent<MeshFilter>();
-      if (!mf || !mf->hasGeometry()) continue;
+      if (!mf || !mf->hasGeometry()) return;
       GpuMesh* gm = meshes.Get(mf->mesh);
-      if (!gm) continue;
+      if (!gm) return;
       const Material& mat = mr->material;
       Mat4 model = mr->transform().localToWorldMatrix();
       // See-through surfaces (nets, glass) would cast solid shadows; they cast none.
@@ -262,7 +265,7 @@ struct Renderer::Impl {
       Vec3 centre = Vec3(model * Vec4(gm->centre, 1.0f));
       if (!frustum.Sees(centre, gm->radius * MaxScale(model))) {
         ++stats.culled;
-        continue;
+        return;
       }
       DrawItem d;
       d.mesh = gm;
@@ -287,7 +290,6 @@ struct Renderer::Impl {
       d.depth = -(view * Vec4(centre, 1.0f)).z;
       (mat.color.a < 0.999f ? transparent : opaque).push_back(d);
       ++stats.objects;
-    }
   }
 
   // ---- drawing ---------------------------------------------------------------------------
@@ -538,10 +540,10 @@ struct Renderer::Impl {
   void DrawLabels(bool fog) {
     if (!fontTexture) return;
     float perPixel = 1.0f / std::max(font.lineHeight(), 1.0f);
-    for (Label3D* label : Engine::Current().FindObjectsOfType<Label3D>()) {
-      if (!label->enabled() || label->text.empty() || label->color.a <= 0) continue;
+    Engine::Current().ForEachObjectOfType<Label3D>([&](Label3D* label) {
+      if (!label->enabled() || label->text.empty() || label->color.a <= 0) return;
       GlyphAtlas::Layout layout = font.LayoutText(label->text);
-      if (layout.quads.empty()) continue;
+      if (layout.quads.empty()) return;
       const Transform& t = label->transform();
       Vec3 scale = t.lossyScale();
       float k = label->fontSize * perPixel;
@@ -553,7 +555,7 @@ struct Renderer::Impl {
       for (const auto& q : layout.quads)
         Quad(t.position(), right, up, q.x0, q.y0 + baseline, q.x1, q.y1 + baseline, q.s0, q.t0, q.s1, q.t1, label->color);
       stats.glyphs += static_cast<int>(layout.quads.size());
-    }
+    });
     FlushSprites(fontTexture, false, fog);
   }
 

@@ -78,6 +78,13 @@ class Analytics {
   // Returns the event's seq in the outbox once it is committed there, or 0 when it is held in
   // memory (no outbox open yet, or the write failed; it is written with the next one).
   static std::int64_t LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters);
+  // Events for the attribution service go into the same outbox as their own kind: their names
+  // carry this prefix ("attribution:ad_revenue"), so printing and uploading keep them apart.
+  static constexpr const char* kAttributionPrefix = "attribution:";
+  static std::int64_t LogAttribution(const std::string& name,
+                                     std::vector<std::pair<std::string, std::string>> parameters) {
+    return LogEvent(kAttributionPrefix + name, std::move(parameters));
+  }
   // The latest events of this run, oldest first (bounded, so a long run does not grow without end).
   static const std::deque<AnalyticsEvent>& Recent();
   static std::size_t CountOf(const std::string& name);

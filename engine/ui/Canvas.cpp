@@ -68,11 +68,22 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder(std::vector<int>* depthOut) co
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   std::vector<Canvas*> out;
   if (!Engine::HasCurrent()) return out;
-  for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
+  Engine::Current().ForEachObjectOfType<Canvas>([&](Canvas* c) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  // FindObjectsOfType keeps creation order; the stable sort keeps it among equal sort orders.
+  });
+  // The walk keeps creation order; the stable sort keeps it among equal sort orders.
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
+}
+
+Canvas* Canvas::BackRootCanvas() {
+  if (!Engine::HasCurrent()) return nullptr;
+  Canvas* back = nullptr;
+  // Strictly lower only: among equal sort orders the earliest created stays, as the stable sort keeps it.
+  Engine::Current().ForEachObjectOfType<Canvas>([&](Canvas* c) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas() && (!back || c->sortOrder < back->sortOrder)) back = c;
+  });
+  return back;
 }
 
 void Canvas::SetScreenSize(int w, int h) {

@@ -44,6 +44,8 @@ class Canvas : public Component {
 
   // Enabled root canvases of active objects, back to front (sort order, then creation order).
   static std::vector<Canvas*> ActiveRootCanvases();
+  // The back-most of those (the first of that list) without building the list; null if none.
+  static Canvas* BackRootCanvas();
 
   // The screen size layout uses when none is given; the app sets it on start and resize.
   static void SetScreenSize(int w, int h);

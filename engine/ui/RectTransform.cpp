@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <array>
+
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -43,11 +45,22 @@ RectTransform::Frame RectTransform::Resolve(int screenW, int screenH) const {
   Canvas* root = canvas();
   // Chain from this element up to (not including) the root canvas's own rect transform.
   // The canvas drives its own rect: the root's anchors, offsets and scale are not applied.
-  std::vector<const RectTransform*> chain;
+  // Held on the stack: input asks for rects every frame. Only a deeper tree takes the heap.
+  constexpr std::size_t kInlineDepth = 32;
+  std::array<const RectTransform*, kInlineDepth> shallow{};
+  std::vector<const RectTransform*> deep;
+  std::size_t depth = 0;
   for (const RectTransform* rt = this; rt; rt = rt->parentRect()) {
     if (root && &rt->gameObject() == &root->gameObject()) break;
-    chain.push_back(rt);
+    if (depth < kInlineDepth) {
+      shallow[depth] = rt;
+    } else {
+      if (deep.empty()) deep.assign(shallow.begin(), shallow.end());
+      deep.push_back(rt);
+    }
+    ++depth;
   }
+  const RectTransform* const* chain = deep.empty() ? shallow.data() : deep.data();
 
   Frame f;
   if (root) {
@@ -60,8 +73,8 @@ RectTransform::Frame RectTransform::Resolve(int screenW, int screenH) const {
     f.scaleFactor = root->ScaleFactor(screenW, screenH);
   }
 
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const RectTransform& rt = **it;
+  for (std::size_t i = depth; i-- > 0;) {
+    const RectTransform& rt = *chain[i];
     const Vec2 span = rt.anchorMax - rt.anchorMin;
     const Vec2 size = f.localSize * span + rt.sizeDelta;
     const Vec2 anchorRef = f.origin + f.extent * Lerp2(rt.anchorMin, rt.anchorMax, rt.pivot);

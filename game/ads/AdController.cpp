@@ -1,6 +1,8 @@
 #include "game/ads/AdController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/store/Store.h"
 #include "engine/device/Device.h"
 #include "game/ads/AdConstants.h"
 #include "game/ads/RewardReceivedHandler.h"
@@ -16,6 +18,15 @@ AdAnalyticsHooks& Hooks() {
   static AdAnalyticsHooks hooks;
   return hooks;
 }
+struct RunState {
+  double lastInterstitialAt = -1;  // real seconds; none yet
+  bool sessionCounted = false;
+};
+RunState& Run() {
+  static RunState s;
+  return s;
+}
+constexpr const char* kGameSessionKey = "GameSession";
 void ShownAnalysis(AdType type) {
   if (Hooks().AdAnalysis) Hooks().AdAnalysis(type);
 }
@@ -49,9 +60,20 @@ void AdController::ShowAd(AdType type) {
   switch (type) {
     case AdType::INTERSTITIAL:
     case AdType::INTERSTITIAL_LIMITED:
+    {
       if (!AdConstants::showInterstitialAd) return;
-      if (engine::AdService::ShowInterstitial("interstitial")) ShownAnalysis(type);
+      const double now = engine::Time::realtimeSinceStartup();
+      if (Run().lastInterstitialAt >= 0 && now - Run().lastInterstitialAt < AdConstants::adDelay) {
+        engine::Log::Info("AdController: interstitial skipped, " + std::to_string(AdConstants::adDelay) +
+                          " s have not passed since the last one");
+        return;
+      }
+      if (engine::AdService::ShowInterstitial("interstitial")) {
+        Run().lastInterstitialAt = now;
+        ShownAnalysis(type);
+      }
       return;
+    }
     case AdType::REWARDED:
       if (!AdConstants::showRewardedAd) return;
       // Looked up when the reward comes, not now: the gateway may be gone by then.
@@ -73,8 +95,11 @@ bool AdController::IsRewardedAdAvailable() {
 }
 
 void AdController::ShowBannerAd(BannerAdTypes type) {
-  if (type == BannerAdTypes::BANNER && AdConstants::showBannerAd) engine::AdService::ShowBanner();
-  if (type == BannerAdTypes::ADAPTIVE && AdConstants::showAdaptiveBannerAd) engine::AdService::ShowBanner();
+  const bool allowed = (type == BannerAdTypes::BANNER && AdConstants::showBannerAd) ||
+                       (type == BannerAdTypes::ADAPTIVE && AdConstants::showAdaptiveBannerAd);
+  // Reported when the strip comes on screen, not for every call while it is already up.
+  if (!allowed || engine::AdService::IsBannerShowing()) return;
+  if (engine::AdService::ShowBanner() && Hooks().BannerAdAnalysis) Hooks().BannerAdAnalysis(type);
 }
 
 void AdController::HideBannerAd(BannerAdTypes type) {
@@ -96,12 +121,20 @@ void AdController::OnRemoteSettings(RemoteValues values) {
 
 const AdController::RemoteValues& AdController::RemoteSettings() { return Remote(); }
 
+void AdController::CountGameSession() {
+  if (Run().sessionCounted) return;
+  Run().sessionCounted = true;
+  engine::Store& store = engine::Store::Active();
+  store.SetInt(kGameSessionKey, store.GetInt(kGameSessionKey, 0) + 1);
+}
+
 void AdController::SetAnalyticsHooks(AdAnalyticsHooks hooks) { Hooks() = std::move(hooks); }
 const AdAnalyticsHooks& AdController::AnalyticsHooks() { return Hooks(); }
 
 void AdController::Reset() {
   Remote().clear();
   Hooks() = {};
+  Run() = RunState{};
   RemoteSettingsReceived = nullptr;
 }
 

@@ -47,6 +47,7 @@ class AdController {
   AdController() = delete;
 
   // INTERSTITIAL (and its limited kind) and REWARDED; the other formats are not offered here.
+  // Interstitials keep AdConstants::adDelay seconds of real time between them.
   // A rewarded video that is watched to its end calls RewardReceivedHandler's OnRewardComplete
   // once, in a later frame; a failed, refused or early-closed one calls nothing.
   static void ShowAd(AdType type);
@@ -65,10 +66,13 @@ class AdController {
   static const RemoteValues& RemoteSettings();
   static inline std::function<void(const RemoteValues&)> RemoteSettingsReceived;
 
+  // The ad layer counts the game sessions it sees in "GameSession"; once per run.
+  static void CountGameSession();
+
   static void SetAnalyticsHooks(AdAnalyticsHooks hooks);
   static const AdAnalyticsHooks& AnalyticsHooks();
 
-  // A new run: no remote settings, no hooks.
+  // A new run: no remote settings, no hooks, no interstitial shown yet.
   static void Reset();
 };
 

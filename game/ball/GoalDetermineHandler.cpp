@@ -10,7 +10,7 @@ namespace game {
 void GoalDetermineHandler::Update() {
   if (!ball) return;
   engine::Vec3 here = transform().position();
-  _playerInSightRange = !engine::Physics::OverlapSphere(here, _sightRange, whatisPlayer).empty();
+  _playerInSightRange = engine::Physics::CheckSphere(here, _sightRange, whatisPlayer);
   engine::Vec3 b = ball->transform().position();
   transform().SetPosition({engine::Mathf::Clamp(b.x, leftClamp, rightClamp), engine::Mathf::Clamp(b.y, downClamp, upClamp), here.z});
   if (!_alreadyAttacked && _playerInSightRange && leftClamp < b.x && b.x < rightClamp) AttackPlayer();

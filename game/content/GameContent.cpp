@@ -179,6 +179,7 @@ GameContent GameContent::Load(const std::string& dir) {
   LoadSounds(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
+  if (!AdsContent::Load(c.dir + "/ads.json", c.ads)) c.skippedFiles.push_back(c.dir + "/ads.json");
   Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
             std::to_string(c.skippedFiles.size()) + " files skipped");
   return c;

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/AdsContent.h"
 #include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
@@ -61,6 +62,7 @@ struct GameContent {
   SoundContent sounds;
   LightingLibrary lighting;
   engine::AnimationLibrary animations;
+  AdsContent ads;
   std::vector<std::string> skippedFiles;
 
   static GameContent Load(const std::string& dir);

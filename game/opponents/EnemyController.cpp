@@ -70,7 +70,7 @@ void EnemyController::AssignRandomDanceAnimaiton() {
 // --- per frame ----------------------------------------------------------------------------------
 
 bool EnemyController::BallWithin(float radius) const {
-  return !engine::Physics::OverlapSphere(transform().position(), radius, whatisPlayer).empty();
+  return engine::Physics::CheckSphere(transform().position(), radius, whatisPlayer);
 }
 
 void EnemyController::Update() {

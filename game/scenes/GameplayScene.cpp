@@ -34,6 +34,7 @@
 #include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
+#include "game/scenes/AdLayer.h"
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
@@ -323,6 +324,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject::Create("EnviornmentLighting")->AddComponent<EnviornmentLightingHandler>();
   GameObject::Create("AdShowController")->AddComponent<AdShowController>();
   GameObject::Create("ThreeTierManager")->AddComponent<ThreeTierManager>();
+  BuildAdLayer(content);
   BuildPopUps(content);
   WireLoadingCurtain(content);
   WireRewardProgress(content);

@@ -13,6 +13,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   o.adsPolicy = options.adsPolicy;
   o.contentDir = options.contentDir;
   o.seed = options.seed;
+  o.remoteConfig = options.remoteConfig;
   app_ = std::make_unique<app::App>(o);
   if (options.start) app_->Start();
 }

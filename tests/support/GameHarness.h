@@ -18,6 +18,7 @@ struct HarnessOptions {
   std::string recordFile, replayFile;
   std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness
+  std::string remoteConfig;  // --remote-config
 };
 
 class GameHarness {

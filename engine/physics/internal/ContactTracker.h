@@ -2,7 +2,7 @@
 // Private to engine/physics: finds touching collider pairs in Bullet's manifolds after a step,
 // turns changes into enter/stay/exit events, and delivers them in the contacts phase.
 #include <cstdint>
-#include <map>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,10 +39,15 @@ class ContactTracker {
   };
   using Key = std::pair<std::uint64_t, std::uint64_t>;  // lower id first
 
-  void AddEvents(std::vector<Event>& out, Kind kind, const ColliderState& a, const ColliderState& b, const Pair& p);
+  using Entry = std::pair<Key, Pair>;  // kept sorted by key
 
-  std::map<Key, Pair> pairs_;
-  std::vector<Event> events_;
+  void AddEvents(std::vector<Event>& out, Kind kind, const ColliderState& a, const ColliderState& b, const Pair& p);
+  static const Pair* Find(const std::vector<Entry>& pairs, const Key& key);
+
+  // Every buffer lives from step to step, so a step with the same contacts allocates nothing.
+  std::vector<Entry> pairs_, current_;
+  std::vector<Event> events_, exits_, enters_, stays_, dispatching_;
+  std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace engine::detail

@@ -75,6 +75,7 @@ struct BodyState {
   };
   std::vector<ColliderState*> gathered;  // this sync's non-trigger colliders
   std::vector<Part> parts;               // as built; compound child i is parts[i]
+  std::vector<Part> scratchParts;        // this sync's parts, compared with the built ones
 
   ObjectInfo info;
   std::unique_ptr<btRigidBody> body;

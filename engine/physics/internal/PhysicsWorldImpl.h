@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/PhysicsState.h"
 
@@ -22,6 +23,13 @@ class GameObject;
 }  // namespace engine
 
 namespace engine::detail {
+
+// One hit of a ray before hits are merged per collider.
+struct RayRaw {
+  ColliderState* collider;
+  float fraction;
+  Vec3 normal;
+};
 
 class PhysicsWorldImpl {
  public:
@@ -66,6 +74,12 @@ class PhysicsWorldImpl {
   static btTransform ShapeTransform(const ColliderState& c);
 
   btCollisionWorld& collisionWorld() { return world_; }
+  // Scratch of the sphere overlap query, kept so a query does not allocate.
+  std::vector<ColliderState*> overlapScratch;
+  std::vector<btCollisionObject*> candidateScratch;
+  // Scratch of the ray queries.
+  std::vector<RayRaw> rayScratch, nearestScratch;
+  std::vector<RaycastHit> hitScratch;
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
   int contactPairCount() const { return contacts_.touchingPairs(); }
@@ -117,6 +131,7 @@ class PhysicsWorldImpl {
   Vec3 gravity_{0, -9.81f, 0};
   float bounceThreshold_ = 2.0f;
   ContactTracker contacts_;
+  std::vector<std::pair<int, BodyState*>> writeOrder_;  // kept between steps
 };
 
 }  // namespace engine::detail

@@ -208,4 +208,39 @@ TEST(SoundBankErrorTest, NonsenseLengthsStillGiveAPlayableClip) {
   }
 }
 
+// Made on the worker: the same samples as made at once, every clip there at once by name, the
+// error line for an unknown recipe on the calling thread, and a bank dropped mid-way is harmless.
+TEST(SoundBankBackgroundTest, GivesWhatGenerateGives) {
+  Log::SetEcho(false);
+  Log::Capture capture;
+  std::vector<AudioClip> clips = ContentClips();
+  ASSERT_FALSE(clips.empty());
+  clips.push_back({"mystery", 0.2f});
+  SoundBank now, later;
+  now.Generate(clips);
+  const std::size_t linesAfterNow = capture.lines().size();
+  later.GenerateInBackground(clips);
+  EXPECT_EQ(capture.lines().size(), 2 * linesAfterNow);  // the same "no recipe" line, at once
+  EXPECT_EQ(later.size(), now.size());
+  for (const AudioClip& c : clips) {
+    EXPECT_TRUE(later.Has(c.name)) << c.name;
+    std::shared_ptr<const SoundBank::Samples> early = later.ShareIfReady(c.name);
+    if (early) {
+      EXPECT_EQ(*early, now.Get(c.name)) << c.name;
+    }
+    EXPECT_EQ(later.Get(c.name), now.Get(c.name)) << c.name;  // waits for the worker
+  }
+  EXPECT_TRUE(later.ready());
+
+  SoundBank moved;
+  {
+    SoundBank dropped;
+    dropped.GenerateInBackground(clips);
+    moved = std::move(dropped);
+  }
+  EXPECT_EQ(moved.Get("click"), now.Get("click"));
+  SoundBank abandoned;
+  abandoned.GenerateInBackground(clips);  // destroyed while the worker runs
+}
+
 }  // namespace

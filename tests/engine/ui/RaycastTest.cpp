@@ -142,3 +142,22 @@ TEST_F(ClickRoutingTest, APanelInFrontBlocksAndANonInteractableButtonSwallows) {
 }
 
 }  // namespace
+
+// The back-most root canvas, found without building the list, is the list's first in every case.
+TEST_F(RaycastTest, BackRootCanvasIsTheFirstOfTheActiveRootCanvases) {
+  auto first = [] {
+    auto all = Canvas::ActiveRootCanvases();
+    return all.empty() ? nullptr : all.front();
+  };
+  EXPECT_EQ(Canvas::BackRootCanvas(), low->GetComponent<Canvas>());
+  GameObject* tie = MakeCanvas("Tie", 0, {W, H});  // equal order, created later: stays behind Low
+  EXPECT_EQ(Canvas::BackRootCanvas(), first());
+  low->SetActive(false);
+  EXPECT_EQ(Canvas::BackRootCanvas(), tie->GetComponent<Canvas>());
+  EXPECT_EQ(Canvas::BackRootCanvas(), first());
+  mid->GetComponent<Canvas>()->sortOrder = -3;
+  EXPECT_EQ(Canvas::BackRootCanvas(), mid->GetComponent<Canvas>());
+  EXPECT_EQ(Canvas::BackRootCanvas(), first());
+  for (GameObject* g : {high, mid, tie}) g->SetActive(false);
+  EXPECT_EQ(Canvas::BackRootCanvas(), first());  // Off is disabled; World is the one left
+}

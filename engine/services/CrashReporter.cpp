@@ -1,0 +1,121 @@
+#include "engine/services/CrashReporter.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kMaxFrames = 48;
+
+// Everything the handler needs is prepared beforehand: it may not allocate.
+char g_path[4096] = {};
+char g_version[64] = {};
+bool g_enabled = false;
+struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+
+const char* SignalName(int sig) {
+  switch (sig) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal";
+  }
+}
+
+void WriteText(int fd, const char* text) {
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    ssize_t n = write(fd, text, left);
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void OnFatalSignal(int sig) {
+  int fd = open(g_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    WriteText(fd, "signal ");
+    WriteText(fd, SignalName(sig));
+    WriteText(fd, "\nversion ");
+    WriteText(fd, g_version);
+    WriteText(fd, "\nbacktrace\n");
+    void* frames[kMaxFrames];
+    int count = backtrace(frames, kMaxFrames);
+    backtrace_symbols_fd(frames, count, fd);
+    close(fd);
+  }
+  // The default action ends the process with the same signal (and a core, where enabled).
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void CrashReporter::Configure(const std::string& dataDir, const std::string& version) {
+  std::string path = dataDir + "/" + kFileName;
+  std::strncpy(g_path, path.c_str(), sizeof g_path - 1);
+  std::strncpy(g_version, version.c_str(), sizeof g_version - 1);
+}
+
+void CrashReporter::SetCollectionEnabled(bool enabled) {
+  if (enabled == g_enabled || !g_path[0]) return;
+  std::size_t i = 0;
+  if (enabled) {
+    // backtrace loads libgcc on its first call, which is not safe inside a handler: call it now.
+    void* warm[1];
+    backtrace(warm, 1);
+    struct sigaction sa {};
+    sa.sa_handler = &OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : kSignals) sigaction(sig, &sa, &g_previous[i++]);
+  } else {
+    for (int sig : kSignals) sigaction(sig, &g_previous[i++], nullptr);
+  }
+  g_enabled = enabled;
+}
+
+bool CrashReporter::CollectionEnabled() { return g_enabled; }
+
+std::optional<CrashReport> CrashReporter::TakePendingReport() {
+  if (!g_path[0]) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::exists(g_path, ec)) return std::nullopt;
+  std::ifstream in(g_path);
+  std::string line;
+  CrashReport r;
+  bool inTrace = false;
+  while (std::getline(in, line)) {
+    if (inTrace) {
+      r.backtrace += line + "\n";
+    } else if (line.rfind("signal ", 0) == 0) {
+      r.signal = line.substr(7);
+    } else if (line.rfind("version ", 0) == 0) {
+      r.version = line.substr(8);
+    } else if (line == "backtrace") {
+      inTrace = true;
+    }
+  }
+  std::filesystem::remove(g_path, ec);
+  if (r.signal.empty()) {
+    Log::Error(std::string("crash report ") + g_path + " cannot be read; removed");
+    return std::nullopt;
+  }
+  return r;
+}
+
+}  // namespace engine
