@@ -79,6 +79,10 @@ App::App(Options options) : options_(std::move(options)) {
   engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   engine_ = std::make_unique<engine::Engine>(&clock_);
+  // The game's dates run on from --now with the game's own clock, so a headless run repeats.
+  // A recording keeps the date it started on, so its replay pays the same daily rewards.
+  if (!options_.recordFile.empty() && !options_.now) options_.now = engine::DateTime::Now();
+  if (options_.now) engine::DateTime::SetNowFrom(*options_.now, &clock_);
   engine::PhysicsWorld::Install(*engine_);
   engine::TweenRunner::Install(*engine_);
   SetScreenSize(kHeadlessWidth, kHeadlessHeight);
@@ -91,12 +95,18 @@ App::App(Options options) : options_(std::move(options)) {
   game::RegisterGameScenes(*engine_, content_);
 }
 
-App::~App() { Shutdown(); }
+App::~App() {
+  Shutdown();
+  if (options_.now) engine::DateTime::SetNowForTesting(std::nullopt);  // the clock it ran on goes now
+  engine::Canvas::SetReservedBottom(0);
+  engine::Camera::SetReservedBottom(0);
+}
 
 std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {
   std::vector<std::pair<std::string, std::string>> out{{"ads", options_.adsPolicy}};
   if (!options_.device.empty()) out.emplace_back("device", options_.device);
   if (options_.level) out.emplace_back("level", std::to_string(*options_.level));
+  if (options_.now) out.emplace_back("now", options_.now->ToRoundTrip());
   return out;
 }
 
@@ -104,6 +114,9 @@ void App::ApplyRecordedSettings() {
   for (const auto& [name, value] : replay_->settings()) {
     if (name == "ads") {
       options_.adsPolicy = value;
+    } else if (name == "now") {
+      options_.now = engine::DateTime::ParseIso8601(value);
+      if (!options_.now) Log::Error(options_.replayFile + ": start time '" + value + "' is not a date; replaying on today's");
     } else if (name == "device") {
       options_.device = value;
       std::string error;
@@ -126,6 +139,11 @@ void App::SetScreenSize(int w, int h) {
   // One screen size for layout, the camera and pointer input, or presses miss what is drawn.
   engine::Canvas::SetScreenSize(w, h);
   engine::Camera::SetScreenSize(w, h);
+  // The bottom banner's strip is kept clear: the 3D view and the game's panels lay out above it,
+  // so the banner never covers the ball or a button.
+  int strip = engine::AdService::BannerStripPixels(w, h);
+  engine::Canvas::SetReservedBottom(strip);
+  engine::Camera::SetReservedBottom(strip);
   engine::Input::SetScreenSize(w, h);
   engine::Device::SetScreen(w, h, engine::Device::Dpi());
 }
@@ -169,6 +187,7 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Right || key == 'd') k = Key::Right;
     if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
+    if (key == engine::WindowKey::Escape) k = Key::Escape;
     if (k) engine::Input::InjectKey(*k, down);
   };
   // A window in the background pauses the game and its sound; a replay pauses where the recording did.

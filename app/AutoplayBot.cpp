@@ -19,6 +19,7 @@
 #include "game/level/LevelGround.h"
 #include "game/opponents/EnemyController.h"
 #include "game/level/GameplayManager.h"
+#include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace app {
@@ -45,13 +46,14 @@ constexpr double kReplanSeconds = 0.5;
 constexpr double kStuckSeconds = 2.0;
 constexpr double kDribbleSeconds = 15.0;      // longest dribble before shooting from where it is
 constexpr double kVideoPatienceSeconds = 30.0;
-constexpr double kEndPanelPressSeconds = 0.5;  // between presses on an end-of-level panel
 constexpr double kOfferPressSeconds = 1.0 / 3.0;
 constexpr double kVideoAskAfterSeconds = 0.5;
 constexpr double kPlayAfterSeconds = 50.0 / 60.0;
 constexpr double kRestAfterSeconds = 0.5;
 constexpr double kEpsilon = 1e-6;  // seconds; sums of frame steps land a hair either side of a mark
 constexpr float kCornerOffset = 2.0f;  // metres from the goal's centre, inside the post
+constexpr double kPanelPressSeconds = 0.5;  // a look at the panel, then a press, like a player
+constexpr double kCoinFlightSeconds = 3.0;  // the claimed coins land in the header first
 
 float CanvasScale() {
   engine::Canvas* back = engine::Canvas::BackRootCanvas();
@@ -158,13 +160,74 @@ bool AutoplayBot::PressButton(engine::GameObject* button) {
   return true;
 }
 
-bool AutoplayBot::PressVisibleButton(const char* panelField, const char* buttonName) {
+const std::vector<AutoplayBot::PanelEntry>& AutoplayBot::PanelHandlers() {
+  static const std::vector<PanelEntry> table = {
+      {"_dailyRewardPopUp", &AutoplayBot::OnDailyReward},
+      {"_levelFailedPopUp", &AutoplayBot::OnLevelFailed},
+  };
+  return table;
+}
+
+bool AutoplayBot::LeavePanel(engine::GameObject* panel) {
+  game::PanelWayOut* w = game::PanelWayOut::Of(panel);
+  engine::GameObject* out = w ? w->VisibleButton() : nullptr;
+  if (!out) return false;
+  engine::Log::Info("Autoplay: leaving " + panel->name() + " by " + out->name());
+  return PressButton(out);
+}
+
+bool AutoplayBot::OnDailyReward(engine::GameObject* panel) {
+  // Claim once when a free claim is on offer, give the coins time to land, then close.
+  engine::Transform* claim = panel->transform().Find("ClaimButton");
+  if (claimedAt_ < 0 && claim && claim->gameObject().activeInHierarchy()) {
+    engine::Log::Info("Autoplay: claiming the daily reward");
+    claimedAt_ = panelSeconds_;
+    return PressButton(&claim->gameObject());
+  }
+  if (claimedAt_ >= 0 && panelSeconds_ - claimedAt_ < kCoinFlightSeconds) return false;
+  return LeavePanel(panel);
+}
+
+bool AutoplayBot::OnLevelFailed(engine::GameObject* panel) {
+  engine::Transform* retry = panel->transform().Find("RetryButton");
+  if (!retry || !retry->gameObject().activeInHierarchy()) return false;
+  engine::Log::Info("Autoplay: retrying the level");
+  return PressButton(&retry->gameObject());
+}
+
+bool AutoplayBot::HandleOpenPanel() {
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return false;
-  engine::Ref<engine::GameObject>* panel = reg->FieldByName(panelField);
-  if (!panel || !*panel || !(*panel)->activeInHierarchy()) return false;
-  engine::Transform* t = (*panel)->transform().Find(buttonName);
-  return t && PressButton(&t->gameObject());
+  engine::GameObject* top = nullptr;
+  for (const std::string& name : game::PopUpsHandler::FieldNames()) {
+    engine::GameObject* panel = reg->FieldByName(name)->get();
+    if (!panel || !panel->activeInHierarchy()) continue;
+    game::PanelWayOut* w = game::PanelWayOut::Of(panel);
+    using K = game::PanelWayOut::Kind;
+    // Panels that go by themselves or let presses through do not stop play.
+    if (w && (w->kind == K::SelfClosing || w->kind == K::PassThrough)) continue;
+    if (!top || panel->transform().GetSiblingIndex() > top->transform().GetSiblingIndex()) top = panel;
+  }
+  if (top != topPanel_.get()) {
+    topPanel_ = top;
+    panelSeconds_ = 0;
+    claimedAt_ = -1;
+  }
+  if (!top) return false;
+  End();
+  panelSeconds_ += dt_;
+  bool due = std::floor((panelSeconds_ + kEpsilon) / kPanelPressSeconds) >
+             std::floor((panelSeconds_ - dt_ + kEpsilon) / kPanelPressSeconds);
+  if (!due) return true;
+  for (const PanelEntry& e : PanelHandlers()) {
+    engine::Ref<engine::GameObject>* field = reg->FieldByName(e.field);
+    if (field && field->get() == top) {
+      (this->*e.handler)(top);
+      return true;
+    }
+  }
+  LeavePanel(top);
+  return true;
 }
 
 bool AutoplayBot::Crossed(double period) const {
@@ -206,15 +269,10 @@ void AutoplayBot::Tick(double dt) {
   adClosePressed_ = false;
   adShowing_ = false;
   adSeconds_ = 0;
+  if (HandleOpenPanel()) return;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {
-    End();
-    // Go on from whichever end-of-level panel offers a way on.
-    if (Crossed(kEndPanelPressSeconds)) {
-      PressVisibleButton("_levelFailedPopUp", "RetryButton");
-      PressVisibleButton("_levelEndRewardPopUp", "NoThanksButton");
-      PressVisibleButton("_comboRewardPopUp", "ContinueButton");
-    }
+    End();  // the level's end runs on by itself or through its panels
     return;
   }
   // A free boost on offer blocks the pitch until it is taken: take it, like a player would.

@@ -3,6 +3,7 @@
 // the defenders and the holes are, but it moves the ball the way a player does, with a finger.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -18,10 +19,23 @@ class AutoplayBot {
 
  private:
   enum class Phase { WaitForPlay, Press, Dribble, Settle, Swipe, WaitForShot };
+  // What the bot does on one open panel, called every few frames while it is the top-most
+  // open panel; true when it pressed something. Panels without an entry are left through
+  // their way out (close, continue).
+  using PanelHandler = bool (AutoplayBot::*)(engine::GameObject* panel);
+  struct PanelEntry {
+    const char* field;
+    PanelHandler handler;
+  };
+  static const std::vector<PanelEntry>& PanelHandlers();
+  // The top-most open panel that blocks play, if any, and a press on it when one is due.
+  bool HandleOpenPanel();
+  bool LeavePanel(engine::GameObject* panel);
+  bool OnDailyReward(engine::GameObject* panel);
+  bool OnLevelFailed(engine::GameObject* panel);
   void Begin(const engine::Vec2& p);
   void MoveTo(const engine::Vec2& p);
   void End();
-  bool PressVisibleButton(const char* panelField, const char* buttonName);
   bool PressButton(engine::GameObject* button);
   // The phase clock passed a multiple of period in this tick.
   bool Crossed(double period) const;
@@ -45,6 +59,9 @@ class AutoplayBot {
   bool adShowing_ = false;
   double adSeconds_ = 0;
   int rewardsAtShow_ = 0;
+  double panelSeconds_ = 0;  // how long the current top panel has been open
+  double claimedAt_ = -1;    // the daily reward was claimed this long after it opened
+  engine::Ref<engine::GameObject> topPanel_;
   engine::Vec3 stuckCheck_{0};
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };

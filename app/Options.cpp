@@ -76,6 +76,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
           "POLICY"));
   cli.add_option("--screenshot", o.screenshotDir, "Write a PNG of each level start, goal and newly shown panel into DIR")
       ->check(kPath);
+  std::string now;
+  auto* nowOpt = cli.add_option("--now", now, "Start the wall clock at TIME (ISO 8601, e.g. 2026-12-25T08:00:00Z)")
+                     ->check(CLI::Validator(
+                         [](std::string& v) -> std::string {
+                           return engine::DateTime::ParseIso8601(v) ? std::string()
+                                                                     : "expected an ISO 8601 time such as 2026-12-25T08:00:00Z, found '" + OptionChecks::OneLine(v) + "'";
+                         },
+                         "TIME"));
   cli.add_flag("--print-store", o.printStore, "Print the whole store of --data-dir as one JSON object and exit");
   try {
     cli.parse(argc, argv);
@@ -96,6 +104,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   if (*secondsOpt) o.seconds = seconds;
   if (*levelOpt) o.level = level;
   if (*levelsOpt) o.levels = levels;
+  if (*nowOpt) o.now = engine::DateTime::ParseIso8601(now);
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
     std::fprintf(stderr, "kickabout: --record and --replay cannot be used together (see --help)\n");
     return 2;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DateTime.h"
+
 namespace app {
 
 struct Options {
@@ -27,6 +29,7 @@ struct Options {
   std::string remoteConfig;       // http(s) or file:// URL of the remote configuration
   std::string adsPolicy = "fill";
   std::string screenshotDir;  // PNGs of each level start, goal and newly shown panel
+  std::optional<engine::DateTime> now;  // the wall clock starts here (and runs on with the game)
 };
 
 // Parses argv. Returns an exit code when the program should end right away (help, version: 0;

@@ -3,11 +3,18 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/Clock.h"
+
 namespace engine {
 
 namespace {
-std::optional<DateTime>& FakeNow() {
-  static std::optional<DateTime> now;
+struct SetClock {
+  DateTime start;
+  const Clock* clock = nullptr;  // null: the time stands still at start
+  double clockAtStart = 0;
+};
+std::optional<SetClock>& FakeNow() {
+  static std::optional<SetClock> now;
   return now;
 }
 
@@ -42,12 +49,37 @@ unsigned DaysInMonth(std::int64_t y, unsigned m) {
 }  // namespace
 
 DateTime DateTime::Now() {
-  if (FakeNow()) return *FakeNow();
+  if (const auto& set = FakeNow()) {
+    if (!set->clock) return set->start;
+    double elapsed = set->clock->Now() - set->clockAtStart;
+    return {set->start.micros + static_cast<std::int64_t>(elapsed * 1e6)};
+  }
   using namespace std::chrono;
   return {duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()};
 }
 
-void DateTime::SetNowForTesting(std::optional<DateTime> now) { FakeNow() = now; }
+void DateTime::SetNowForTesting(std::optional<DateTime> now) {
+  if (now)
+    FakeNow() = SetClock{*now, nullptr, 0};
+  else
+    FakeNow().reset();
+}
+
+void DateTime::SetNowFrom(DateTime start, const Clock* clock) {
+  FakeNow() = SetClock{start, clock, clock ? clock->Now() : 0};
+}
+
+std::optional<DateTime> DateTime::ParseIso8601(const std::string& text) {
+  if (auto t = Parse(text)) return t;
+  int y, mo, d, h, mi, used = 0;
+  if (text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) == 3 && used == 10)
+    return Parse(text + "T00:00:00Z");
+  // Hours and minutes only: put the seconds in and read the rest as usual.
+  if (text.size() >= 16 && std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &y, &mo, &d, &h, &mi, &used) == 5 &&
+      used == 16 && (text.size() == 16 || text[16] != ':'))
+    return Parse(text.substr(0, 16) + ":00" + text.substr(16));
+  return std::nullopt;
+}
 
 std::string DateTime::ToRoundTrip() const {
   std::int64_t secs = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);

@@ -37,8 +37,6 @@ struct Finger {
   std::deque<PointerEvent> queue;
 };
 
-constexpr int kKeyCount = 8;
-
 // One engine's input. The engine's input hook owns it.
 struct State {
   Engine* engine = nullptr;
@@ -48,6 +46,7 @@ struct State {
   std::vector<Touch> touches;
   bool multiTouch = true;
   bool keys[kKeyCount] = {};
+  bool keysPressed[kKeyCount] = {};  // went down in this frame
   std::optional<int> primary;  // finger id
   Touch primaryTouch;
   Vec2 mouse{0, 0};
@@ -62,6 +61,7 @@ struct State {
     touches.clear();
     multiTouch = true;
     std::fill(std::begin(keys), std::end(keys), false);
+    std::fill(std::begin(keysPressed), std::end(keysPressed), false);
     primary.reset();
     mouse = {0, 0};
     pressed.reset();
@@ -174,8 +174,10 @@ void State::Drain(std::int64_t frame) {
   batch.swap(pending);
   InputRecorder* rec = g_recorder;
   bool recorded = false;
+  for (bool& k : keysPressed) k = false;
   for (const Queued& q : batch) {
     if (q.isKey) {
+      if (q.key.down && !keys[KeyIndex(q.key.key)]) keysPressed[KeyIndex(q.key.key)] = true;
       keys[KeyIndex(q.key.key)] = q.key.down;
       if (rec) {
         rec->RecordKey(frame, q.key.key, q.key.down);
@@ -401,6 +403,11 @@ void Input::SetMultiTouchEnabled(bool on) {
 bool Input::GetKey(Key key) {
   State* s = Get();
   return s && s->keys[KeyIndex(key)];
+}
+
+bool Input::GetKeyDown(Key key) {
+  State* s = Get();
+  return s && s->keysPressed[KeyIndex(key)];
 }
 
 float Input::GetAxis(std::string_view axisName) {

@@ -61,6 +61,7 @@ class Input {
   // no key held. An unknown name logs an error once and reads 0.
   static float GetAxis(std::string_view axisName);
   static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);  // went down this frame
 
   // The screen the pointers live on, used for clamping and UI ray casts. Until it is set the
   // canvas screen size is used.

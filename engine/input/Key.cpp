@@ -12,12 +12,13 @@ const char* KeyName(Key key) {
     case Key::D: return "D";
     case Key::W: return "W";
     case Key::S: return "S";
+    case Key::Escape: return "Escape";
   }
   return "?";
 }
 
 std::optional<Key> ParseKey(std::string_view name) {
-  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::A, Key::D, Key::W, Key::S})
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::A, Key::D, Key::W, Key::S, Key::Escape})
     if (name == KeyName(k)) return k;
   return std::nullopt;
 }

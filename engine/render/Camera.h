@@ -25,6 +25,9 @@ class Camera : public Component {
   static void SetScreenSize(int width, int height);
   static int pixelWidth();
   static int pixelHeight();
+  // Pixels along the bottom kept for a banner: the view is drawn and projected above them.
+  static void SetReservedBottom(int pixels);
+  static int reservedBottom();
   float aspect() const;
 
   Mat4 viewMatrix() const;

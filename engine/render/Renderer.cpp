@@ -27,6 +27,7 @@
 namespace engine {
 
 namespace {
+constexpr Color kReservedStrip{0.05f, 0.06f, 0.08f, 1};
 
 enum Variant : int { kLit = 1, kTex = 2, kCutout = 4, kShadow = 8, kFog = 16, kVariants = 32 };
 
@@ -618,7 +619,9 @@ struct Renderer::Impl {
     }
 
     view = cam->viewMatrix();
-    proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, static_cast<float>(width) / height,
+    // The view sits above the strip the screen keeps for a banner.
+    const int reserved = std::min(Camera::reservedBottom(), height / 2);
+    proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, static_cast<float>(width) / (height - reserved),
                             cam->nearClipPlane, cam->farClipPlane);
     viewProj = proj * view;
     cameraPos = cam->transform().position();
@@ -638,11 +641,19 @@ struct Renderer::Impl {
     if (shadowsOn) ShadowPass(0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
     const auto& sky = RenderSettings::skybox();
     Color clear = sky ? sky->horizon : cam->backgroundColor;
+    if (reserved > 0) {
+      // The banner's strip stays a plain dark band when no banner fills it.
+      glClearColor(kReservedStrip.r, kReservedStrip.g, kReservedStrip.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, reserved, width, height - reserved);
+    }
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, reserved, width, height - reserved);
 
     DrawMeshes(opaque, opaqueBase, fog, false);
     if (sky) DrawSky(*sky, cameraPos);

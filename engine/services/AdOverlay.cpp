@@ -1,7 +1,12 @@
 #include "engine/services/AdOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIBuilder.h"
@@ -12,6 +17,8 @@ namespace {
 // Canvas units close to a phone's density-independent pixels, so the native banner is
 // 300x250 and the banner strip 50 high as ad networks size them.
 constexpr Vec2 kReference{412, 915};
+constexpr Vec2 kNativeSize{300, 250};
+constexpr float kBannerHeight = 50;
 constexpr Color kBackdrop{0.07f, 0.08f, 0.12f, 1.0f};
 constexpr Color kBannerColor{0.93f, 0.93f, 0.96f, 1.0f};
 constexpr Color kNativeColor{0.96f, 0.95f, 0.88f, 1.0f};
@@ -43,6 +50,7 @@ Vec2 AnchorOf(AdPosition p) {
 GameObject* AdOverlay::CanvasFor(Ref<GameObject>& slot, const char* name, int sortOrder) {
   if (GameObject* c = slot.get()) return c;
   GameObject* c = MakeCanvas(name, sortOrder, kReference, 0.5f);
+  c->GetComponent<Canvas>()->ignoreReservedBottom = true;  // the banner is what sits in the strip
   GameObject::DontDestroyOnLoad(c);
   slot = c;
   return c;
@@ -104,13 +112,17 @@ void AdOverlay::SetClosable(bool closable) {
 
 Button* AdOverlay::closeButton() const { return close_.get(); }
 
+int AdOverlay::BannerPixels(int screenW, int screenH) {
+  return static_cast<int>(std::ceil(kBannerHeight * Canvas::ScaleFor(kReference, 0.5f, screenW, screenH)));
+}
+
 void AdOverlay::ShowBanner() {
   if (GameObject* b = banner_.get()) {
     b->SetActive(true);
     return;
   }
   GameObject* canvas = CanvasFor(bannerCanvas_, "AdBannerCanvas", kBannerSortOrder);
-  GameObject* strip = MakePanel(canvas, "AdBanner", UILayout::Stretch({0, 0}, {1, 0}, {0, 0}, {0, 50}), kBannerColor);
+  GameObject* strip = MakePanel(canvas, "AdBanner", UILayout::Stretch({0, 0}, {1, 0}, {0, 0}, {0, kBannerHeight}), kBannerColor);
   MakeLabel(strip, "AdTitle", UILayout::Fill(4), kTitle, 18, TextAlignment::MiddleCenter, kDark);
   banner_ = strip;
 }
@@ -124,12 +136,18 @@ bool AdOverlay::BannerVisible() const {
   return b && b->activeInHierarchy();
 }
 
-void AdOverlay::ShowNative(AdPosition position, std::function<void()> onPress) {
+void AdOverlay::ShowNative(AdPosition position, std::function<void()> onPress, std::optional<Rect> slot) {
   DestroyNative();
   GameObject* canvas = CanvasFor(nativeCanvas_, "AdNativeCanvas", kNativeSortOrder);
-  Vec2 anchor = AnchorOf(position);
-  Button* view = MakeButton(canvas, "AdNativeBanner", UILayout::At(anchor, {0, 0}, {300, 250}), "",
-                            std::move(onPress), kNativeColor);
+  UILayout layout = UILayout::At(AnchorOf(position), {0, 0}, kNativeSize);
+  if (slot && slot->width > 0 && slot->height > 0) {
+    // Canvas units from the slot's pixels; never larger than the ad's own size.
+    float scale = canvas->GetComponent<Canvas>()->ScaleFactor(Canvas::screenWidth(), Canvas::screenHeight());
+    Vec2 room = slot->size() / scale;
+    float k = std::min({1.0f, room.x / kNativeSize.x, room.y / kNativeSize.y});
+    layout = UILayout::At({0, 0}, slot->center() / scale, kNativeSize * k, {0.5f, 0.5f});
+  }
+  Button* view = MakeButton(canvas, "AdNativeBanner", layout, "", std::move(onPress), kNativeColor);
   GameObject* go = &view->gameObject();
   MakeLabel(go, "AdTitle", UILayout::At({0.5f, 1.0f}, {0, -16}, {280, 30}), kTitle, 20, TextAlignment::MiddleCenter,
             kDark);
@@ -142,6 +160,14 @@ void AdOverlay::HideNative() {
 }
 
 void AdOverlay::DestroyNative() { Remove(native_); }
+
+std::optional<Rect> AdOverlay::NativeScreenRect() const {
+  GameObject* n = native_.get();
+  if (!n) return std::nullopt;
+  auto* rt = n->GetComponent<RectTransform>();
+  if (!rt) return std::nullopt;
+  return rt->ScreenRect(Canvas::screenWidth(), Canvas::screenHeight());
+}
 
 bool AdOverlay::NativeVisible() const {
   GameObject* n = native_.get();

@@ -3,11 +3,13 @@
 // (banner, native banner, full-screen ad), kept across scene loads. It only builds, updates
 // and removes widgets; what an ad does is decided by AdService.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/services/AdService.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -31,11 +33,15 @@ class AdOverlay {
   void SetClosable(bool closable);
   Button* closeButton() const;
 
+  // Height in screen pixels of the bottom banner strip on a screen of this size.
+  static int BannerPixels(int screenW, int screenH);
   void ShowBanner();
   void HideBanner();
   bool BannerVisible() const;
 
-  void ShowNative(AdPosition position, std::function<void()> onPress);
+  // slot: a screen rect (pixels, y up) the view is centred in and shrunk to fit.
+  void ShowNative(AdPosition position, std::function<void()> onPress, std::optional<Rect> slot = std::nullopt);
+  std::optional<Rect> NativeScreenRect() const;
   void HideNative();
   void DestroyNative();
   bool NativeVisible() const;

@@ -50,6 +50,7 @@ struct State {
   NativeState native = NativeState::None;
   std::uint64_t nativeId = 0;
   AdPosition nativePosition = AdPosition::Bottom;
+  std::optional<Rect> nativeSlot;
   bool nativeHidden = false;
   std::int64_t nativeFrame = 0;
   NativeBannerCallbacks nativeCallbacks;
@@ -316,7 +317,7 @@ void ResolveNative() {
     return;
   }
   s.native = NativeState::Shown;
-  s.overlay.ShowNative(s.nativePosition, [id] { OnNativePressed(id); });
+  s.overlay.ShowNative(s.nativePosition, [id] { OnNativePressed(id); }, s.nativeSlot);
   if (s.nativeHidden) s.overlay.HideNative();
   Log::Info(std::string("Ads: native banner loaded (") + PositionName(s.nativePosition) + ")");
   auto loaded = s.nativeCallbacks.onLoaded;
@@ -491,9 +492,11 @@ void AdService::HideBanner() {
   if (EngineIsCurrent()) S().overlay.HideBanner();
 }
 
+int AdService::BannerStripPixels(int screenW, int screenH) { return AdOverlay::BannerPixels(screenW, screenH); }
+
 bool AdService::IsBannerShowing() { return EngineIsCurrent() && S().overlay.BannerVisible(); }
 
-void AdService::RequestNativeBanner(AdPosition position, NativeBannerCallbacks callbacks) {
+void AdService::RequestNativeBanner(AdPosition position, NativeBannerCallbacks callbacks, std::optional<Rect> slot) {
   State& s = S();
   if (!Attach()) {
     Log::Error("Ads: no engine is running; native banner not requested");
@@ -503,6 +506,7 @@ void AdService::RequestNativeBanner(AdPosition position, NativeBannerCallbacks c
   s.nativeId = s.nextId++;
   s.native = NativeState::Loading;
   s.nativePosition = position;
+  s.nativeSlot = slot;
   s.nativeHidden = false;
   s.nativeFrame = s.engine->frameCount();
   s.nativeCallbacks = std::move(callbacks);
@@ -522,6 +526,11 @@ void AdService::DestroyNativeBanner() {
   s.native = NativeState::None;
   s.nativeCallbacks = {};
   ++s.nativeId;
+}
+
+std::optional<Rect> AdService::NativeBannerScreenRect() {
+  if (!IsNativeBannerShowing()) return std::nullopt;
+  return S().overlay.NativeScreenRect();
 }
 
 bool AdService::IsNativeBannerShowing() {

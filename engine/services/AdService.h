@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/Rect.h"
+
 namespace engine {
 
 class Button;
@@ -91,11 +93,17 @@ class AdService {
   static bool ShowBanner();
   static void HideBanner();
   static bool IsBannerShowing();
+  // The strip's height in screen pixels on a screen of this size, shown or not.
+  static int BannerStripPixels(int screenW, int screenH);
 
   // A 300x250 native banner at the position: loads in the next frame, then shows itself and
   // calls onLoaded and onPaid, or calls onFailed with a reason. A new request replaces the
-  // current view (its callbacks are dropped).
-  static void RequestNativeBanner(AdPosition position, NativeBannerCallbacks callbacks);
+  // current view (its callbacks are dropped). With a slot (screen pixels, y up) the view sits
+  // in the middle of that rect instead, shrunk to fit it, so a panel can keep its buttons clear.
+  static void RequestNativeBanner(AdPosition position, NativeBannerCallbacks callbacks,
+                                  std::optional<Rect> slot = std::nullopt);
+  // Where the current native view is on screen (pixels, y up); nothing when none shows.
+  static std::optional<Rect> NativeBannerScreenRect();
   static void HideNativeBanner();
   static void DestroyNativeBanner();
   static bool IsNativeBannerShowing();

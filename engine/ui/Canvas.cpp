@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 int g_screenW = 1080;
 int g_screenH = 1920;
+int g_reservedBottom = 0;
 
 void Collect(const GameObject& go, int& index, std::vector<Graphic*>& out, std::vector<int>* depths) {
   if (!go.activeSelf() || go.pendingDestroy()) return;
@@ -28,6 +29,11 @@ void Collect(const GameObject& go, int& index, std::vector<Graphic*>& out, std::
 
 float Canvas::ScaleFactor(int screenW, int screenH) const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;
+  if (!ignoreReservedBottom) screenH -= std::min(g_reservedBottom, screenH / 2);
+  return ScaleFor(referenceResolution, matchWidthOrHeight, screenW, screenH);
+}
+
+float Canvas::ScaleFor(Vec2 referenceResolution, float matchWidthOrHeight, int screenW, int screenH) {
   if (screenW <= 0 || screenH <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
   const float logW = std::log2(static_cast<float>(screenW) / referenceResolution.x);
   const float logH = std::log2(static_cast<float>(screenH) / referenceResolution.y);
@@ -47,7 +53,8 @@ Rect Canvas::CanvasRect(int screenW, int screenH) const {
     return {};
   }
   const float s = ScaleFactor(screenW, screenH);
-  return {0, 0, std::max(0, screenW) / s, std::max(0, screenH) / s};
+  const int reserved = ignoreReservedBottom ? 0 : std::min(g_reservedBottom, std::max(0, screenH) / 2);
+  return {0, reserved / s, std::max(0, screenW) / s, (std::max(0, screenH) - reserved) / s};
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -92,5 +99,7 @@ void Canvas::SetScreenSize(int w, int h) {
 }
 int Canvas::screenWidth() { return g_screenW; }
 int Canvas::screenHeight() { return g_screenH; }
+void Canvas::SetReservedBottom(int pixels) { g_reservedBottom = std::max(0, pixels); }
+int Canvas::reservedBottom() { return g_reservedBottom; }
 
 }  // namespace engine

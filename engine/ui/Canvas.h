@@ -24,10 +24,14 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  // Screen-space canvases lay out above the reserved bottom strip (see SetReservedBottom)
+  // unless this is set, as on the canvas that draws what sits in the strip.
+  bool ignoreReservedBottom = false;
 
   // Screen pixels per canvas unit: the width and height ratios blended in log space, so that
   // halving one side and doubling the other at 0.5 gives 1.
   float ScaleFactor(int screenW, int screenH) const;
+  static float ScaleFor(Vec2 referenceResolution, float matchWidthOrHeight, int screenW, int screenH);
   // Canvas size in canvas units (screen / ScaleFactor); a world-space canvas reports its own rect.
   Vec2 CanvasSize(int screenW, int screenH) const;
   // The canvas rect in canvas space.
@@ -51,6 +55,10 @@ class Canvas : public Component {
   static void SetScreenSize(int w, int h);
   static int screenWidth();
   static int screenHeight();
+  // Pixels along the bottom of the screen kept for a banner: screen-space canvases (but those
+  // that ignore it) lay out in the screen above it. 0 by default.
+  static void SetReservedBottom(int pixels);
+  static int reservedBottom();
 };
 
 }  // namespace engine

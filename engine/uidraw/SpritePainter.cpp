@@ -28,6 +28,7 @@ Color Natural(SpritePainter::Shape s) {
   using S = SpritePainter::Shape;
   switch (s) {
     case S::Coin: return {1.0f, 0.8f, 0.18f, 1};
+    case S::Hand: return {1.0f, 0.86f, 0.72f, 1};
     case S::Key: return {0.96f, 0.76f, 0.2f, 1};
     case S::Gift: return {0.86f, 0.2f, 0.28f, 1};
     default: return {1, 1, 1, 1};
@@ -119,6 +120,26 @@ void Football(ImDrawList& dl, const Box& b, Color body, Color tint) {
   dl.AddCircle(c, r - t * 0.5f - 0.5f, patch, 0, t);
 }
 
+// A pointing hand seen from the back: palm, a raised index finger, three folded fingers and
+// the thumb, with a dark outline so it reads over the pitch.
+void Hand(ImDrawList& dl, const Box& b, Color body, Color tint) {
+  const Box g = Fit(b, 0.75f);
+  const float w = g.w(), h = g.h(), x0 = g.min.x, y0 = g.min.y;
+  const ImU32 skin = U32(body);
+  const ImU32 edge = U32(Mul(Color{0.25f, 0.15f, 0.1f, body.a}, WithAlpha(tint, 1)));
+  const float t = std::max(1.0f, w * 0.035f);
+  auto part = [&](ImVec2 a, ImVec2 c, float round) {
+    dl.AddRectFilled(a, c, edge, round + t);
+    dl.AddRectFilled({a.x + t, a.y + t}, {c.x - t, c.y - t}, skin, round);
+  };
+  part({x0 + 0.30f * w, y0}, {x0 + 0.55f * w, y0 + 0.62f * h}, 0.12f * w);               // index finger
+  for (int k = 0; k < 3; ++k)                                                               // folded fingers
+    part({x0 + (0.52f + 0.16f * k) * w, y0 + (0.40f + 0.02f * k) * h},
+         {x0 + (0.72f + 0.16f * k) * w, y0 + (0.66f + 0.02f * k) * h}, 0.08f * w);
+  part({x0 + 0.28f * w, y0 + 0.50f * h}, {x0 + 0.98f * w, y0 + h}, 0.16f * w);            // palm
+  part({x0, y0 + 0.55f * h}, {x0 + 0.40f * w, y0 + 0.78f * h}, 0.1f * w);                 // thumb
+}
+
 // Three stripes whose colours and direction follow from the flag's number.
 void Flag(ImDrawList& dl, const Box& b, int number, Color tint) {
   const int n = std::abs(number);
@@ -172,6 +193,7 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const Box& 
       break;
     }
     case S::Coin: Coin(dl, b, body); break;
+    case S::Hand: Hand(dl, b, body, tint); break;
     case S::Key: Key(dl, b, body); break;
     case S::Gift: Gift(dl, b, body, tint); break;
     case S::Football: Football(dl, b, body, tint); break;
@@ -224,6 +246,7 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite.rfind("gradient", 0) == 0) return Shape::Gradient;
   if (sprite == "key") return Shape::Key;
   if (sprite == "gift") return Shape::Gift;
+  if (sprite == "hand") return Shape::Hand;
   if (sprite.rfind("football", 0) == 0) return Shape::Football;
   if (sprite.rfind("flag_", 0) == 0) {
     if (flagOut) *flagOut = std::atoi(sprite.c_str() + 5);

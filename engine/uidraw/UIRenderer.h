@@ -4,7 +4,7 @@
 // that its OpenGL ES 3 backend renders over whatever the bound framebuffer holds.
 //
 //   Image   its colour (alpha included) as a rect, or a procedural sprite by name: "coin",
-//           "key", "gift", "football*", "flag_N", "gradient*" (its colour darkening downwards),
+//           "key", "gift", "hand", "football*", "flag_N", "gradient*" (its colour darkening downwards),
 //           "joystick_background", "joystick_handle", "circle"/"zone_on", "ring"/"zone_off";
 //           any other name is a rounded rect. Filled
 //           images show fillAmount of themselves (horizontal, vertical, radial360 as a pie).

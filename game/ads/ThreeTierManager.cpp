@@ -1,7 +1,10 @@
 #include "game/ads/ThreeTierManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdConstants.h"
+#include "game/ui/PopUpsHandler.h"
 
 namespace game {
 
@@ -38,7 +41,27 @@ void ThreeTierManager::RequestNativeBannerAd(int /*width*/) {
   };
   isNativeBannerAdBeingRequested = true;
   (void)CreateAdRequest();  // the simulated network takes no targeting
-  engine::AdService::RequestNativeBanner(nativeBannerView->position, std::move(callbacks));
+  engine::AdService::RequestNativeBanner(nativeBannerView->position, std::move(callbacks), OpenPanelSlot());
+}
+
+std::optional<engine::Rect> ThreeTierManager::OpenPanelSlot() {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg) return std::nullopt;
+  engine::GameObject* best = nullptr;
+  int bestIndex = -1;
+  for (const std::string& name : PopUpsHandler::FieldNames()) {
+    engine::GameObject* panel = reg->FieldByName(name)->get();
+    if (!panel || !panel->activeInHierarchy()) continue;
+    engine::Transform* slot = panel->transform().Find(kNativeSlotName);
+    // The panel drawn on top wins.
+    if (slot && panel->transform().GetSiblingIndex() > bestIndex) {
+      best = &slot->gameObject();
+      bestIndex = panel->transform().GetSiblingIndex();
+    }
+  }
+  auto* rt = best ? best->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return std::nullopt;
+  return rt->ScreenRect(engine::Canvas::screenWidth(), engine::Canvas::screenHeight());
 }
 
 void ThreeTierManager::Callback_NativeBannerAdLoaded() {

@@ -30,6 +30,9 @@ class ThreeTierManager : public engine::Component {
   engine::AdPosition mrec_banner_Position = engine::AdPosition::Bottom;
   std::optional<BannerView> nativeBannerView;
   bool isNativeBannerAdBeingRequested = false;
+  // A result panel keeps a child of this name clear of its buttons for the banner; while such a
+  // panel is open the banner goes there instead of to mrec_banner_Position.
+  static constexpr const char* kNativeSlotName = "NativeAdSlot";
 
   void Awake() override { Instance = this; }
 
@@ -39,6 +42,8 @@ class ThreeTierManager : public engine::Component {
   void HideBannerAd(BannerAdTypes type);
   void RequestNativeBannerAd(int width);  // the width is not used: the size is fixed
   AdRequest CreateAdRequest() const { return {}; }
+  // The slot of the top-most open panel that has one, in screen pixels.
+  static std::optional<engine::Rect> OpenPanelSlot();
 
   void Callback_NativeBannerAdLoaded();
   void Callback_NativeBannerAdLoadFailed(const std::string& error);

@@ -84,6 +84,25 @@ void LoadUi(GameContent& c) {
       s.color = p.ColorAt("color", s.color);
       s.activeAtStart = p.Bool("activeAtStart", s.activeAtStart);
       s.blocksInput = p.Bool("blocksInput", s.blocksInput);
+      static constexpr const char* kWayOuts[] = {"close", "button", "self", "through"};
+      int wayOut = p.OneOf("wayOut", {kWayOuts[0], kWayOuts[1], kWayOuts[2], kWayOuts[3]}, -1);
+      if (wayOut >= 0) s.wayOut = kWayOuts[wayOut];
+      // Reported, and the panel still gets the built-in close button.
+      if (s.wayOut == "close" && !p.Has("close")) p["close"].Fail("a close button (a panel needs a way out)");
+      if (p.Has("close")) {
+        JsonNode c = p.Object("close");
+        s.close.text = c.String("text", s.close.text);
+        auto pair = [&c](const char* key, engine::Vec2& out) {
+          std::vector<float> v = c.FloatList(key, {out.x, out.y});
+          if (v.size() == 2)
+            out = {v[0], v[1]};
+          else
+            c[key].Fail("two numbers [x, y]");
+        };
+        pair("anchor", s.close.anchor);
+        pair("position", s.close.position);
+        pair("size", s.close.size);
+      }
       ui.panels.push_back(std::move(s));
     }
   }
@@ -175,6 +194,8 @@ GameContent GameContent::Load(const std::string& dir) {
   if (!std::filesystem::is_directory(dir)) Log::Error("Content folder not found: " + dir);
   LoadLevels(c);
   LoadUi(c);
+  c.dailyReward = DailyRewardContent::Load(c.dir + "/dailyreward.json", &c.skippedFiles);
+  c.smallPopUps = SmallPopUpsContent::Load(c.dir + "/smallpopups.json", &c.skippedFiles);
   LoadTuning(c);
   LoadSounds(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");

@@ -10,11 +10,21 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "game/content/AdsContent.h"
+#include "game/content/DailyRewardContent.h"
+#include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
 
 namespace game {
+
+// The close button the pop-up builder puts on a panel.
+struct CloseSpec {
+  std::string text = "Close";
+  engine::Vec2 anchor{1, 1};
+  engine::Vec2 position{-30, -180};  // below the header bar
+  engine::Vec2 size{220, 110};
+};
 
 struct PanelSpec {
   std::string field;  // the registry field it fills, e.g. "_levelFailedPopUp"
@@ -22,6 +32,10 @@ struct PanelSpec {
   engine::Color color;
   bool activeAtStart = false;
   bool blocksInput = true;  // a hint drawn over play lets presses through
+  // How the player leaves it: "close" (a close button from `close`), "button" (a button of the
+  // panel's own, wired in code), "self" (it goes by itself) or "through" (presses go through).
+  std::string wayOut = "close";
+  CloseSpec close;
 };
 
 struct UiContent {
@@ -39,8 +53,10 @@ struct UiContent {
   std::vector<std::string> builtWithHeader{"_headerCoinsObject", "_headerKeysObject"};
   // Built-in panels that differ from a plain one: the start screen's tap-to-continue is up at
   // start, the hand hint lets presses through.
-  std::vector<PanelSpec> specialPanels{{"_tapToContinuePopUp", "Tap To Continue", {0, 0, 0, 0.4f}, true, true},
-                                       {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false}};
+  std::vector<PanelSpec> specialPanels{
+      {"_tapToContinuePopUp", "Tap To Continue", {0, 0, 0, 0.4f}, true, true, "close",
+       CloseSpec{"Tap To Continue", {0.5f, 0.5f}, {0, 0}, {700, 160}}},
+      {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false, "through", {}}};
   std::vector<PanelSpec> panels;  // one per registry field: content's, else a built-in default
   PanelSpec DefaultPanel(const std::string& field) const;
 };
@@ -58,6 +74,8 @@ struct GameContent {
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
   UiContent ui;
+  DailyRewardContent dailyReward;
+  SmallPopUpsContent smallPopUps;
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;

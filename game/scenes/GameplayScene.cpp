@@ -38,6 +38,7 @@
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -297,6 +298,7 @@ GameObject* BuildPopUps(const GameContent& content) {
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
       engine::MakeImage(panel, "Hand", UILayout::Centered({160, 160}, {0, -420}), "hand", {1, 1, 1, 0.9f})->raycastTarget = false;
     }
+    BuildWayOut(panel, entry);
     panel->SetActive(entry.activeAtStart);
     *field = panel;
   }
@@ -334,6 +336,7 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* joystickCanvas = nullptr;
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
+  WirePopUpPanels(content);
 
   GameObject* ball = BuildBall(t);
   auto* controller = ball->GetComponent<RollTheBallController>();

@@ -88,6 +88,35 @@ TEST_F(Content, ABrokenFileIsNamedAndSkippedAndTheRestLoads) {
   EXPECT_TRUE(log.ContainsPart("003_keepers_day.json: $.levelName: expected string, found 5"));
 }
 
+TEST_F(Content, APanelWithoutAWayOutIsNamed) {
+  testing_support::TempDir tmp;
+  std::string dir = testing_support::CopyProjectContent(tmp);
+  std::string ui = testing_support::ReadFile(dir + "/ui.json");
+  // The shop loses its close and says nothing else about how to leave it.
+  std::size_t shop = ui.find("\"_shopPopUp\"");
+  std::size_t close = ui.find("\"close\"", shop);
+  ASSERT_NE(close, std::string::npos);
+  std::size_t end = ui.find('}', close);
+  ui.erase(close, end + 1 - close);
+  ui.erase(ui.rfind(',', close), 1);
+  testing_support::WriteFile(dir + "/ui.json", ui);
+  GameContent c = GameContent::Load(dir);
+  EXPECT_TRUE(log.ContainsPart("ui.json: $.panels[5].close: expected a close button (a panel needs a way out)"));
+}
+
+TEST_F(Content, DailyRewardDaysEachPay) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  ASSERT_GE(static_cast<int>(c.dailyReward.days.size()), c.dailyReward.totalRewardDays);
+  for (const game::DailyRewardDay& d : c.dailyReward.days) EXPECT_TRUE(d.coins > 0 || d.specialFootball) << d.name;
+  testing_support::TempDir tmp;
+  std::string dir = testing_support::CopyProjectContent(tmp);
+  testing_support::WriteFile(dir + "/dailyreward.json", R"({"totalRewardDays": 2, "days": [{"name": "Day 1", "coins": 0}]})");
+  GameContent bad = GameContent::Load(dir);
+  EXPECT_TRUE(log.ContainsPart("dailyreward.json: $.days[0].coins: expected a positive number of coins"));
+  EXPECT_TRUE(log.ContainsPart("dailyreward.json: $.days: expected at least totalRewardDays (2) days"));
+  EXPECT_EQ(bad.dailyReward.days.size(), 7u);  // the built-in calendar instead
+}
+
 TEST_F(Content, AMissingFolderLoadsNothingAndSaysSo) {
   GameContent c = GameContent::Load("/nonexistent/kickabout-content");
   EXPECT_TRUE(c.levels.empty());

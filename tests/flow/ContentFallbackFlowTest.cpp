@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/store/Store.h"
+#include "game/level/GameplayManager.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -42,8 +43,8 @@ TEST(ContentFallbackFlow, TheBotPassesALevelWithBrokenTuningOrUi) {
     o.contentDir = dir;
     o.autoplay = true;
     testing_support::GameHarness h(o);
-    for (int i = 0; i < 20 * 60 && h.store().GetInt("_levelNumber") < 1; ++i) h.StepFrames(1);
-    EXPECT_GE(h.store().GetInt("_levelNumber"), 1) << "the bot passed the first level";
+    for (int i = 0; i < 60 * 60 && game::GameplayManager::levelsPassed < 1; ++i) h.StepFrames(1);
+    EXPECT_GE(game::GameplayManager::levelsPassed, 1) << "the bot passed the first level";
   }
 }
 

@@ -13,7 +13,7 @@ class Image;
 
 class SpritePainter {
  public:
-  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase };
+  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand };
 
   // The shape a sprite name stands for; flagOut gets N of "flag_N".
   static Shape ShapeOf(const std::string& sprite, int* flagOut = nullptr);

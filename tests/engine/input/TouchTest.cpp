@@ -257,3 +257,18 @@ TEST_F(InputFixture, ScreenSizeFollowsTheCanvasUntilSet) {
 }
 
 }  // namespace
+
+TEST_F(InputFixture, EscapeReadsDownForOneFrameAndRecordsByName) {
+  EXPECT_EQ(ParseKey(KeyName(Key::Escape)), Key::Escape);
+  Input::InjectKey(Key::Escape, true);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::GetKey(Key::Escape));
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));  // held, not pressed again
+  EXPECT_TRUE(Input::GetKey(Key::Escape));
+  Input::InjectKey(Key::Escape, false);
+  Input::InjectKey(Key::Escape, true);  // released and pressed again within one frame: a press
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+}

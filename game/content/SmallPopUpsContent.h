@@ -1,0 +1,21 @@
+#pragma once
+// Texts of the tournament and tutorial panels and the idle hint's motion, as authored in
+// content/smallpopups.json.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct SmallPopUpsContent {
+  std::string tournamentText;
+  std::vector<std::string> tutorialSentences;
+  engine::Vec2 handSwipe{0, 220};  // canvas units the hint's hand travels
+  float handSeconds = 0.8f;        // one way
+
+  // A missing or bad file is reported and gives empty texts and the default hand motion.
+  static SmallPopUpsContent Load(const std::string& path, std::vector<std::string>* skippedFiles = nullptr);
+};
+
+}  // namespace game

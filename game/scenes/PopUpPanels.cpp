@@ -1,0 +1,231 @@
+#include "game/scenes/PopUpPanels.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilder.h"
+#include "game/ads/ThreeTierManager.h"
+#include "game/hud/GameplayHudHandler.h"
+#include "game/level/GameplayManager.h"
+#include "game/levelend/ComboRewardHandler.h"
+#include "game/levelend/LevelEndRewardHandler.h"
+#include "game/levelend/LevelFailedHandler.h"
+#include "game/menus/HandHintMotion.h"
+#include "game/menus/NoInternetPopUpHandler.h"
+#include "game/menus/ScreenInactivityHandler.h"
+#include "game/menus/TournamentPopUpHandler.h"
+#include "game/menus/TrophyPopUpHandler.h"
+#include "game/menus/TutorialPopUpHandler.h"
+#include "game/rewards/DailyRewardPopUpHandler.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/LoopScaleAnimation.h"
+#include "game/ui/PanelWayOut.h"
+#include "game/ui/PopUpEscapeHandler.h"
+#include "game/ui/PopUpsHandler.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::UILayout;
+
+namespace {
+constexpr engine::Color kRowColor{0.16f, 0.2f, 0.32f, 1};
+constexpr engine::Color kLockedColor{0, 0, 0, 0.62f};
+constexpr engine::Color kTrophyColor{1.0f, 0.78f, 0.2f, 1};
+constexpr engine::Color kCoverColor{0.02f, 0.02f, 0.04f, 0.85f};
+constexpr float kRowWidth = 620;
+constexpr float kRowGap = 15;
+constexpr int kTrophiesPerRow = 5;
+
+template <class T>
+std::function<void()> Call(T* target, void (T::*op)()) {
+  engine::Ref<T> ref(target);
+  return [ref, op] {
+    if (ref) (ref.get()->*op)();
+  };
+}
+
+GameObject* Panel(engine::Ref<GameObject> PopUpsHandler::*field) {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  return reg ? (reg->*field).get() : nullptr;
+}
+
+void WireDailyReward(const GameContent& content) {
+  GameObject* panel = Panel(&PopUpsHandler::_dailyRewardPopUp);
+  if (!panel) return;
+  const DailyRewardContent& c = content.dailyReward;
+  auto* h = panel->AddComponent<DailyRewardPopUpHandler>();
+  h->totalRewardDays = c.totalRewardDays;
+  h->rewardResetTime = c.rewardResetTime;
+  h->listStep = c.listStep;
+  h->rewardTable = c.days;
+  GameObject* window = engine::MakeRect(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.3f}, {0.8f, 0.8f}));
+  h->viewport = window;
+  int days = static_cast<int>(c.days.size());
+  GameObject* list = engine::MakeRect(window, "Days", UILayout::At({0.5f, 1}, {0, 0}, {kRowWidth, days * c.listStep}, {0.5f, 1}));
+  h->content = list;
+  for (int b = 0; b < days; ++b) {
+    const DailyRewardDay& day = c.days[b];
+    std::string what = day.specialFootball ? "a new football" : std::to_string(day.coins) + " coins";
+    h->rewardNames.push_back(day.name + ": " + what);
+    h->rewardImages.push_back(day.image);
+    Reward r;
+    GameObject* row = engine::MakePanel(list, "Day" + std::to_string(b + 1),
+                                        UILayout::At({0.5f, 1}, {0, -b * c.listStep}, {kRowWidth, c.listStep - kRowGap}, {0.5f, 1}),
+                                        kRowColor);
+    if (auto* img = row->GetComponent<engine::Image>()) img->raycastTarget = false;
+    r.containerImage = row;
+    float picture = c.listStep - 3 * kRowGap;
+    r.Image = engine::MakeImage(row, "Image", UILayout::At({0, 0.5f}, {kRowGap * 2, 0}, {picture, picture}, {0, 0.5f}), day.image);
+    r.Image->raycastTarget = false;
+    r.Name = engine::MakeLabel(row, "Name", UILayout::Stretch({0, 0}, {1, 1}, {picture + kRowGap * 4, 0}, {-kRowGap, 0}),
+                               h->rewardNames.back(), 48, engine::TextAlignment::MiddleLeft);
+    GameObject* locked = engine::MakePanel(row, "Locked", UILayout::Fill(), kLockedColor);
+    if (auto* img = locked->GetComponent<engine::Image>()) img->raycastTarget = false;
+    engine::MakeLabel(locked, "Claimed", UILayout::Fill(), "Claimed", 56);
+    locked->SetActive(false);
+    r.lockedImage = locked;
+    h->dailyRewards.push_back(r);
+  }
+  h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.23f}, {0.8f, 0.29f}), "", 56);
+  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.12f}, {0.7f, 0.21f}), "Claim",
+                                       Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::GiveReward))
+                        ->gameObject();
+  h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.12f}, {0.7f, 0.21f}),
+                                           "Claim Now (video)",
+                                           Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::OnClickClaimNow))
+                            ->gameObject();
+  for (GameObject* b : {h->claimButton.get(), h->claimByRewardAd.get()})
+    b->AddComponent<LoopScaleAnimation>()->Apply(c.attention);
+  h->claimByRewardAd->SetActive(false);
+  PanelWayOut::SetCloseAction(panel, Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::CloseMenu));
+}
+
+void WireTrophies(const GameContent& content) {
+  GameObject* panel = Panel(&PopUpsHandler::_trophyPopUp);
+  if (!panel) return;
+  auto* h = panel->AddComponent<TrophyPopUpHandler>();
+  // One trophy per zone.
+  int count = std::max<int>(1, static_cast<int>(content.levelZonesNumber.size()));
+  int rows = (count + kTrophiesPerRow - 1) / kTrophiesPerRow;
+  GameObject* shelf = engine::MakeRect(panel, "Trophies", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.75f}));
+  for (int i = 0; i < count; ++i) {
+    int row = i / kTrophiesPerRow, col = i % kTrophiesPerRow;
+    engine::Vec2 lo{static_cast<float>(col) / kTrophiesPerRow, 1.0f - static_cast<float>(row + 1) / rows};
+    engine::Vec2 hi{static_cast<float>(col + 1) / kTrophiesPerRow, 1.0f - static_cast<float>(row) / rows};
+    GameObject* cell = engine::MakeRect(shelf, "Trophy" + std::to_string(i + 1), UILayout::Stretch(lo, hi));
+    engine::MakeImage(cell, "Cup", UILayout::Fill(12), "trophy", kTrophyColor)->raycastTarget = false;
+    GameObject* cover = engine::MakePanel(cell, "Cover", UILayout::Fill(12), kCoverColor);
+    if (auto* img = cover->GetComponent<engine::Image>()) img->raycastTarget = false;
+    h->blackTrophyImage.push_back(cover);
+  }
+  PanelWayOut::SetCloseAction(panel, Call<TrophyPopUpHandler>(h, &TrophyPopUpHandler::OnClickClosePanel));
+}
+
+void WireNotices(const GameContent& content) {
+  if (GameObject* panel = Panel(&PopUpsHandler::_tournamentPopUp)) {
+    auto* h = panel->AddComponent<TournamentPopUpHandler>();
+    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.35f}, {0.9f, 0.7f}), content.smallPopUps.tournamentText, 52);
+    PanelWayOut::SetCloseAction(panel, Call<TournamentPopUpHandler>(h, &TournamentPopUpHandler::OnClickClosePanel));
+  }
+  if (GameObject* panel = Panel(&PopUpsHandler::_tutorialPopUp)) {
+    auto* h = panel->AddComponent<TutorialPopUpHandler>();
+    h->tutorialSentences = content.smallPopUps.tutorialSentences;
+    std::string text;
+    for (const std::string& s : h->tutorialSentences) text += (text.empty() ? "" : "\n") + s;
+    h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.25f}, {0.9f, 0.75f}), text, 46);
+    PanelWayOut::SetCloseAction(panel, Call<TutorialPopUpHandler>(h, &TutorialPopUpHandler::OnClickTutorialPanelClose));
+  }
+  if (GameObject* panel = Panel(&PopUpsHandler::_noInternetPopUp)) {
+    auto* h = panel->AddComponent<NoInternetPopUpHandler>();
+    PanelWayOut::SetCloseAction(panel, Call<NoInternetPopUpHandler>(h, &NoInternetPopUpHandler::OnClickClosePanel));
+  }
+}
+
+// Panels of the level's end whose close must still move on to the next level.
+void WireLevelEndCloses() {
+  for (auto field : {&PopUpsHandler::_chestRoomPopUp, &PopUpsHandler::_levelPassedPopUp})
+    if (GameObject* panel = Panel(field)) {
+      engine::Ref<GameObject> ref(panel);
+      PanelWayOut::SetCloseAction(panel, [ref] {
+        if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+        if (ref) ref->SetActive(false);
+        GameplayManager* gm = GameplayManager::Instance.get();
+        if (gm && (gm->_levelPassedCheck || gm->_levelFailCheck)) gm->LoadNextLevel();
+      });
+    }
+}
+
+void WireOwnButtons() {
+  if (GameObject* panel = Panel(&PopUpsHandler::_levelFailedPopUp))
+    if (auto* h = panel->GetComponent<LevelFailedHandler>()) {
+      PanelWayOut::SetButton(panel, h->retryBtn.get());
+      // Retry in the upper half, the native banner in a slot of its own below it.
+      if (GameObject* retry = h->retryBtn.get())
+        if (auto* rt = retry->GetComponent<engine::RectTransform>())
+          UILayout::Stretch({0.3f, 0.6f}, {0.7f, 0.7f}).ApplyTo(*rt);
+      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.56f}));
+    }
+  // The reward progress shows its football and percentage above its banner.
+  if (GameObject* panel = Panel(&PopUpsHandler::_rewardProgressPopUp))
+    engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.02f}, {0.95f, 0.27f}));
+  if (GameObject* panel = Panel(&PopUpsHandler::_levelEndRewardPopUp))
+    if (auto* h = panel->GetComponent<LevelEndRewardHandler>()) PanelWayOut::SetButton(panel, h->noThanksBtn.get());
+  if (GameObject* panel = Panel(&PopUpsHandler::_comboRewardPopUp))
+    if (auto* h = panel->GetComponent<ComboRewardHandler>()) PanelWayOut::SetButton(panel, h->continueButton.get());
+  // The header's counters are part of the header: presses go round them.
+  for (auto field : {&PopUpsHandler::_headerCoinsObject, &PopUpsHandler::_headerKeysObject})
+    if (GameObject* g = Panel(field))
+      if (!PanelWayOut::Of(g)) g->AddComponent<PanelWayOut>()->kind = PanelWayOut::Kind::PassThrough;
+}
+
+void WireIdleHint(const GameContent& content) {
+  if (GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp))
+    if (engine::Transform* hand = panel->transform().Find("Hand")) {
+      auto* motion = hand->gameObject().AddComponent<HandHintMotion>();
+      motion->swipe = content.smallPopUps.handSwipe;
+      motion->seconds = content.smallPopUps.handSeconds;
+    }
+  GameObject::Create("ScreenInactivityHandler")->AddComponent<ScreenInactivityHandler>();
+}
+
+// While a free boost is offered only the offers can be pressed: the blockers go over the HUD's
+// other buttons and both offers over both blockers (a level may offer both at once).
+void RaiseClickBlockers() {
+  // The HUD is built but not awake yet: find it rather than ask for its instance.
+  auto huds = engine::FindObjectsOfType<GameplayHudHandler>();
+  if (huds.empty()) return;
+  GameplayHudHandler* hud = huds.front();
+  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
+    if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
+}
+}  // namespace
+
+void BuildWayOut(GameObject* panel, const PanelSpec& spec) {
+  auto* w = panel->AddComponent<PanelWayOut>();
+  if (spec.wayOut == "button") w->kind = PanelWayOut::Kind::Button;
+  if (spec.wayOut == "self") w->kind = PanelWayOut::Kind::SelfClosing;
+  if (spec.wayOut == "through") w->kind = PanelWayOut::Kind::PassThrough;
+  if (spec.wayOut != "close") return;
+  const CloseSpec& c = spec.close;
+  w->button = &engine::MakeButton(panel, "CloseButton", UILayout::At(c.anchor, c.position, c.size, c.anchor), c.text,
+                                  Call<PanelWayOut>(w, &PanelWayOut::Close))
+                   ->gameObject();
+}
+
+void WirePopUpPanels(const GameContent& content) {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg) return;
+  reg->gameObject().AddComponent<PopUpEscapeHandler>();
+  WireDailyReward(content);
+  WireTrophies(content);
+  WireNotices(content);
+  WireLevelEndCloses();
+  WireOwnButtons();
+  WireIdleHint(content);
+  RaiseClickBlockers();
+}
+
+}  // namespace game

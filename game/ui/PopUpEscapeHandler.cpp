@@ -1,0 +1,34 @@
+#include "game/ui/PopUpEscapeHandler.h"
+
+#include "engine/input/Input.h"
+#include "game/ui/PanelWayOut.h"
+#include "game/ui/PopUpsHandler.h"
+
+namespace game {
+
+PanelWayOut* PopUpEscapeHandler::TopMostClosable() {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  if (!reg) return nullptr;
+  PanelWayOut* top = nullptr;
+  int topIndex = -1;
+  for (const std::string& name : PopUpsHandler::FieldNames()) {
+    engine::GameObject* panel = reg->FieldByName(name)->get();
+    if (!panel || !panel->activeInHierarchy()) continue;
+    PanelWayOut* w = PanelWayOut::Of(panel);
+    if (!w || !w->ClosesOnEscape()) continue;
+    // Panels are siblings on the pop-up canvas: a later one draws over an earlier one.
+    int index = panel->transform().GetSiblingIndex();
+    if (index > topIndex) {
+      top = w;
+      topIndex = index;
+    }
+  }
+  return top;
+}
+
+void PopUpEscapeHandler::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  if (PanelWayOut* w = TopMostClosable()) w->Close();
+}
+
+}  // namespace game

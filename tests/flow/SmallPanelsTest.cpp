@@ -1,0 +1,136 @@
+// The idle hint, the trophy covers and the HUD's click blockers on the running game.
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/GameplayHudHandler.h"
+#include "game/menus/ScreenInactivityHandler.h"
+#include "game/menus/TrophyPopUpHandler.h"
+#include "game/player/GenericVariables.h"
+#include "game/ui/PopUpsHandler.h"
+#include "tests/flow/FlowFixture.h"
+
+using flow::Flow;
+using game::GenericVariables;
+using game::PopUpsHandler;
+
+namespace {
+bool HintShown() {
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  return reg && reg->_handTutorialPopUp && reg->_handTutorialPopUp->activeInHierarchy();
+}
+engine::Vec2 CentreOf(engine::GameObject* g) {
+  return g->GetComponent<engine::RectTransform>()->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight()).center();
+}
+void Tap(engine::Vec2 at) {
+  engine::Input::Inject({0, engine::PointerAction::Down, at});
+  engine::Input::Inject({0, engine::PointerAction::Up, at});
+}
+}  // namespace
+
+class IdleHint : public Flow {
+ protected:
+  void SetUp() override {
+    Start();
+    ASSERT_TRUE(UntilGameplay());
+    StepSeconds(0.5);
+    ASSERT_FALSE(GenericVariables::UICheck);
+    ASSERT_TRUE(game::ScreenInactivityHandler::Instance);
+    game::ScreenInactivityHandler::Instance->ResetInactiveTimer();
+  }
+};
+
+TEST_F(IdleHint, ShowsAfterNineIdleSecondsAndTheNextTouchHidesIt) {
+  StepSeconds(8.9);
+  EXPECT_FALSE(HintShown());
+  StepSeconds(0.15);
+  EXPECT_TRUE(HintShown());
+  // The hand moves while it shows.
+  engine::Transform* hand = PopUpsHandler::Instance->_handTutorialPopUp->transform().Find("Hand");
+  ASSERT_TRUE(hand);
+  engine::Vec2 before = hand->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition;
+  StepSeconds(0.4);
+  EXPECT_NE(hand->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition, before);
+  engine::Vec2 pitch(engine::Camera::pixelWidth() * 0.5f, engine::Camera::pixelHeight() * 0.3f);
+  engine::Input::Inject({0, engine::PointerAction::Down, pitch});
+  StepSeconds(0.1);
+  engine::Input::Inject({0, engine::PointerAction::Up, pitch});
+  EXPECT_FALSE(HintShown());
+  StepSeconds(8.5);
+  EXPECT_FALSE(HintShown());  // the full ten seconds start again at the touch
+}
+
+TEST_F(IdleHint, NeverShowsWhileAPanelIsOpenOrTimeStandsStill) {
+  PopUpsHandler::Instance->TrophyPopUpEnableDisable(true);  // a blocking panel sets the UI check
+  StepSeconds(15);
+  EXPECT_FALSE(HintShown());
+  PopUpsHandler::Instance->TrophyPopUpEnableDisable(false);
+  Step();
+  H().engine().SetTimeScale(0);
+  StepSeconds(15);
+  EXPECT_FALSE(HintShown());
+  H().engine().SetTimeScale(1);
+}
+
+TEST_F(Flow, TrophyCoversHideTheTrophiesWon) {
+  struct Case {
+    int won;
+  };
+  for (Case c : {Case{0}, Case{3}, Case{99}}) {
+    Start();
+    ASSERT_TRUE(UntilGameplay());
+    GenericVariables::addTrophyIndex(c.won);
+    PopUpsHandler::Instance->TrophyPopUpEnableDisable(true);
+    Step();
+    auto* h = game::TrophyPopUpHandler::Instance.get();
+    ASSERT_TRUE(h);
+    ASSERT_FALSE(h->blackTrophyImage.empty());
+    for (std::size_t i = 0; i < h->blackTrophyImage.size(); ++i)
+      EXPECT_EQ(h->blackTrophyImage[i]->activeSelf(), static_cast<int>(i) >= c.won) << "won " << c.won << ", trophy " << i;
+    EXPECT_TRUE(GenericVariables::UICheck);
+    Flow::h.reset();
+  }
+}
+
+TEST_F(Flow, FreeOfferBlockersAlsoCoverTheHudsPanelButtons) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::setLevelNumber(1);  // the first level plays without the HUD
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.5);
+  game::GameplayHudHandler* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud);
+  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
+    (*g)->SetActive(false);
+  hud->trophyBtn->SetActive(true);
+  hud->magnetClickBlock->SetActive(true);
+  hud->freeMagnetBtn->SetActive(true);
+  Tap(CentreOf(hud->trophyBtn.get()));
+  StepSeconds(0.2);
+  EXPECT_FALSE(PopUpsHandler::Instance->_trophyPopUp->activeInHierarchy());
+  hud->magnetClickBlock->SetActive(false);
+  hud->freeMagnetBtn->SetActive(false);
+  Tap(CentreOf(hud->trophyBtn.get()));
+  StepSeconds(0.2);
+  EXPECT_TRUE(PopUpsHandler::Instance->_trophyPopUp->activeInHierarchy());
+}
+
+TEST_F(Flow, BothFreeOffersCanBeTakenWhenALevelOffersBoth) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::setLevelNumber(2);  // a zone level past the first: both boosts are free once
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.5);
+  game::GameplayHudHandler* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud);
+  ASSERT_TRUE(hud->freeMagnetBtn->activeInHierarchy());
+  ASSERT_TRUE(hud->freestrengthBtn->activeInHierarchy());
+  for (auto* offer : {&hud->freeMagnetBtn, &hud->freestrengthBtn}) {
+    Tap(CentreOf(offer->get()));
+    StepSeconds(0.2);
+    EXPECT_FALSE((*offer)->activeInHierarchy()) << (*offer)->name() << " could not be pressed";
+  }
+}
