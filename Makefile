@@ -11,7 +11,7 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libimgui-dev libstb-dev fonts-dejavu-core \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
-  xvfb xauth
+  xvfb xauth python3
 
 # Only `make fuzz` needs these: Debian's clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -23,7 +23,7 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-.PHONY: deps configure build play test bench clean soak fuzz fuzz-deps
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps
 
 deps:
 	@missing=""; \
@@ -51,6 +51,10 @@ test: build
 
 bench: build
 	@./tools/bench.sh $(BUILD_DIR)
+
+# The bot over every level on 20 seeds: a table per level and a summary (at most 6 runs at once).
+levels: build
+	@python3 ./tools/level_report.py --build $(BUILD_DIR) --seeds 20 --jobs 6
 
 soak: build
 	@./tools/soak.sh $(BUILD_DIR)

@@ -1,6 +1,8 @@
 #include "app/App.h"
 #include "app/OptionChecks.h"
 
+#include "game/menus/MainMenuHandler.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,6 +32,7 @@
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdController.h"
 #include "game/ads/InGameAdPlacementService.h"
+#include "game/hud/PauseOverlay.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/player/StoredStateCheck.h"
@@ -43,6 +47,27 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 void OnSignal(int) { g_quitSignal = 1; }
 
 std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Store::DefaultDataDir() : o.dataDir; }
+
+// The full log of a run goes to this file in the data folder; past this size it starts again,
+// keeping the previous part beside it.
+constexpr const char* kRunLogName = "kickabout.log";
+constexpr std::uintmax_t kRunLogMaxBytes = 4u << 20;
+
+// Quiet console for one run: errors on stderr, the whole log in the data folder's run log.
+struct ConsoleManners {
+  explicit ConsoleManners(const Options& o) {
+    if (!o.verbose) Log::SetEchoErrorsOnly(true);
+    std::string dir = DataDirOf(o);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!Log::SetRunLog(dir + "/" + kRunLogName, kRunLogMaxBytes))
+      Log::Error("The log file " + dir + "/" + kRunLogName + " cannot be written; the log goes to stderr only");
+  }
+  ~ConsoleManners() {
+    Log::SetRunLog("", 0);
+    Log::SetEchoErrorsOnly(false);
+  }
+};
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
@@ -189,7 +214,11 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (key == engine::WindowKey::Escape) k = Key::Escape;
     if (k) engine::Input::InjectKey(*k, down);
+    // Editing keys reach text fields through the typed text.
+    if (down && key == engine::WindowKey::Backspace) engine::Input::InjectText("\b");
+    if (down && key == engine::WindowKey::Return) engine::Input::InjectText("\n");
   };
+  window_->onText = [](const std::string& utf8) { engine::Input::InjectText(utf8); };
   // A window in the background pauses the game and its sound; a replay pauses where the recording did.
   window_->onFocusLost = [this] {
     if (!replay_) SetFocus(false);
@@ -210,6 +239,7 @@ void App::SetFocus(bool focused) {
     engine_->SetTimeScale(pausedTimeScale_);
   }
   if (audio_) audio_->SetPaused(!focused);
+  game::PauseOverlay::SetPaused(!focused);
 }
 
 bool App::Start() {
@@ -222,7 +252,7 @@ bool App::Start() {
     if (!recorder_->Start(options_.recordFile, options_.seed, kHeadlessFrameSeconds, RecordedSettings())) return false;
     engine::Input::SetRecorder(recorder_.get());
   }
-  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>();
+  if (options_.autoplay && !replay_) bot_ = std::make_unique<AutoplayBot>(options_.explore);
   if (!options_.headless && !OpenWindow()) {
     Log::Info("No display could be opened; running headless");
     options_.headless = true;
@@ -236,6 +266,7 @@ bool App::Start() {
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
   });
+  game::MainMenuHandler::showAtRunStart = options_.mainMenuAtStart;
   engine_->LoadScene(game::kLoadingSceneName);
   return true;
 }
@@ -325,6 +356,9 @@ void App::WatchLevelOutcome() {
                 gm->_levelPassedCheck ? "passed" : "failed", engine_->time() - levelStartedAt_);
   std::puts(line);
   std::fflush(stdout);
+  Log::Info(line);
+  // The console shows one line per level: on stderr too, unless both streams are the same terminal.
+  if (!(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) && !options_.verbose) std::fprintf(stderr, "%s\n", line);
 }
 
 std::vector<std::string> App::OpenPanels() const {
@@ -494,6 +528,7 @@ int Main(int argc, const char* const* argv) {
     for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
   }
+  ConsoleManners console(options);
   App app(std::move(options));
   return app.Run();
 }

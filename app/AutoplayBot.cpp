@@ -90,6 +90,8 @@ Vec2 AutoplayBot::ScreenDirection(const Vec3& worldDirection) const {
 Vec3 AutoplayBot::ShootingSpot() const {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   Vec3 goal = gm && gm->pole() ? gm->pole()->transform().position() : Vec3(0);
+  // A key or gift on the pitch is worth one run before the first shot.
+  if (Vec3 pickup; shots_ == 0 && LevelEndBot::PickupSpot(pickup) && pickup.z < goal.z - kShotDistance) return pickup;
   return goal + Vec3(0, 0, -kShotDistance);
 }
 
@@ -269,6 +271,12 @@ void AutoplayBot::Tick(double dt) {
   adClosePressed_ = false;
   adShowing_ = false;
   adSeconds_ = 0;
+  if (levelEnd_.Tick(dt)) {
+    End();
+    return;
+  }
+  // The menus first: the panel table would leave them by their close.
+  if (menus_.Tick()) return;
   if (HandleOpenPanel()) return;
   if (!gm || !ball) return;
   if (gm->_levelFailCheck || gm->_levelPassedCheck) {
@@ -300,7 +308,8 @@ void AutoplayBot::Tick(double dt) {
     case Phase::WaitForPlay:
       if (!ball->stopBall && t_ > kPlayAfterSeconds + kEpsilon) {
         // With defenders on the pitch, first try a long rising shot over them before they wake.
-        bool defenders = !gm->_enemiesSpawn.empty();
+        Vec3 pickup;
+        bool defenders = !gm->_enemiesSpawn.empty() && !LevelEndBot::PickupSpot(pickup);
         phase_ = defenders ? Phase::Settle : Phase::Press;
         longShot_ = defenders;
         t_ = kSettleSeconds + 1;

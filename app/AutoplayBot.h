@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ExploreBot.h"
 #include "engine/core/Math.h"
 
+#include "app/LevelEndBot.h"
 #include "engine/core/Ref.h"
 #include "game/level/GameplayManager.h"
 
@@ -14,6 +16,7 @@ namespace app {
 
 class AutoplayBot {
  public:
+  explicit AutoplayBot(bool explore = false) : menus_(explore) {}
   // Called once before every frame with that frame's length in seconds; injects its pointer events.
   void Tick(double dt);
 
@@ -63,6 +66,8 @@ class AutoplayBot {
   double claimedAt_ = -1;    // the daily reward was claimed this long after it opened
   engine::Ref<engine::GameObject> topPanel_;
   engine::Vec3 stuckCheck_{0};
+  LevelEndBot levelEnd_;  // the panels after a level and the reward pop-ups
+  ExploreBot menus_;      // the main menu, and with --explore every panel between levels
   engine::Ref<game::GameplayManager> level_;  // the level controller this state belongs to
 };
 

@@ -39,6 +39,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   cli.add_option("--content", o.contentDir, "Content folder (default: the project's content/)")
       ->check(kPath & CLI::ExistingDirectory);
   cli.add_option("--log", o.logFile, "Also write the log to this file")->check(kPath);
+  cli.add_flag("--verbose", o.verbose, "Every log line on stderr (default: errors and one line per level)");
   cli.add_option("--seed", o.seed, "Random seed")->check(kSeed);
   cli.add_option("--device", o.device,
                  "Device profile and overrides: lowend, offline, default, battery=PCT, gpu-mb=MB, memory-mb=MB, "
@@ -46,6 +47,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   int level = 0;
   auto* levelOpt = cli.add_option("--level", level, "Start at level N (the stored level index)")->check(kLevel);
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: dribbles, aims, shoots and presses the buttons that go on");
+  cli.add_flag("--explore", o.explore, "With --autoplay: the bot also uses every menu panel between levels");
   int levels = 0;
   auto* levelsOpt = cli.add_option("--levels", levels, "Stop after N levels have ended")->check(kLevels);
   cli.add_option("--record", o.recordFile, "Record the seed, frame steps and pointer input to FILE")->check(kPath);
@@ -105,6 +107,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   if (*levelOpt) o.level = level;
   if (*levelsOpt) o.levels = levels;
   if (*nowOpt) o.now = engine::DateTime::ParseIso8601(now);
+  if (o.explore && !o.autoplay) {
+    std::fprintf(stderr, "kickabout: --explore needs --autoplay (see --help)\n");
+    return 2;
+  }
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
     std::fprintf(stderr, "kickabout: --record and --replay cannot be used together (see --help)\n");
     return 2;

@@ -14,12 +14,15 @@ struct Options {
   std::optional<double> seconds;       // stop after this much game time
   std::string dataDir;                 // store location; empty: the user's data folder
   std::string contentDir;              // empty: the project's content folder
-  std::string logFile;
+  std::string logFile;                 // also append the log here
+  bool verbose = false;                // every log line to stderr, not only errors and progress
   std::uint64_t seed = 1;
   std::string device;  // a device profile, e.g. "lowend"
   std::optional<int> level;  // stored level index to start at
   bool stats = false;        // one JSON object of run figures on stdout at exit
   bool autoplay = false;     // the bot plays through synthetic pointer input
+  bool explore = false;      // with autoplay: the bot also uses every menu panel between levels
+  bool mainMenuAtStart = true;  // the first level of the run opens under the main menu (tests turn it off)
   std::optional<int> levels; // stop after this many levels have ended
   std::string recordFile;    // write the seed, the frame step and the pointer stream here
   std::string replayFile;    // play such a file back through the same input path

@@ -6,36 +6,17 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
-namespace {
-// Engines carry no module state, so systems are found by engine address; the weak pointer
-// tells a live system from one whose engine has gone (and whose address may be reused).
-struct Registered {
-  const Engine* engine;
-  std::weak_ptr<AnimatorSystem> system;
-};
-std::vector<Registered>& Registry() {
-  static std::vector<Registered> r;
-  return r;
-}
-}  // namespace
-
 std::shared_ptr<AnimatorSystem> AnimatorSystem::Install(Engine& engine) {
   if (auto existing = Find(engine)) return existing;
   auto system = std::make_shared<AnimatorSystem>(engine);
-  auto& reg = Registry();
-  reg.erase(std::remove_if(reg.begin(), reg.end(),
-                           [&](const Registered& r) { return r.engine == &engine || r.system.expired(); }),
-            reg.end());
-  reg.push_back({&engine, system});
-  engine.AddHook(Phase::Animation, [system] { system->Update(); });
+  engine.AddSystem(system);
+  AnimatorSystem* raw = system.get();
+  engine.AddHook(Phase::Animation, [raw] { raw->Update(); });
   return system;
 }
 
 std::shared_ptr<AnimatorSystem> AnimatorSystem::Find(const Engine& engine) {
-  for (auto& r : Registry())
-    if (r.engine == &engine)
-      if (auto live = r.system.lock()) return live;
-  return nullptr;
+  return engine.FindSystem<AnimatorSystem>();
 }
 
 AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(&engine) {}

@@ -389,6 +389,89 @@ void Crowd(Buf& o, Rng& rng) {
   }
 }
 
+// Park: a soft breeze with birds chirping now and then. Every chirp is written whole inside the
+// loop (wrapping round its end), so the clip repeats seamlessly.
+void Park(Buf& o, Rng& rng) {
+  const std::size_t n = o.size();
+  const float T = Sec(n);
+  Buf white(n), slow(n);
+  for (float& x : white) x = rng.Noise();
+  for (float& x : slow) x = rng.Noise();
+  Buf breeze = FilterLooped(white, Biquad(Biquad::LowPass, 400, 0.7f));
+  Buf gust = SmoothLooped(SmoothLooped(slow, 0.5), 0.5);
+  ScaleToRms(breeze, 1.0f);
+  ScaleToRms(gust, 1.0f);
+  for (std::size_t i = 0; i < n; ++i) o[i] = 0.35f * breeze[i] * std::clamp(0.7f + 0.3f * gust[i], 0.2f, 1.3f);
+  for (float at = 0.3f; at < T - 0.3f; at += 0.6f + 1.4f * rng.Uniform()) {
+    float hz = 2600.0f + 1600.0f * rng.Uniform();
+    int notes = 2 + static_cast<int>(3 * rng.Uniform());
+    for (int k = 0; k < notes; ++k)
+      Add(o, at + k * 0.11f, 0.09f,
+          Sweep([hz](float t) { return hz * (1.0f + 2.5f * t); }, [](double p) { return Sin01(p); },
+                [](float t) { return 0.25f * Perc(t, 0.005f, 0.05f); }),
+          true);
+  }
+}
+
+// Wind across an empty ground: filtered noise whose pitch and loudness wander.
+void Wind(Buf& o, Rng& rng) {
+  const std::size_t n = o.size();
+  Buf white(n), slow(n);
+  for (float& x : white) x = rng.Noise();
+  for (float& x : slow) x = rng.Noise();
+  Buf low = FilterLooped(white, Biquad(Biquad::BandPass, 300, 0.8f));
+  Buf high = FilterLooped(white, Biquad(Biquad::BandPass, 900, 1.5f));
+  Buf gust = SmoothLooped(SmoothLooped(slow, 0.3), 0.3);
+  for (Buf* b : {&low, &high, &gust}) ScaleToRms(*b, 1.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    float g = std::clamp(0.6f + 0.4f * gust[i], 0.1f, 1.4f);
+    o[i] = low[i] * g + 0.5f * high[i] * g * g;
+  }
+}
+
+// Rain: a steady hiss with drops ticking on it.
+void Rain(Buf& o, Rng& rng) {
+  const std::size_t n = o.size();
+  Buf white(n);
+  for (float& x : white) x = rng.Noise();
+  Buf hiss = FilterLooped(white, Biquad(Biquad::HighPass, 2000, 0.7f));
+  Buf body = FilterLooped(white, Biquad(Biquad::LowPass, 700, 0.7f));
+  ScaleToRms(hiss, 1.0f);
+  ScaleToRms(body, 1.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    float drop = rng.Uniform() < 0.0015f ? rng.Noise() * 3.0f : 0.0f;
+    o[i] = 0.6f * hiss[i] + 0.3f * body[i] + drop;
+  }
+}
+
+// A night ground: crickets pulsing over a faint low hum of the town.
+void Night(Buf& o, Rng& rng) {
+  const std::size_t n = o.size();
+  const float T = Sec(n);
+  Buf white(n);
+  for (float& x : white) x = rng.Noise();
+  Buf hum = FilterLooped(white, Biquad(Biquad::LowPass, 150, 0.7f));
+  ScaleToRms(hum, 1.0f);
+  const double chirps = std::round(T * 2.0);  // whole chirps per loop
+  for (std::size_t i = 0; i < n; ++i) {
+    double u = Sec(i) / T;
+    float pulse = std::max(0.0f, Sin01(u * chirps)) * (0.5f + 0.5f * std::max(0.0f, Sin01(u * chirps * 12)));
+    o[i] = 0.25f * hum[i] + 0.4f * pulse * Sin01(4200.0 * Sec(i));
+  }
+}
+
+// A full stadium: the crowd with a chant's drum beat under it.
+void Stadium(Buf& o, Rng& rng) {
+  Crowd(o, rng);
+  const float T = Sec(o.size());
+  const float beat = T / std::round(T * 2.0f);
+  for (float at = 0; at < T; at += beat)
+    Add(o, at, 0.3f,
+        Sweep([](float t) { return 55.0f + 60.0f * std::exp(-t / 0.03f); }, [](double p) { return Sin01(p); },
+              [](float t) { return 0.8f * Perc(t, 0.002f, 0.15f); }),
+        true);
+}
+
 // Menu tune: eight bars of chords, bass, drums and a lead; every note is written around the end
 // of the loop so tails ring into its start.
 void MenuMusic(Buf& o, Rng& rng) {
@@ -496,6 +579,11 @@ const Recipe kRecipes[] = {
     {"grunt3", [](Buf& o, Rng& r) { Grunt(o, r, 165, 120, 800, 1250); }, false, 0.7f},
     {"whistle", Whistle, false, 0.6f},
     {"crowd", Crowd, true, 0.5f},
+    {"park", Park, true, 0.4f},
+    {"wind", Wind, true, 0.4f},
+    {"rain", Rain, true, 0.4f},
+    {"night", Night, true, 0.35f},
+    {"stadium", Stadium, true, 0.5f},
     {"menu_music", MenuMusic, true, 0.6f},
 };
 

@@ -105,7 +105,18 @@ Engine::Engine(Clock* clock) {
 
 Engine::~Engine() {
   Shutdown();
+  TearDownSystems();
   if (g_current == this) g_current = nullptr;
+}
+
+void Engine::TearDownSystems() {
+  // Newest first; a system being torn down is no longer found.
+  while (!systemOrder_.empty()) {
+    auto slot = static_cast<std::size_t>(systemOrder_.back());
+    systemOrder_.pop_back();
+    std::shared_ptr<void> going = std::move(systems_[slot]);
+    going.reset();
+  }
 }
 
 Engine& Engine::Current() {

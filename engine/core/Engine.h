@@ -60,6 +60,14 @@ class Engine {
   int AddHook(Phase phase, std::function<void()> fn);
   void RemoveHook(int id);
 
+  // The systems of the other modules (physics world, navigation, tweens, animators), one per type
+  // in a typed slot, owned here. After every object is gone they are torn down in the reverse
+  // order of their making; a hook should reach its system by plain pointer, not own it.
+  template <class T>
+  std::shared_ptr<T> FindSystem() const;
+  template <class T>
+  void AddSystem(std::shared_ptr<T> system);
+
   // Scenes.
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
@@ -150,6 +158,7 @@ class Engine {
     return slot;
   }
   static int NextTypeSlot();
+  void TearDownSystems();
   // The live components matching one type; built by a scan on the first lookup, then kept as
   // components come and go.
   const std::vector<Component*>& LiveOfType(int slot, TypeMatch matches) const;
@@ -185,6 +194,8 @@ class Engine {
   bool inFixedStep_ = false;
   int fixedStepsLastFrame_ = 0;
 
+  std::vector<std::shared_ptr<void>> systems_;  // by type slot
+  std::vector<int> systemOrder_;                // slots in the order the systems were made
   std::vector<std::unique_ptr<Hook>> hooks_;  // stable while a hook runs
   std::vector<Hook*> runningHooks_;
   int hookRunDepth_ = 0;
@@ -220,6 +231,18 @@ class Engine {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+template <class T>
+std::shared_ptr<T> Engine::FindSystem() const {
+  auto slot = static_cast<std::size_t>(TypeSlot<T>());
+  return slot < systems_.size() ? std::static_pointer_cast<T>(systems_[slot]) : nullptr;
+}
+template <class T>
+void Engine::AddSystem(std::shared_ptr<T> system) {
+  auto slot = static_cast<std::size_t>(TypeSlot<T>());
+  if (slot >= systems_.size()) systems_.resize(slot + 1);
+  if (!systems_[slot]) systemOrder_.push_back(static_cast<int>(slot));
+  systems_[slot] = std::move(system);
+}
 inline bool Engine::Findable(const Component* c, bool includeInactive) {
   return c && !c->gameObject().pendingDestroy() && (includeInactive || c->gameObject().activeInHierarchy());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,7 +12,11 @@ namespace {
 struct LogState {
   bool enabled = true;
   bool echo = true;
+  bool echoErrorsOnly = false;
   std::unique_ptr<std::ofstream> file;
+  std::unique_ptr<std::ofstream> runLog;
+  std::string runLogPath;
+  std::uintmax_t runLogMax = 0, runLogBytes = 0;
   std::vector<Log::Capture*> captures;
 };
 LogState& State() {
@@ -25,6 +30,30 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::Enabled() { return State().enabled; }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEchoErrorsOnly(bool errorsOnly) { State().echoErrorsOnly = errorsOnly; }
+
+namespace {
+// Moves the current run log aside as the previous one and starts an empty file.
+bool StartRunLog(LogState& s) {
+  s.runLog.reset();
+  std::error_code ec;
+  if (std::filesystem::exists(s.runLogPath, ec)) std::filesystem::rename(s.runLogPath, s.runLogPath + ".1", ec);
+  auto f = std::make_unique<std::ofstream>(s.runLogPath, std::ios::trunc);
+  if (!*f) return false;
+  s.runLog = std::move(f);
+  s.runLogBytes = 0;
+  return true;
+}
+}  // namespace
+
+bool Log::SetRunLog(const std::string& path, std::uintmax_t maxBytes) {
+  auto& s = State();
+  s.runLog.reset();
+  s.runLogPath = path;
+  s.runLogMax = maxBytes;
+  if (path.empty()) return true;
+  return StartRunLog(s);
+}
 
 bool Log::SetFile(const std::string& path) {
   auto& s = State();
@@ -41,8 +70,14 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Info && !s.enabled) return;
   for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
   const char* prefix = level == LogLevel::Error ? "error: " : "";
-  if (s.echo) {
+  if (s.echo && (level == LogLevel::Error || !s.echoErrorsOnly)) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  }
+  if (s.runLog) {
+    *s.runLog << prefix << text << '\n';
+    s.runLog->flush();
+    s.runLogBytes += std::char_traits<char>::length(prefix) + text.size() + 1;
+    if (s.runLogMax > 0 && s.runLogBytes >= s.runLogMax && !StartRunLog(s)) s.runLogPath.clear();
   }
   if (s.file) {
     *s.file << prefix << text << '\n';

@@ -1,6 +1,6 @@
 #pragma once
-// The engine log: ordinary and error lines, always to stderr, optionally to a file,
-// and capturable so tests can read exactly what the game wrote.
+// The engine log: ordinary and error lines to stderr (all of them, or errors only), optionally to
+// a file and to a size-bounded run log, and capturable so tests can read exactly what the game wrote.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,8 +25,14 @@ class Log {
   static bool Enabled();
   // Echo to stderr (on by default; tests turn it off to keep their output readable).
   static void SetEcho(bool echo);
+  // With errors only, ordinary lines stay off stderr (they still reach the files and captures).
+  static void SetEchoErrorsOnly(bool errorsOnly);
   // Also append every line to this file; an empty path closes it. Returns false when it cannot open.
   static bool SetFile(const std::string& path);
+  // The run log: a fresh file at path, the one found there moved to path + ".1" first; once it
+  // grows past maxBytes it is moved there too and a new one begun, so at most about twice
+  // maxBytes are kept. An empty path closes it. Returns false when it cannot open.
+  static bool SetRunLog(const std::string& path, std::uintmax_t maxBytes);
 
   // Everything logged while a Capture is alive is kept in it (nesting is allowed).
   class Capture {

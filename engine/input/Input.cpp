@@ -22,8 +22,10 @@ namespace {
 
 struct Queued {
   bool isKey = false;
+  bool isText = false;
   PointerEvent pointer;
   KeyEvent key;
+  std::string text;
 };
 
 struct Finger {
@@ -53,8 +55,10 @@ struct State {
   Ref<Component> pressed;  // the Selectable or FloatingJoystick the primary pointer pressed
   std::uint64_t nextOrder = 1;
   std::set<std::string> unknownAxes;
+  std::string typed;  // this frame's typed text
 
   void Clear() {
+    typed.clear();
     pending.clear();
     liveFingers.clear();
     fingers.clear();
@@ -174,8 +178,17 @@ void State::Drain(std::int64_t frame) {
   batch.swap(pending);
   InputRecorder* rec = g_recorder;
   bool recorded = false;
+  typed.clear();
   for (bool& k : keysPressed) k = false;
   for (const Queued& q : batch) {
+    if (q.isText) {
+      typed += q.text;
+      if (rec) {
+        rec->RecordText(frame, q.text);
+        recorded = true;
+      }
+      continue;
+    }
     if (q.isKey) {
       if (q.key.down && !keys[KeyIndex(q.key.key)]) keysPressed[KeyIndex(q.key.key)] = true;
       keys[KeyIndex(q.key.key)] = q.key.down;
@@ -345,6 +358,33 @@ void Input::InjectKey(Key key, bool down) {
   q.isKey = true;
   q.key = {key, down};
   s->pending.push_back(q);
+}
+
+void Input::InjectText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  State* s = Get();
+  if (!s) {
+    Log::Error("Input: no engine is running; text event dropped");
+    return;
+  }
+  Queued q;
+  q.isText = true;
+  q.text = std::string(utf8);
+  s->pending.push_back(q);
+}
+
+const std::string& Input::inputString() {
+  static const std::string kNone;
+  State* s = Get();
+  return s ? s->typed : kNone;
+}
+
+void Input::CancelUIPress() {
+  State* s = Find();
+  if (!s) return;
+  Ref<Component> pressed = s->pressed;
+  s->pressed.reset();
+  if (auto* sel = dynamic_cast<Selectable*>(pressed.get())) sel->OnPointerUp(false);
 }
 
 std::size_t Input::pendingEventCount() {

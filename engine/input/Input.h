@@ -22,6 +22,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,14 @@ class Input {
   // Queues an event for the next input phase (the current frame's, if that has not run yet).
   static void Inject(const PointerEvent& event);
   static void InjectKey(Key key, bool down);
+  // Typed text (UTF-8) as the window's text input delivers it; editing keys travel in it as
+  // control characters: "\b" deletes backwards, "\n" ends the entry.
+  static void InjectText(std::string_view utf8);
+  // The text typed this frame, in order; empty when nothing was typed.
+  static const std::string& inputString();
+  // Lets go of the control the primary pointer pressed without clicking it (a drag that turned
+  // into a scroll, say).
+  static void CancelUIPress();
 
   // Touches of this frame, oldest finger first. GetTouch out of range logs an error and returns a
   // Canceled touch of finger -1.

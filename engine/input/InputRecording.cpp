@@ -83,6 +83,14 @@ std::string InputRecording::FrameLine(const InputFrame& frame) {
     line += KeyName(k.key);
     line += k.down ? " down" : " up";
   }
+  static const char* kHex = "0123456789abcdef";
+  for (const std::string& t : frame.texts) {
+    line += " text ";
+    for (unsigned char c : t) {
+      line += kHex[c >> 4];
+      line += kHex[c & 15];
+    }
+  }
   return line;
 }
 
@@ -99,6 +107,24 @@ bool InputRecording::ParseFrameLine(std::string_view line, InputFrame& out, std:
   }
   std::size_t i = 1;
   while (i < f.size()) {
+    if (f[i] == "text") {
+      std::string_view hex = i + 1 < f.size() ? f[i + 1] : std::string_view{};
+      std::string text;
+      bool good = !hex.empty() && hex.size() % 2 == 0;
+      for (std::size_t k = 0; good && k < hex.size(); k += 2) {
+        unsigned v = 0;
+        auto r = std::from_chars(hex.data() + k, hex.data() + k + 2, v, 16);
+        good = r.ec == std::errc() && r.ptr == hex.data() + k + 2;
+        text += static_cast<char>(v);
+      }
+      if (!good) {
+        error = "text event at field " + std::to_string(i + 1) + " needs an even run of hex digits, found " + Quoted(hex);
+        return false;
+      }
+      out.texts.push_back(std::move(text));
+      i += 2;
+      continue;
+    }
     if (f[i] == "dt") {
       double dt = 0;
       if (i + 1 >= f.size() || !ParseWhole(f[i + 1], dt) || !std::isfinite(dt) || !(dt > 0)) {

@@ -13,6 +13,7 @@
 //   focus <lost|gained>               the window lost or regained focus before this frame
 //   <id> <Down|Move|Up|Cancel> <x> <y>   a pointer event (pixels, origin bottom-left)
 //   key <Left|Right|Up|Down|A|D|W|S> <down|up>
+//   text <hex bytes of UTF-8>         typed text, editing keys as control characters
 // Version 1 files have neither `end` nor the first three items; they are still read, every frame
 // on `step`, and end at their last event. Numbers are written in the shortest form that reads
 // back to the same value, so a replay sees exactly what was recorded. Every line ends with a
@@ -34,10 +35,11 @@ struct InputFrame {
   std::int64_t frame = 0;  // engine frame number, from 1
   std::vector<PointerEvent> pointers;
   std::vector<KeyEvent> keys;
+  std::vector<std::string> texts;           // typed text, in order
   std::optional<double> step;                 // this frame's step, when not the usual one
   std::optional<std::pair<int, int>> screen;  // the screen size from this frame on
   std::optional<bool> focusLost;              // true: focus lost, false: regained
-  bool hasEvents() const { return !pointers.empty() || !keys.empty(); }
+  bool hasEvents() const { return !pointers.empty() || !keys.empty() || !texts.empty(); }
   bool empty() const { return !hasEvents() && !step && !screen && !focusLost; }
 };
 

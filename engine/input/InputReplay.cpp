@@ -202,6 +202,7 @@ void InputReplay::Feed(std::int64_t frame) const {
   if (!f) return;
   for (const PointerEvent& e : f->pointers) Input::Inject(e);
   for (const KeyEvent& k : f->keys) Input::InjectKey(k.key, k.down);
+  for (const std::string& t : f->texts) Input::InjectText(t);
 }
 
 }  // namespace engine

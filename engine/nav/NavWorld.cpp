@@ -24,15 +24,6 @@ constexpr float kMovedEpsilon = 1e-3f;
 constexpr int kMaxQueryNodes = 2048;
 constexpr int kMaxPathPolys = 512;
 
-struct Entry {
-  const Engine* engine;
-  std::weak_ptr<NavWorld> world;
-};
-std::vector<Entry>& Registry() {
-  static std::vector<Entry> r;
-  return r;
-}
-
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 Vec3 Up(float y) { return {0, y, 0}; }
 
@@ -40,12 +31,7 @@ Vec3 Up(float y) { return {0, y, 0}; }
 
 std::shared_ptr<NavWorld> NavWorld::Find() {
   if (!Engine::HasCurrent()) return nullptr;
-  const Engine* e = &Engine::Current();
-  auto& r = Registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [](const Entry& en) { return en.world.expired(); }), r.end());
-  for (auto& en : r)
-    if (en.engine == e) return en.world.lock();
-  return nullptr;
+  return Engine::Current().FindSystem<NavWorld>();
 }
 
 std::shared_ptr<NavWorld> NavWorld::Get() {
@@ -53,9 +39,10 @@ std::shared_ptr<NavWorld> NavWorld::Get() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine& e = Engine::Current();
   auto w = std::make_shared<NavWorld>();
-  // The hook owns the state: when the engine goes, so does its navigation.
-  e.AddHook(Phase::PreUpdate, [w, &e] { w->Update(e.deltaTime()); });
-  Registry().push_back({&e, w});
+  // The engine owns the state: when the engine goes, so does its navigation.
+  e.AddSystem(w);
+  NavWorld* raw = w.get();
+  e.AddHook(Phase::PreUpdate, [raw, &e] { raw->Update(e.deltaTime()); });
   return w;
 }
 

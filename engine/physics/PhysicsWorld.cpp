@@ -9,40 +9,26 @@
 
 namespace engine {
 
-namespace {
-std::vector<std::pair<Engine*, PhysicsWorld*>>& Worlds() {
-  static std::vector<std::pair<Engine*, PhysicsWorld*>> worlds;
-  return worlds;
-}
-}  // namespace
-
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
-  for (auto& [e, w] : Worlds())
-    if (e == &engine) return *w;
+  if (std::shared_ptr<PhysicsWorld> existing = engine.FindSystem<PhysicsWorld>()) return *existing;
+  // Owned by the engine, which tears it down after destroying every object (and so every
+  // collider has left it).
   std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
-  Worlds().emplace_back(&engine, world.get());
-  // The step hook owns the world, so it goes with the engine's hooks, after the engine has
-  // destroyed every object (and so every collider has left it).
-  engine.AddHook(Phase::PhysicsStep, [world] { world->impl_->Step(world->impl_->engine().fixedDeltaTime()); });
+  engine.AddSystem(world);
   PhysicsWorld* raw = world.get();
+  engine.AddHook(Phase::PhysicsStep, [raw] { raw->impl_->Step(raw->impl_->engine().fixedDeltaTime()); });
   engine.AddHook(Phase::Contacts, [raw] { raw->impl_->DispatchContacts(); });
   return *raw;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
   if (!Engine::HasCurrent()) return nullptr;
-  Engine* e = &Engine::Current();
-  for (auto& [eng, w] : Worlds())
-    if (eng == e) return w;
-  return nullptr;
+  return Engine::Current().FindSystem<PhysicsWorld>().get();
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<detail::PhysicsWorldImpl>(engine)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-  auto& w = Worlds();
-  w.erase(std::remove_if(w.begin(), w.end(), [this](const auto& p) { return p.second == this; }), w.end());
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->SetGravity(g); }

@@ -2,6 +2,7 @@
 // How a mesh looks: a base colour, an optional procedural pattern mixed from two colours, and
 // a few switches. Plain data, copied freely; the renderer shares one texture per pattern.
 #include "engine/core/Math.h"
+#include "engine/render/BallPattern.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ struct Material {
   bool unlit = false;               // its colour as is, no sun or ambient (still fogged)
   bool emissive = false;            // lit, plus its own colour on top: it glows
   bool doubleSided = false;         // drawn from behind too (nets, flat signs)
+  BallPattern ball;                 // Football: the panel layout and stripes
+  float shine = 0;                  // 0..1: strength of the sun's highlight on the surface
 
   friend bool operator==(const Material&, const Material&) = default;
 };

@@ -82,67 +82,19 @@ Bitmap ProceduralTexture::Pitch(float width, float length, int bands, int maxSiz
   return b;
 }
 
-Bitmap ProceduralTexture::Football(int width) {
+Bitmap ProceduralTexture::Football(int width) { return Football(BallPattern{}, width); }
+
+Bitmap ProceduralTexture::Football(const BallPattern& pattern, int width) {
   width = std::max(width, 8);
   int height = width / 2;
-  // Icosahedron corners become the pentagons, its faces the hexagons. A ray from the centre
-  // meets the face plane with the largest dot(dir, normal) / distance first.
-  const float phi = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  std::vector<Vec3> corners;
-  for (float a : {-1.0f, 1.0f})
-    for (float c : {-phi, phi}) {
-      corners.push_back({0, a, c});
-      corners.push_back({a, c, 0});
-      corners.push_back({c, 0, a});
-    }
-  struct Plane {
-    Vec3 normal;
-    float distance;
-    bool pentagon;
-  };
-  std::vector<Plane> planes;
-  auto neighbours = [&](std::size_t i, std::size_t j) { return std::fabs(glm::length(corners[i] - corners[j]) - 2.0f) < 1e-3f; };
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    Vec3 n = glm::normalize(corners[i]);
-    for (std::size_t j = 0; j < corners.size(); ++j)
-      if (neighbours(i, j)) {
-        // Cut a third of the way along each edge.
-        Vec3 cut = corners[i] + (corners[j] - corners[i]) / 3.0f;
-        planes.push_back({n, glm::dot(cut, n), true});
-        break;
-      }
-  }
-  for (std::size_t i = 0; i < corners.size(); ++i)
-    for (std::size_t j = i + 1; j < corners.size(); ++j)
-      for (std::size_t k = j + 1; k < corners.size(); ++k)
-        if (neighbours(i, j) && neighbours(j, k) && neighbours(i, k)) {
-          Vec3 c = (corners[i] + corners[j] + corners[k]) / 3.0f;
-          planes.push_back({glm::normalize(c), glm::length(c), false});
-        }
-
   Bitmap b(width, height);
-  const float seam = 0.012f;
   for (int y = 0; y < height; ++y) {
     float lat = -Mathf::PI / 2 + Mathf::PI * (y + 0.5f) / height;
     for (int x = 0; x < width; ++x) {
       float lon = 2.0f * Mathf::PI * (x + 0.5f) / width;
       Vec3 dir(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
-      float best = -1e9f, second = -1e9f;
-      bool pentagon = false;
-      for (const Plane& p : planes) {
-        float s = glm::dot(dir, p.normal) / p.distance;
-        if (s > best) {
-          second = best;
-          best = s;
-          pentagon = p.pentagon;
-        } else if (s > second) {
-          second = s;
-        }
-      }
-      // Near the pole a pixel spans little longitude, so the seam is measured in the score only.
-      float edge = (best - second) / best;
-      float cover = Mathf::Clamp01(1.0f - edge / seam);
-      b.Set(x, y, pentagon ? 255 : 0, Byte(cover * cover), 0, 255);
+      BallSample s = SampleBallPattern(pattern, dir);
+      b.Set(x, y, s.patch > 0.5f ? 255 : 0, Byte(s.seam), 0, 255);
     }
   }
   return b;

@@ -2,6 +2,7 @@
 // The patterns materials draw with, made in memory. Each is a mask the shader colours with the
 // material: red picks color2 over color, green draws lineColor over both, alpha is coverage. Row
 // y of a mask holds v = (y + 0.5) / height, so the images upload to textures as they are.
+#include "engine/render/BallPattern.h"
 #include "engine/render/Bitmap.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class ProceduralTexture {
   // A football on sphere uvs (u around the y axis, v from the bottom pole to the top): the faces
   // of a truncated icosahedron, pentagons in red, seams in green. Height is width / 2.
   static Bitmap Football(int width = 512);
+  // Any football layout on the same sphere uvs: patches in red, seams and stripes in green.
+  static Bitmap Football(const BallPattern& pattern, int width = 512);
   // One net cell: strings along its edges, clear inside. Strings stay at least a pixel wide, so
   // smaller versions (mip levels) keep the net visible from afar.
   static Bitmap Net(int size = 64);

@@ -50,6 +50,7 @@ struct DrawItem {
   GpuMesh* mesh = nullptr;
   bool doubleSided = false;
   float emission = 0;
+  float shine = 0;
   int mapping = 0;
   Vec4 uvTransform{1, 1, 0, 0};
   Vec3 lineColor{1};
@@ -58,7 +59,7 @@ struct DrawItem {
 };
 
 auto BatchTie(const DrawItem& d) {
-  return std::tie(d.variant, d.texture, d.mesh, d.doubleSided, d.emission, d.mapping, d.uvTransform.x, d.uvTransform.y,
+  return std::tie(d.variant, d.texture, d.mesh, d.doubleSided, d.emission, d.shine, d.mapping, d.uvTransform.x, d.uvTransform.y,
                   d.uvTransform.z, d.uvTransform.w, d.lineColor.x, d.lineColor.y, d.lineColor.z);
 }
 
@@ -124,6 +125,7 @@ struct Renderer::Impl {
   // Frame values.
   Mat4 view{1}, proj{1}, viewProj{1}, lightViewProj{1};
   Vec3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+  float tanHalfFov = 0.577f;
   bool shadowsOn = false;
   float shadowTexel = 0;
 
@@ -273,11 +275,12 @@ struct Renderer::Impl {
       d.doubleSided = mat.doubleSided;
       if (!mat.unlit) d.variant |= kLit;
       if (!mat.unlit && mat.emissive) d.emission = 1.0f;
+      if (!mat.unlit) d.shine = Mathf::Clamp01(mat.shine);
       if (fog) d.variant |= kFog;
       if (mat.texture != TextureKind::None) {
         Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
         Vec3 size = (gm->boundsMax - gm->boundsMin) * scale;
-        d.texture = textures.Get(mat.texture, mat.stripes, Vec2(size.x, size.z));
+        d.texture = textures.Get(mat.texture, mat.stripes, Vec2(size.x, size.z), mat.ball);
         if (d.texture) {
           d.variant |= kTex;
           d.mapping = static_cast<int>(mat.mapping);
@@ -362,6 +365,7 @@ struct Renderer::Impl {
   void SetFrameUniforms(GlProgram& p, bool fog) {
     p.Set("uViewProj", viewProj);
     p.Set("uView", view);
+    p.Set("uCameraPos", cameraPos);
     if (fog) {
       p.Set("uFog", Vec4(static_cast<float>(static_cast<int>(RenderSettings::fogMode())), RenderSettings::fogDensity(),
                          RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()));
@@ -462,6 +466,7 @@ struct Renderer::Impl {
         else
           glEnable(GL_CULL_FACE);
         p->Set("uEmission", d.emission);
+        p->Set("uShine", d.shine);
         if (d.variant & kTex) {
           glBindTexture(GL_TEXTURE_2D, d.texture);
           p->Set("uMapping", d.mapping);
@@ -548,13 +553,23 @@ struct Renderer::Impl {
       const Transform& t = label->transform();
       Vec3 scale = t.lossyScale();
       float k = label->fontSize * perPixel;
+      const float distance = glm::length(t.position() - cameraPos);
+      Color color = label->color;
+      if (label->fadeFar > label->fadeNear)
+        color.a *= Mathf::Clamp01((distance - label->fadeNear) / (label->fadeFar - label->fadeNear));
+      if (color.a <= 0.004f) return;
+      if (label->maxScreenHeight > 0 && distance > 1e-3f) {
+        // A line's share of the screen height at this distance, kept under the cap.
+        const float share = label->fontSize * scale.y / (2.0f * distance * tanHalfFov);
+        if (share > label->maxScreenHeight) k *= label->maxScreenHeight / share;
+      }
       Vec3 right = (label->faceCamera ? cameraRight : t.right()) * (k * scale.x);
       Vec3 up = (label->faceCamera ? cameraUp : t.up()) * (k * scale.y);
       // Centred on the object: the block of lines straddles its position.
       float top = (layout.lines * font.lineHeight()) * 0.5f;
       float baseline = top - font.ascent();
       for (const auto& q : layout.quads)
-        Quad(t.position(), right, up, q.x0, q.y0 + baseline, q.x1, q.y1 + baseline, q.s0, q.t0, q.s1, q.t1, label->color);
+        Quad(t.position(), right, up, q.x0, q.y0 + baseline, q.x1, q.y1 + baseline, q.s0, q.t0, q.s1, q.t1, color);
       stats.glyphs += static_cast<int>(layout.quads.size());
     });
     FlushSprites(fontTexture, false, fog);
@@ -625,6 +640,7 @@ struct Renderer::Impl {
                             cam->nearClipPlane, cam->farClipPlane);
     viewProj = proj * view;
     cameraPos = cam->transform().position();
+    tanHalfFov = std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
     cameraRight = cam->transform().right();
     cameraUp = cam->transform().up();
     bool fog = RenderSettings::fog();

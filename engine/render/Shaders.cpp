@@ -27,6 +27,7 @@ out vec4 vColor;
 out vec4 vColor2;
 out float vDepth;
 out vec3 vShadow;
+out vec3 vWorld;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 wp = m * vec4(aPos, 1.0);
@@ -49,6 +50,7 @@ void main() {
   vColor = iColor;
   vColor2 = iColor2;
   vDepth = -(uView * wp).z;
+  vWorld = wp.xyz;
 #ifdef SHADOW
   vec4 sp = uLightViewProj * vec4(wp.xyz + n * uNormalBias, 1.0);
   vShadow = sp.xyz * 0.5 + 0.5;
@@ -68,6 +70,7 @@ in vec4 vColor;
 in vec4 vColor2;
 in float vDepth;
 in vec3 vShadow;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uLineColor;
@@ -77,6 +80,8 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 uniform float uEmission;
+uniform float uShine;
+uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform float uShadowTexel;
@@ -121,6 +126,11 @@ void main() {
   if (ndl > 0.0) ndl *= Visibility();
   vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
   c = base.rgb * (amb + uSunColor * ndl + vec3(uEmission));
+  if (uShine > 0.0 && ndl > 0.0) {
+    // A glossy finish: the sun's highlight, tighter and brighter the more it shines.
+    vec3 h = normalize(uSunDir + normalize(uCameraPos - vWorld));
+    c += uSunColor * uShine * pow(max(dot(n, h), 0.0), mix(8.0, 64.0, uShine));
+  }
 #endif
 #ifdef FOG
   c = mix(uFogColor, c, FogFactor(vDepth));

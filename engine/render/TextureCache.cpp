@@ -33,7 +33,7 @@ GLuint TextureCache::Upload(const Bitmap& image, bool mipmaps, bool repeat) {
   return t;
 }
 
-GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres) {
+GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres, const BallPattern& ball) {
   if (kind == TextureKind::None) return 0;
   // Pitches differ by size (to half a metre) and band count; every other pattern is one texture.
   int w = 0, l = 0;
@@ -43,7 +43,9 @@ GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres) {
   } else {
     stripes = 0;
   }
-  auto key = std::make_tuple(static_cast<int>(kind), stripes, w, l);
+  const bool football = kind == TextureKind::Football;
+  auto key = std::make_tuple(static_cast<int>(kind), stripes, w, l, football ? static_cast<int>(ball.panels) : 0,
+                             football ? ball.count : 0, football ? ball.stripes : 0);
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
 
@@ -59,7 +61,7 @@ GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres) {
       t = Upload(ProceduralTexture::Pitch(w / 2.0f, l / 2.0f, std::max(stripes, 1)), true, false);
       break;
     case TextureKind::Football:
-      t = Upload(ProceduralTexture::Football(), true, true);
+      t = Upload(ProceduralTexture::Football(ball), true, true);
       break;
     case TextureKind::Net: {
       // Each level drawn at its own size, so strings stay a pixel wide instead of fading out.

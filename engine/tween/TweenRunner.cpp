@@ -7,39 +7,17 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-// Engines do not carry module state, so runners are found by engine. An engine address can be
-// reused by a later engine: the weak pointer tells a live runner from a dead one.
-struct Registered {
-  const Engine* engine;
-  std::weak_ptr<TweenRunner> runner;
-};
-std::vector<Registered>& Registry() {
-  static std::vector<Registered> r;
-  return r;
-}
-}  // namespace
-
 TweenRunner& TweenRunner::Install(Engine& engine) {
   if (TweenRunner* existing = Find(engine)) return *existing;
   auto runner = std::make_shared<TweenRunner>(engine);
   runner->self_ = runner;
-  auto& reg = Registry();
-  reg.erase(std::remove_if(reg.begin(), reg.end(),
-                           [&](const Registered& r) { return r.engine == &engine || r.runner.expired(); }),
-            reg.end());
-  reg.push_back({&engine, runner});
-  // The hook owns the runner, so it goes with the engine's hooks.
-  engine.AddHook(Phase::Tweens, [runner] { runner->Update(); });
-  return *runner;
+  engine.AddSystem(runner);
+  TweenRunner* raw = runner.get();
+  engine.AddHook(Phase::Tweens, [raw] { raw->Update(); });
+  return *raw;
 }
 
-TweenRunner* TweenRunner::Find(const Engine& engine) {
-  for (auto& r : Registry())
-    if (r.engine == &engine)
-      if (auto live = r.runner.lock()) return live.get();
-  return nullptr;
-}
+TweenRunner* TweenRunner::Find(const Engine& engine) { return engine.FindSystem<TweenRunner>().get(); }
 
 TweenRunner* TweenRunner::Current() {
   if (!Engine::HasCurrent()) {

@@ -14,6 +14,10 @@ class Label3D : public Component {
   float fontSize = 1.0f;  // world units of one line
   Color color{1, 1, 1, 1};
   bool faceCamera = true;
+  // Readable at any distance: a line never takes more than this share of the screen's height
+  // (0: no cap), and the label fades out as the camera comes within fadeFar, gone at fadeNear.
+  float maxScreenHeight = 0;
+  float fadeNear = 0, fadeFar = 0;
   void SetText(std::string t) { text = std::move(t); }
 };
 

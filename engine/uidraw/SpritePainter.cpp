@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <map>
+#include <vector>
+
+#include "engine/render/BallPattern.h"
 #include "engine/ui/Image.h"
+#include "engine/uidraw/internal/IconPainter.h"
 
 namespace engine {
 
@@ -120,6 +125,69 @@ void Football(ImDrawList& dl, const Box& b, Color body, Color tint) {
   dl.AddCircle(c, r - t * 0.5f - 0.5f, patch, 0, t);
 }
 
+// A football look seen from the front: the visible half of the sphere cut into a grid of small
+// quads, each coloured by the same pattern the 3D ball wears, shaded towards the rim, with a
+// highlight as strong as its shine.
+constexpr int kBallGrid = 32;
+constexpr float kBallTilt = 0.35f;  // seen a little from above, like the ball on the pitch
+
+struct BallCell {
+  float patch, seam, light;
+};
+
+const std::vector<BallCell>& BallCells(const std::string& sprite, const BallLook& look) {
+  static std::map<std::string, std::vector<BallCell>> cache;
+  auto it = cache.find(sprite);
+  if (it != cache.end()) return it->second;
+  std::vector<BallCell> cells;
+  const float ct = std::cos(kBallTilt), st = std::sin(kBallTilt);
+  for (int j = 0; j < kBallGrid; ++j)
+    for (int i = 0; i < kBallGrid; ++i) {
+      BallCell cell{0, 0, 0};
+      for (int s = 0; s < 4; ++s) {
+        float a = (static_cast<float>(i) + (s % 2 ? 0.75f : 0.25f)) / kBallGrid * kPi - kPi / 2;
+        float e = (static_cast<float>(j) + (s / 2 ? 0.75f : 0.25f)) / kBallGrid * kPi - kPi / 2;
+        Vec3 view(std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e));
+        Vec3 dir(view.x, view.y * ct + view.z * st, -view.y * st + view.z * ct);
+        BallSample b = SampleBallPattern(look.pattern, dir);
+        cell.patch += b.patch * 0.25f;
+        cell.seam += b.seam * 0.25f;
+        cell.light += (0.55f + 0.45f * std::max(0.0f, 0.4f * view.y + 0.9f * view.z)) * 0.25f;
+      }
+      cells.push_back(cell);
+    }
+  return cache.emplace(sprite, std::move(cells)).first->second;
+}
+
+Color Blend(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
+
+void BallPicture(ImDrawList& dl, const Box& b, const std::string& sprite, const BallLook& look, Color tint) {
+  const ImVec2 c = b.c();
+  const float r = b.r();
+  const std::vector<BallCell>& cells = BallCells(sprite, look);
+  auto point = [&](int i, int j) {
+    float a = static_cast<float>(i) / kBallGrid * kPi - kPi / 2, e = static_cast<float>(j) / kBallGrid * kPi - kPi / 2;
+    return ImVec2{c.x + r * std::sin(a) * std::cos(e), c.y - r * std::sin(e)};
+  };
+  const ImDrawListFlags flags = dl.Flags;
+  dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+  for (int j = 0; j < kBallGrid; ++j)
+    for (int i = 0; i < kBallGrid; ++i) {
+      const BallCell& cell = cells[static_cast<std::size_t>(j * kBallGrid + i)];
+      Color col = Blend(Blend(look.panel, look.patch, cell.patch), look.seam, cell.seam);
+      col = Mul(Shade(col, cell.light), tint);
+      ImVec2 q[4] = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
+      dl.AddConvexPolyFilled(q, 4, U32(col));
+    }
+  dl.Flags = flags;
+  if (look.shine > 0) {
+    const ImVec2 spot{c.x - r * 0.35f, c.y - r * 0.4f};
+    for (int k = 3; k >= 1; --k)
+      dl.AddCircleFilled(spot, r * 0.09f * static_cast<float>(k), U32(Color{1, 1, 1, tint.a * look.shine * 0.3f}));
+  }
+  dl.AddCircle(c, r, U32(Mul(Color{0.05f, 0.05f, 0.06f, 0.8f}, tint)), 0, std::max(1.0f, r * 0.03f));
+}
+
 // A pointing hand seen from the back: palm, a raised index finger, three folded fingers and
 // the thumb, with a dark outline so it reads over the pitch.
 void Hand(ImDrawList& dl, const Box& b, Color body, Color tint) {
@@ -165,10 +233,24 @@ void Flag(ImDrawList& dl, const Box& b, int number, Color tint) {
   }
 }
 
+// A five-pointed star, point up: a pentagon with a triangle on each side.
+void Star(ImDrawList& dl, const Box& b, ImU32 col) {
+  const ImVec2 c = b.c();
+  const float r = b.r(), inner = r * 0.382f;
+  ImVec2 outerPts[5], innerPts[5];
+  for (int k = 0; k < 5; ++k) {
+    outerPts[k] = Add(c, Dir(-kPi / 2 + static_cast<float>(k) * 2 * kPi / 5), r);
+    innerPts[k] = Add(c, Dir(-kPi / 2 + kPi / 5 + static_cast<float>(k) * 2 * kPi / 5), inner);
+  }
+  dl.AddConvexPolyFilled(innerPts, 5, col);
+  for (int k = 0; k < 5; ++k) dl.AddTriangleFilled(innerPts[(k + 4) % 5], outerPts[k], innerPts[k], col);
+}
+
 float Rounding(const Box& b) { return std::min(b.w(), b.h()) * 0.2f; }
 float RingThickness(float r) { return std::max(1.5f, r * 0.14f); }
 
-void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const Box& b, Color body, Color colour, Color tint) {
+void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const std::string& sprite, const Box& b, Color body, Color colour,
+               Color tint) {
   using S = SpritePainter::Shape;
   const ImVec2 c = b.c();
   const float r = b.r();
@@ -196,8 +278,27 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const Box& 
     case S::Hand: Hand(dl, b, body, tint); break;
     case S::Key: Key(dl, b, body); break;
     case S::Gift: Gift(dl, b, body, tint); break;
-    case S::Football: Football(dl, b, body, tint); break;
+    case S::Football: {
+      BallLook look;
+      if (ParseBallLookSprite(sprite, look))
+        BallPicture(dl, b, sprite, look, Mul(colour, tint));
+      else
+        Football(dl, b, body, tint);
+      break;
+    }
     case S::Flag: Flag(dl, b, flag, Mul(colour, tint)); break;
+    case S::Icon: break;  // drawn before any fill
+    case S::Card: {
+      const float round = std::min(b.w(), b.h()) * 0.05f, frame = std::max(2.0f, std::min(b.w(), b.h()) * 0.012f);
+      dl.AddRectFilled({b.min.x + frame, b.min.y + frame * 2.5f}, {b.max.x + frame, b.max.y + frame * 2.5f},
+                       U32({0, 0, 0, 0.35f * body.a}), round);
+      dl.AddRectFilled(b.min, b.max, U32(body), round);
+      dl.AddRectFilled(b.min, {b.max.x, b.min.y + b.h() * 0.11f}, U32(Lighten(body, 0.12f)), round,
+                       ImDrawFlags_RoundCornersTop);
+      dl.AddRect(b.min, b.max, U32(Lighten(body, 0.45f)), round, 0, frame);
+      break;
+    }
+    case S::Star: Star(dl, b, U32(body)); break;
   }
 }
 
@@ -255,6 +356,9 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "joystick_background") return Shape::JoystickBase;
   if (sprite == "joystick_handle" || sprite == "circle" || sprite == "zone_on") return Shape::Circle;
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
+  if (sprite.rfind("icon_", 0) == 0 && IconPainter::Has(sprite.substr(5))) return Shape::Icon;
+  if (sprite == "card") return Shape::Card;
+  if (sprite == "star") return Shape::Star;
   return Shape::RoundedRect;
 }
 
@@ -265,12 +369,17 @@ void SpritePainter::Draw(ImDrawList& dl, const Image& image, ImVec2 min, ImVec2 
   if (!(amount > 0)) return;
 
   Box b{min, max};
+  if (shape == Shape::Icon) {
+    const Color ink = Mul(image.color, tint);
+    IconPainter::Draw(dl, image.sprite.substr(5), min, max, U32(ink));
+    return;
+  }
   if (shape == Shape::Flag && image.preserveAspect) b = Fit(b, 1.5f);
   const Color colour = image.color;
   const Color body = Mul(IsWhite(colour) ? WithAlpha(Natural(shape), colour.a) : colour, tint);
 
   if (amount >= 1) {
-    DrawShape(dl, shape, flag, b, body, colour, tint);
+    DrawShape(dl, shape, flag, image.sprite, b, body, colour, tint);
     return;
   }
 
@@ -288,7 +397,7 @@ void SpritePainter::Draw(ImDrawList& dl, const Image& image, ImVec2 min, ImVec2 
       dl.AddRectFilled(part.min, part.max, U32(body));
     } else {
       dl.PushClipRect(part.min, part.max, true);
-      DrawShape(dl, shape, flag, b, body, colour, tint);
+      DrawShape(dl, shape, flag, image.sprite, b, body, colour, tint);
       dl.PopClipRect();
     }
     return;

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -15,12 +16,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/uidraw/internal/ButtonPainter.h"
+#include "engine/uidraw/internal/IconPainter.h"
 #include "engine/uidraw/internal/SpritePainter.h"
 #include "engine/uidraw/internal/TextPainter.h"
 #include "engine/uidraw/internal/UIFonts.h"
@@ -71,6 +75,7 @@ struct UIRenderer::Impl {
   ImDrawData drawData;
   TextPainter text;
   std::unordered_map<const Graphic*, Color> tints;
+  std::unordered_map<const Graphic*, const Button*> buttons;  // by their face
 
   int width = 0, height = 0;
   Engine* engine = nullptr;
@@ -152,9 +157,42 @@ struct UIRenderer::Impl {
     if (!go.activeSelf() || go.pendingDestroy()) return;
     for (const auto& c : go.components())
       if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->enabled())
-        if (Graphic* g = s->targetGraphic.get()) tints[g] = s->currentTint();
+        if (Graphic* g = s->targetGraphic.get()) {
+          tints[g] = s->currentTint();
+          if (auto* b = dynamic_cast<const Button*>(s)) buttons[g] = b;
+        }
     for (Transform* child : go.transform().children()) CollectTints(child->gameObject());
   }
+
+  // A button whose face is a plain or rounded image is drawn as a pressable button.
+  const Button* PressableFace(const Graphic& g) const {
+    auto it = buttons.find(&g);
+    if (it == buttons.end()) return nullptr;
+    const auto* image = dynamic_cast<const Image*>(&g);
+    if (!image) return nullptr;
+    SpritePainter::Shape shape = SpritePainter::ShapeOf(image->sprite);
+    return shape == SpritePainter::Shape::Rect || shape == SpritePainter::Shape::RoundedRect ? it->second : nullptr;
+  }
+  // The pressable button a label is the word of: its parent's face.
+  const Button* ButtonOfLabel(const Graphic& label, const Graphic** face) const {
+    Transform* parent = label.gameObject().transform().parent();
+    if (!parent) return nullptr;
+    for (const auto& c : parent->gameObject().components())
+      if (auto* g = dynamic_cast<const Graphic*>(c.get()))
+        if (const Button* b = PressableFace(*g)) {
+          *face = g;
+          return b;
+        }
+    return nullptr;
+  }
+  static bool HasWord(const Button& b) {
+    for (Transform* child : b.gameObject().transform().children())
+      if (auto* l = child->gameObject().GetComponent<Label>(); l && child->gameObject().activeSelf() && !l->text().empty())
+        return true;
+    return false;
+  }
+  static ImVec2 Min(const Rect& r, int h) { return {r.x, static_cast<float>(h) - r.yMax()}; }
+  static ImVec2 Max(const Rect& r, int h) { return {r.xMax(), static_cast<float>(h) - r.y}; }
 
   // True when the graphic put geometry in the list.
   bool DrawGraphic(ImDrawList& dl, const Graphic& g, int w, int h) {
@@ -181,9 +219,31 @@ struct UIRenderer::Impl {
       if (!font) return false;
       std::string_view t = label->text();
       if (t.size() > kMaxLabelBytes) t = t.substr(0, kMaxLabelBytes);
+      const Graphic* face = nullptr;
+      if (const Button* b = ButtonOfLabel(g, &face); b && face && face->rectTransform()) {
+        // A button's word stays on one line: it shrinks to fit beside (or under) its icon.
+        const Rect fr = face->rectTransform()->ScreenRect(w, h);
+        const bool pressed = b->pressed() && b->IsInteractable();
+        auto lay = ButtonPainter::LayoutOf(Min(fr, h), Max(fr, h), !b->icon.empty(), true, pressed);
+        const float boxW = lay.labelMax.x - lay.labelMin.x, boxH = lay.labelMax.y - lay.labelMin.y;
+        float fitted = std::min(size, boxH * 0.8f);
+        const float wide = font->CalcTextSizeA(fitted, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
+        if (wide > boxW && wide > 0) fitted *= boxW / wide;
+        if (!(fitted >= 1.0f)) return false;
+        const ImFont* f2 = fonts.Pick(fitted, label->bold);
+        if (!f2) return false;
+        const TextAlignment align = b->icon.empty() ? label->alignment : TextAlignment::MiddleCenter;
+        text.Draw(dl, *f2, fitted, lay.labelMin, {lay.labelMax.x + 2.0f, lay.labelMax.y}, align, U32(Mul(g.color, tint)), t);
+        return dl.VtxBuffer.Size > before;
+      }
       text.Draw(dl, *font, size, min, max, label->alignment, U32(Mul(g.color, tint)), t);
     } else if (const auto* image = dynamic_cast<const Image*>(&g)) {
-      SpritePainter::Draw(dl, *image, min, max, tint);
+      if (const Button* b = PressableFace(g)) {
+        const bool pressed = b->pressed() && b->IsInteractable();
+        ButtonPainter::Draw(dl, min, max, Mul(image->color, tint), pressed, b->icon, HasWord(*b));
+      } else {
+        SpritePainter::Draw(dl, *image, min, max, tint);
+      }
     }
     return dl.VtxBuffer.Size > before;
   }
@@ -199,6 +259,7 @@ struct UIRenderer::Impl {
       if (canvas->renderMode == RenderMode::WorldSpace) continue;
       ++stats.canvases;
       tints.clear();
+      buttons.clear();
       CollectTints(canvas->gameObject());
       ImDrawList* dl = NewList();
       for (Graphic* g : canvas->GraphicsInDrawOrder()) {
@@ -235,6 +296,9 @@ struct UIRenderer::Impl {
     ImGui_ImplOpenGL3_RenderDrawData(&drawData);
   }
 };
+
+bool UIRenderer::HasIcon(const std::string& name) { return IconPainter::Has(name); }
+std::vector<std::string> UIRenderer::IconNames() { return IconPainter::Names(); }
 
 UIRenderer::UIRenderer() : impl_(std::make_unique<Impl>()) {}
 UIRenderer::~UIRenderer() { Shutdown(); }

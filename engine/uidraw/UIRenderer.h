@@ -22,6 +22,7 @@
 // Renderer's.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +45,10 @@ struct DrawStats {
 
 class UIRenderer {
  public:
+  // Whether a button's icon name (Button::icon) is one the renderer draws.
+  static bool HasIcon(const std::string& name);
+  static std::vector<std::string> IconNames();
+
   UIRenderer();
   ~UIRenderer();
   UIRenderer(const UIRenderer&) = delete;

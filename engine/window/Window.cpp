@@ -242,6 +242,9 @@ void Window::PumpEvents() {
         pointer(id, e.type == SDL_FINGERUP ? WindowPointerEvent::Phase::Up : WindowPointerEvent::Phase::Move, pos, true);
         break;
       }
+      case SDL_TEXTINPUT:
+        if (ours(e.text.windowID) && onText) onText(e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (!ours(e.key.windowID) || e.key.repeat) break;

@@ -41,6 +41,7 @@ class Window {
 
   std::function<void(const WindowPointerEvent&)> onPointer;
   std::function<void(int key, bool down)> onKey;
+  std::function<void(const std::string& utf8)> onText;  // typed text, as the system composes it
   std::function<void()> onFocusLost;
   std::function<void()> onFocusGained;
   std::function<void(int width, int height)> onResize;  // new drawable size

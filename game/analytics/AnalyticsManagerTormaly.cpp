@@ -176,7 +176,10 @@ void A::AchivementMenu(AchivementType _type, AchivementState _state, int num) {
   const char* state = Name(_state);
   if (!type || !state) return;
   const std::string n = std::to_string(num);
-  SendOnce(std::string("achivement_Unlock_") + type + n, "Achivement_Unlock", std::string(type) + state, n);
+  // The ready marker keeps its stored name; a claim has a marker of its own, or it would never be
+  // sent once the step had been reported ready.
+  const std::string flag = _state == AchivementState::claim ? std::string(type) + state + n : std::string(type) + n;
+  SendOnce("achivement_Unlock_" + flag, "Achivement_Unlock", std::string(type) + state, n);
 }
 
 void A::Customization_Analytics(Customization_Type type, int Item_Number, Unlock_Type unlockType) {

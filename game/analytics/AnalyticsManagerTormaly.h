@@ -110,7 +110,7 @@ class AnalyticsManagerTormaly : public GenericSingletonClass<AnalyticsManagerTor
   // --- once per install ---
   // The flag holds the trigger alone: the first caller's state is the only one ever reported.
   void Event_Transitions(Event_triggers trigger, Event_State state);
-  // The flag holds type and number, not the state: the first state of a milestone wins.
+  // The flag holds type and number, and a claim has its own: each state of a milestone goes out once.
   void AchivementMenu(AchivementType _type, AchivementState _state, int num);
   // The flag holds type and item: the first unlock route of an item wins.
   void Customization_Analytics(Customization_Type type, int Item_Number, Unlock_Type unlockType);

@@ -1,5 +1,8 @@
 #include "game/camera/CameraFollow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/ads/InGameAdsManager.h"
@@ -41,14 +44,44 @@ void CameraFollow::LateUpdate() {
   _currentPitch += vertical * rotationSpeed * dt;
   Vec3 ball = _ball->transform().position();
   Vec3 goal = _pole->transform().position();
+  // The line from the goal, on the ground; at the goal itself it holds, so the view does not swing.
   Vec3 toGoal = goal - ball;
-  _lookDirection = glm::length(toGoal) > 0.00001f ? glm::normalize(toGoal) : Vec3(0);
+  toGoal.y = 0;
+  const bool hasLine = glm::length(_lookDirection) > 0.5f;
+  if (glm::length(toGoal) > goalNear || !hasLine) {
+    Vec3 line = glm::length(toGoal) > 0.00001f ? glm::normalize(toGoal) : Vec3(0, 0, 1);
+    Vec3 eased = hasLine ? _lookDirection + (line - _lookDirection) * engine::Mathf::Clamp01(turnSpeed * dt) : line;
+    _lookDirection = glm::length(eased) > 0.00001f ? glm::normalize(eased) : line;
+  }
   Vec3 back = engine::EulerQuat(_currentPitch, _currentYaw, 0) * -_lookDirection;
   Vec3 desired = ball + back * distance + Vec3(0, height, 0);
   engine::Transform& cam = _cam->transform();
   Vec3 p = cam.position();
-  cam.SetPosition(p + (desired - p) * engine::Mathf::Clamp01(camFollowSpeed * dt));
-  cam.LookAt((ball + goal) * 0.5f + Vec3(0, yOffset, 0));
+  // A ball put somewhere new (a level's kick-off spot) is a cut, not a fly-over.
+  const bool cut = glm::length(desired - p) > snapDistance;
+  p = cut ? desired : p + (desired - p) * engine::Mathf::Clamp01(camFollowSpeed * dt);
+  cam.SetPosition(p);
+  Vec3 aim = (ball + goal) * 0.5f + Vec3(0, yOffset, 0);
+  lookPoint_ = aimed_ && !cut ? lookPoint_ + (aim - lookPoint_) * engine::Mathf::Clamp01(lookSpeed * dt) : aim;
+  aimed_ = true;
+  // Pitch limits: never steeper or flatter than allowed, and low enough to keep the ball in view.
+  auto below = [&](const Vec3& at) {
+    float across = glm::length(Vec3(at.x - p.x, 0, at.z - p.z));
+    return std::atan2(p.y - at.y, std::max(across, 0.001f)) * engine::Mathf::Rad2Deg;
+  };
+  float halfFov = 30.0f;
+  if (auto* c = _cam->GetComponent<engine::Camera>()) halfFov = c->fieldOfView * 0.5f;
+  const float keep = std::atan(ballKeep * std::tan(halfFov * engine::Mathf::Deg2Rad)) * engine::Mathf::Rad2Deg;
+  const float lowest = std::min(maxPitch, std::max(minPitch, below(ball) - keep));
+  const float pitch = std::clamp(below(lookPoint_), lowest, maxPitch);
+  Vec3 flat(lookPoint_.x - p.x, 0, lookPoint_.z - p.z);
+  float across = glm::length(flat);
+  if (across < 0.001f) {
+    flat = _lookDirection;
+    across = 1;
+  }
+  Vec3 target = p + flat + Vec3(0, -std::tan(pitch * engine::Mathf::Deg2Rad) * across, 0);
+  cam.LookAt(target);
 }
 
 void CameraFollow::ChangeCameraTarget() {

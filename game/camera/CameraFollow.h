@@ -1,5 +1,7 @@
 #pragma once
 // The gameplay camera: behind the ball on the line from the goal, aiming between ball and goal.
+// Its turns and aim ease in, it never looks down or up past a sane pitch, keeps the ball above
+// the bottom strip of the screen, and holds its line while the ball is at the goal.
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -18,6 +20,12 @@ class CameraFollow : public engine::Component {
   engine::Vec3 _lookDirection{0};
   float _currentYaw = 0, _currentPitch = 0;
   float yOffset = 1;
+  float minPitch = 4, maxPitch = 38;  // degrees below the horizon
+  float turnSpeed = 3;                // how fast the line behind the ball turns, per second
+  float lookSpeed = 6;                // how fast the aim follows, per second
+  float goalNear = 4;                 // metres: nearer the goal the line holds
+  float snapDistance = 12;            // metres: a jump this far is a cut
+  float ballKeep = 0.7f;              // the ball stays within this share of the half screen below the centre
   bool stopCameraFollow = false;
 
   void Awake() override;
@@ -26,6 +34,10 @@ class CameraFollow : public engine::Component {
 
   void StopCameraFollow() { stopCameraFollow = true; }
   void ChangeCameraTarget();
+
+ private:
+  engine::Vec3 lookPoint_{0};
+  bool aimed_ = false;
 };
 
 }  // namespace game

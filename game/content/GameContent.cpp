@@ -42,6 +42,16 @@ void LoadLevels(GameContent& c) {
         index->root()["levelZonesNumber"].Fail("level counts of at least 1");
         break;
       }
+    for (const JsonNode& z : index->root()["zones"].Items()) {
+      auto kit = [](const JsonNode& k, Kit out) {
+        out.shirt = k.ColorAt("shirt");
+        out.shorts = k.ColorAt("shorts");
+        out.socks = k.ColorAt("socks");
+        out.gloves = k.ColorAt("gloves", out.gloves);
+        return out;
+      };
+      c.zoneKits.push_back({kit(z.Object("kit"), Kit{}), kit(z.Object("keeperKit"), Kit{})});
+    }
     if (!index->ok()) c.skippedFiles.push_back(index->name());
   } else {
     c.skippedFiles.push_back(c.dir + "/levels.json");
@@ -104,6 +114,26 @@ void LoadUi(GameContent& c) {
         pair("size", s.close.size);
       }
       ui.panels.push_back(std::move(s));
+    }
+  }
+  if (file) {
+    JsonNode root = file->root();
+    ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
+    JsonNode goal = root["goalBanner"];
+    ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
+    ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
+    ui.goalBannerSeconds = goal.Float("seconds_s", 0.1f, 10.0f, static_cast<float>(ui.goalBannerSeconds));
+    JsonNode pause = root["pause"];
+    ui.pauseDimColor = pause.ColorAt("dim", ui.pauseDimColor);
+    ui.pauseSignColor = pause.ColorAt("sign", ui.pauseSignColor);
+    JsonNode buttons = root["buttons"];
+    for (const std::string& name : buttons.Keys()) {
+      JsonNode b = buttons.Object(name);
+      ButtonLook look;
+      look.icon = b.String("icon", "");
+      look.hasLabel = b.Has("label");
+      look.label = b.String("label", "");
+      ui.buttons[name] = std::move(look);
     }
   }
   for (const std::string& name : PopUpsHandler::FieldNames()) {
@@ -200,6 +230,9 @@ GameContent GameContent::Load(const std::string& dir) {
   LoadSounds(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
+  c.menus = MenuContent::Load(c.dir, c.skippedFiles);
+  if (!c.footballs.Load(c.dir + "/footballs.json")) c.skippedFiles.push_back(c.dir + "/footballs.json");
+  if (!c.levelEnd.Load(c.dir + "/levelend.json")) c.skippedFiles.push_back(c.dir + "/levelend.json");
   if (!AdsContent::Load(c.dir + "/ads.json", c.ads)) c.skippedFiles.push_back(c.dir + "/ads.json");
   Log::Info("Content loaded from " + dir + ": " + std::to_string(c.levels.size()) + " level templates, " +
             std::to_string(c.skippedFiles.size()) + " files skipped");

@@ -9,12 +9,16 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/content/MenuContent.h"
 #include "game/content/AdsContent.h"
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
+#include "game/customization/FootballCatalogue.h"
+#include "game/levelend/LevelEndContent.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
+#include "game/opponents/KitPainter.h"
 
 namespace game {
 
@@ -38,6 +42,13 @@ struct PanelSpec {
   CloseSpec close;
 };
 
+// How one button looks, by its object's name: a drawn icon and, where set, its word.
+struct ButtonLook {
+  std::string icon;
+  bool hasLabel = false;
+  std::string label;
+};
+
 struct UiContent {
   engine::Vec2 referenceResolution{1080, 1920};
   engine::Color headerColor{0.08f, 0.1f, 0.16f, 0.9f};
@@ -59,6 +70,11 @@ struct UiContent {
       {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false, "through", {}}};
   std::vector<PanelSpec> panels;  // one per registry field: content's, else a built-in default
   PanelSpec DefaultPanel(const std::string& field) const;
+  std::map<std::string, ButtonLook> buttons;
+  engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
+  double goalBannerSeconds = 1.0;
+  engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
+  engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
 };
 
 struct SoundContent {
@@ -73,13 +89,17 @@ struct GameContent {
   std::string dir;
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
+  std::vector<ZoneKits> zoneKits;     // per zone index; may be shorter (the last one goes on)
   UiContent ui;
   DailyRewardContent dailyReward;
   SmallPopUpsContent smallPopUps;
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  FootballCatalogue footballs;
+  LevelEndContent levelEnd;
   engine::AnimationLibrary animations;
+  MenuContent menus;
   AdsContent ads;
   std::vector<std::string> skippedFiles;
 

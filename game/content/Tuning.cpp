@@ -95,6 +95,11 @@ bool Tuning::Read(const JsonNode& r) {
   enemy.radius = e.Float("radius_m", 0.05f, 3.0f, enemy.radius);
   enemy.height = e.Float("height_m", 0.2f, 5.0f, enemy.height);
   enemy.labelHeight = e.Float("labelHeight_m", 0.0f, 10.0f, enemy.labelHeight);
+  enemy.skinColor = e.ColorAt("skinColor", enemy.skinColor);
+  enemy.labelSize = e.Float("labelSize_m", 0.05f, 5.0f, enemy.labelSize);
+  enemy.labelMaxScreenHeight = e.Float("labelMaxScreenHeight", 0.0f, 1.0f, enemy.labelMaxScreenHeight);
+  enemy.labelFadeNear = e.Float("labelFadeNear_m", 0.0f, 100.0f, enemy.labelFadeNear);
+  enemy.labelFadeFar = e.Float("labelFadeFar_m", 0.0f, 100.0f, enemy.labelFadeFar);
   enemy.bodyColor = e.ColorAt("bodyColor", enemy.bodyColor);
   enemy.goalkeeperColor = e.ColorAt("goalkeeperColor", enemy.goalkeeperColor);
   enemy.goalkeeperOffset = e.Vec3At("goalkeeperOffset_m", enemy.goalkeeperOffset);
@@ -159,6 +164,9 @@ bool Tuning::Read(const JsonNode& r) {
   looks.billboard = lk.ColorAt("billboard", looks.billboard);
   looks.billboardStripe = lk.ColorAt("billboardStripe", looks.billboardStripe);
   looks.pitchStripes = lk.Int("pitchStripes", 1, 64, looks.pitchStripes);
+  looks.fan = lk.ColorAt("fan", looks.fan);
+  looks.follower = lk.ColorAt("follower", looks.follower);
+  looks.followerRadius = lk.Float("followerRadius_m", 0.05f, 5.0f, looks.followerRadius);
   ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
   ReadParticle(r["particles"]["enemyHit"], enemyHitParticle);
   ReadParticle(r["particles"]["magnet"], magnetParticle);

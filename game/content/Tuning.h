@@ -49,6 +49,8 @@ struct Tuning {
   struct Enemy {
     float speed = 3.5f;  // the enemy-speed control's value
     float acceleration = 8.0f, radius = 0.35f, height = 1.8f, labelHeight = 2.2f;
+    engine::Color skinColor{0.87f, 0.68f, 0.52f, 1};
+    float labelSize = 1.0f, labelMaxScreenHeight = 0.05f, labelFadeNear = 2.5f, labelFadeFar = 6.0f;
     engine::Color bodyColor{0.8f, 0.15f, 0.15f, 1};
     engine::Color goalkeeperColor{0.95f, 0.8f, 0.1f, 1};
     engine::Vec3 goalkeeperOffset{0, 0, -1.2f};  // from the goal line, into the pitch
@@ -73,6 +75,8 @@ struct Tuning {
     engine::Color ball{1, 1, 1, 1}, ballPatches{0.08f, 0.08f, 0.08f, 1};
     engine::Color coin{1, 0.8f, 0.1f, 1}, key{0.95f, 0.75f, 0.2f, 1}, gift{0.85f, 0.2f, 0.2f, 1}, giftRibbon{1, 0.85f, 0.3f, 1};
     engine::Color billboard{0.1f, 0.3f, 0.8f, 1}, billboardStripe{0.95f, 0.95f, 0.95f, 1};
+    engine::Color fan{0.7f, 0.9f, 1, 0.3f}, follower{1, 1, 1, 0.5f};
+    float followerRadius = 0.45f;
     int pitchStripes = 10;
   } looks;
   struct Pickups {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label3D.h"
@@ -23,6 +24,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
+#include "game/props/ObjectsWorldTransformHandler.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/PopUpsHandler.h"
@@ -157,6 +159,9 @@ engine::Coroutine GameplayManager::PlaceBallLater() {
     }
   } else
     Log::Error("The level has no ball marker; the ball stays where it is");
+  if (selectedLevelObject)
+    for (auto* follower : selectedLevelObject->GetComponentsInChildren<ObjectsWorldTransformHandler>())
+      follower->_ball = _ballObject;
 }
 
 void GameplayManager::InitilizeEverything() {
@@ -178,7 +183,25 @@ engine::Coroutine GameplayManager::ApplyLightingLater() {
   }
 }
 
+namespace {
+// The menu's play button hands over itself; a menu closed any other way hands over here.
+engine::Coroutine PlayWhenTheMenuCloses(engine::Ref<GameplayManager> gm) {
+  co_await engine::WaitUntil([] {
+    PopUpsHandler* p = PopUpsHandler::Instance.get();
+    return !p || !p->checkMainMenuPopUpActive();
+  });
+  RollTheBallController* ball = RollTheBallController::Instance.get();
+  if (gm && ball && ball->stopBall) gm->StartGameplay();
+}
+}  // namespace
+
 void GameplayManager::StartGameplay() {
+  // Under the main menu play waits for the menu to go.
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get(); p && p->checkMainMenuPopUpActive()) {
+    Log::Info("Main menu open: play starts when it closes");
+    StartCoroutine(PlayWhenTheMenuCloses(engine::Ref<GameplayManager>(this)));
+    return;
+  }
   Log::Info("GamePlay start from here ----------------");
   AnalyticsManagerTormaly::Instance()->Event_Transitions(AnalyticsManagerTormaly::Event_triggers::Play_Classic_Clicked,
                                                         AnalyticsManagerTormaly::Event_State::Menu_Events);
@@ -207,8 +230,18 @@ void GameplayManager::CheckGKLevel() {
     return;
   }
   _gkObject->SetActive(true);
-  if (auto* keeper = _gkObject->GetComponent<EnemyController>())
-    keeper->SetEnemyName(goalkeeperNames[static_cast<std::size_t>(engine::Random::Range(0, 10))]);
+  auto* keeper = _gkObject->GetComponent<EnemyController>();
+  if (!keeper) return;
+  keeper->SetEnemyName(goalkeeperNames[static_cast<std::size_t>(engine::Random::Range(0, 10))]);
+  DressInZoneKit(_gkObject.get(), true);
+  if (_levelSetter && _levelSetter->keeperPhase && keeper->_gkLeftPoint && keeper->_gkRightPoint) {
+    // Somewhere along his patrol, heading either way, so no two kick-offs find him alike.
+    Vec3 at = _gkObject->transform().position();
+    float left = keeper->_gkLeftPoint->transform().position().x, right = keeper->_gkRightPoint->transform().position().x;
+    at.x = engine::Random::Range(std::min(left, right), std::max(left, right));
+    _gkObject->transform().SetPosition(at);
+    keeper->_rightCheck = engine::Random::Range(0, 2) == 1;
+  }
 }
 
 void GameplayManager::InstantiateKey() {
@@ -242,9 +275,17 @@ void GameplayManager::InstantiateEnemies() {
       auto* ec = enemy->GetComponent<EnemyController>();
       if (big) {
         if (ec && ec->_enemyChildObject) ec->_enemyChildObject->transform().SetLocalScale(Vec3(kBigDefenderScale));
-        if (ec) ec->SetEnemySpeed(_enemySpeed);
+        // His name rides above his own head, not at a normal player's height.
+        if (ec)
+          if (GameObject* text = ec->getTextBody())
+            if (auto* follow = text->GetComponent<EnemytextNameLookAt>()) {
+              follow->yThreshold *= kBigDefenderScale;
+              text->transform().SetPosition(enemy->transform().position() + Vec3(0, follow->yThreshold, 0));
+            }
+        if (ec) ec->SetEnemySpeed(LevelEnemySpeed());
       }
       SetEnemyName(enemy);
+      DressInZoneKit(enemy, false);
       AssignEnemiesSpawnToList(enemy);
     }
     enemyPositionList.erase(enemyPositionList.begin() + static_cast<std::ptrdiff_t>(at));
@@ -266,8 +307,9 @@ void GameplayManager::InstantiateEnemies() {
   for (std::size_t i = 0; i < enemyPositionList.size(); ++i) {
     GameObject* enemy = SpawnDefenderAt(i);
     if (!enemy) continue;
-    if (auto* ec = enemy->GetComponent<EnemyController>()) ec->SetEnemySpeed(_enemySpeed);
+    if (auto* ec = enemy->GetComponent<EnemyController>()) ec->SetEnemySpeed(LevelEnemySpeed());
     SetEnemyName(enemy);
+    DressInZoneKit(enemy, false);
     AssignEnemiesSpawnToList(enemy);
     Log::Info("Players Poisition " + std::to_string(i) + " " + FormatPosition(enemyPositionList[i]->transform().position()));
   }
@@ -300,10 +342,37 @@ void GameplayManager::InstantiateCoins() {
 
 // --- enemies ----------------------------------------------------------------------------------
 
+void GameplayManager::DressInZoneKit(GameObject* player, bool keeper) const {
+  if (!player || zoneKits.empty()) return;
+  // The zone of this level, from the zone table; past its end the last zone's kit goes on.
+  std::size_t zone = 0;
+  int first = 0;
+  while (zone < levelZonesNumber.size() && levelNum >= first + levelZonesNumber[zone]) first += levelZonesNumber[zone++];
+  const ZoneKits& kits = zoneKits[std::min(zone, zoneKits.size() - 1)];
+  KitPainter::Dress(*player, keeper ? kits.keeper : kits.defenders, skinColor);
+}
+
+float GameplayManager::LevelEnemySpeed() const {
+  return _levelSetter && _levelSetter->enemySpeed > 0 ? _levelSetter->enemySpeed : _enemySpeed;
+}
+
 void GameplayManager::EnableEnemies() {
-  for (auto& e : _enemiesSpawn)
-    if (e)
-      if (auto* ec = e->GetComponent<EnemyController>()) ec->EnemyPlayMode(true);
+  engine::Vec2 delay = _levelSetter ? _levelSetter->reactionDelay : engine::Vec2(0);
+  for (auto& e : _enemiesSpawn) {
+    if (!e) continue;
+    auto* ec = e->GetComponent<EnemyController>();
+    if (!ec) continue;
+    if (delay.y > 0)
+      StartCoroutine(EnableEnemyLater(e, engine::Random::Range(delay.x, delay.y)));
+    else
+      ec->EnemyPlayMode(true);
+  }
+}
+
+engine::Coroutine GameplayManager::EnableEnemyLater(engine::Ref<GameObject> enemy, float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  if (!enemy || _levelPassedCheck || _levelFailCheck) co_return;
+  if (auto* ec = enemy->GetComponent<EnemyController>()) ec->EnemyPlayMode(true);
 }
 
 void GameplayManager::StopEnemies() {
@@ -571,6 +640,7 @@ void GameplayManager::BuildNavMesh() {
   for (engine::MeshFilter* mf : engine::FindObjectsOfType<engine::MeshFilter>()) {
     if (!mf->hasGeometry() || mf->GetComponent<engine::Label3D>()) continue;
     if (mf->gameObject().GetComponentInParent<engine::Rigidbody>()) continue;
+    if (auto* c = mf->GetComponent<engine::Collider>(); c && c->isTrigger()) continue;  // air, like a fan's
     sources.push_back({*mf->mesh, mf->transform().localToWorldMatrix()});
   }
   auto data = engine::NavMeshBuilder::Build(sources, navMeshSettings);

@@ -2,6 +2,7 @@
 // Runs one level from the gameplay scene's load to the next load: picks the template from the
 // stored level index, builds the level, starts play, and owns the passed and failed sequences and
 // the level-advance rule.
+#include "game/opponents/KitPainter.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ class GameplayManager : public engine::Component {
   // Lighting presets of the level list, found by the name each template gives.
   std::function<const LightingScriptable*(const std::string&)> findLighting;
   std::vector<std::string> levelLightingNames;  // per template
+  std::vector<ZoneKits> zoneKits;               // per zone index; the last goes on for later zones
+  engine::Color skinColor{1, 1, 1, 1};
   std::function<engine::AudioClip(const std::string&)> findClip;  // ambience clips by name
   engine::NavMeshBuildSettings navMeshSettings;
   engine::Vec3 goalkeeperOffset{0};
@@ -154,6 +157,9 @@ class GameplayManager : public engine::Component {
   engine::Coroutine OpenLevelFailedLater();
   engine::Coroutine CloseMenuLater();
   engine::Coroutine ShowBillboardLater();
+  engine::Coroutine EnableEnemyLater(engine::Ref<engine::GameObject> enemy, float seconds);
+  float LevelEnemySpeed() const;
+  void DressInZoneKit(engine::GameObject* player, bool keeper) const;
   void CheckGKLevel();
   void InstantiateKey();
   void InstantiateGift();

@@ -30,6 +30,11 @@ class LevelSetter : public engine::Component {
   bool _isSpecialEnemy = false;
   bool _isZoneLevel = false;
   bool _isBonusLevel = false;
+  // How hard this level plays: defenders' speed (0: the game's own), the range of seconds each
+  // defender takes to wake after the first touch, and whether the keeper's patrol starts at random.
+  float enemySpeed = 0;
+  engine::Vec2 reactionDelay{0};
+  bool keeperPhase = false;
 
   // Read-only view, as the rest of the game asks.
   const std::string& LevelName() const { return _levelName; }

@@ -12,6 +12,8 @@
 #include "game/content/Tuning.h"
 #include "game/level/LevelGround.h"
 #include "game/level/LevelSetter.h"
+#include "game/props/FanEffect.h"
+#include "game/props/ObjectsWorldTransformHandler.h"
 
 namespace game {
 
@@ -105,6 +107,27 @@ bool LevelTemplate::Parse(const engine::ContentFile& file, LevelTemplate& t) {
   t.giftMarker = OptionalPoint(markers, "gift");
   t.coinMarkers = OptionalPoints(markers, "coins");
   t.enemyMarkers = OptionalPoints(markers, "enemies");
+  t.enemySpeed = root.Float("enemySpeed_mps", 0.0f, 50.0f, 0.0f);
+  JsonNode jitter = root["jitter"];
+  if (jitter.Has("reactionDelay_s")) {
+    std::vector<float> r = jitter.FloatList("reactionDelay_s");
+    if (r.size() != 2 || r[0] < 0 || r[1] < r[0])
+      jitter["reactionDelay_s"].Fail("a range [min, max] with 0 <= min <= max");
+    else
+      t.reactionDelay = engine::Vec2(r[0], r[1]);
+  }
+  t.keeperPhase = jitter.Bool("keeperPhase", false);
+  JsonNode props = root["props"];
+  for (const JsonNode& f : props["fans"].Items()) {
+    FanPiece fan;
+    fan.position = f.Vec3At("position");
+    fan.rotation = f.Vec3At("rotation", Vec3(0));
+    fan.size = f.Vec3At("size");
+    if (fan.size.x <= 0 || fan.size.y <= 0 || fan.size.z <= 0) f["size"].Fail("positive sizes");
+    fan.force = f.Float("force", 0.0f, 100.0f);
+    t.fans.push_back(fan);
+  }
+  t.follower = props.Bool("follower", false);
   return file.ok();
 }
 
@@ -201,6 +224,9 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
     setter->_isSpecialEnemy = t.specialEnemy;
     setter->_isZoneLevel = t.zone;
     setter->_isBonusLevel = t.bonus;
+    setter->enemySpeed = t.enemySpeed;
+    setter->reactionDelay = t.reactionDelay;
+    setter->keeperPhase = t.keeperPhase;
 
     GameObject* groundObj = GameObject::Create("Ground", &root.transform());
     groundObj->SetLayer(Layer("Ground"));
@@ -242,6 +268,32 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
       for (std::size_t i = 0; i < t.coinMarkers->size(); ++i)
         Marker("Coin" + std::to_string(i), parent->transform(), (*t.coinMarkers)[i]);
       setter->_coinsPoints = parent;
+    }
+    for (std::size_t i = 0; i < t.fans.size(); ++i) {
+      const FanPiece& f = t.fans[i];
+      GameObject* fan = TriggerBox("Fan" + std::to_string(i), "Untagged", root.transform(), f.position + Vec3(0, f.size.y / 2, 0),
+                                   f.size, Layer("Ground"));
+      fan->transform().SetLocalEulerAngles(f.rotation);
+      fan->AddComponent<FanEffect>()->repulsionForce = f.force;
+      fan->AddComponent<engine::MeshFilter>(std::make_shared<engine::MeshData>(engine::MeshData::Box(f.size)));
+      engine::Material air;
+      air.color = looks.fan;
+      air.unlit = true;
+      fan->AddComponent<engine::MeshRenderer>()->material = air;
+    }
+    if (t.follower) {
+      // Drawn only: the level controller hands it the ball once the ball is placed.
+      GameObject* ring = GameObject::Create("BallFollower", &root.transform());
+      ring->transform().SetLocalPosition(t.ballMarker);
+      ring->AddComponent<ObjectsWorldTransformHandler>();
+      GameObject* disc = GameObject::Create("Ring", &ring->transform());
+      disc->transform().SetLocalPosition(Vec3(0, -t.ballMarker.y + 0.02f, 0));
+      disc->AddComponent<engine::MeshFilter>(
+          std::make_shared<engine::MeshData>(engine::MeshData::Cylinder(looks.followerRadius, 0.01f, 24)));
+      engine::Material glow;
+      glow.color = looks.follower;
+      glow.unlit = true;
+      disc->AddComponent<engine::MeshRenderer>()->material = glow;
     }
     if (t.enemyMarkers) {
       GameObject* parent = GameObject::Create("EnemyPoints", &root.transform());

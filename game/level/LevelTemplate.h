@@ -25,6 +25,14 @@ struct GroundPiece {
   std::vector<engine::MeshData::Opening> openings;  // planes only: holes in the pitch
 };
 
+// A fan beside the pitch: a trigger volume that blows the ball along its own left.
+struct FanPiece {
+  engine::Vec3 position{0};
+  engine::Vec3 rotation{0};  // Euler degrees
+  engine::Vec3 size{1};
+  float force = 0;
+};
+
 struct LevelTemplate {
   std::string file;  // where it was authored, for log lines
   std::string levelName;
@@ -40,6 +48,11 @@ struct LevelTemplate {
   std::optional<engine::Vec3> keyMarker, giftMarker;
   std::optional<std::vector<engine::Vec3>> coinMarkers;   // absent: no coin marker parent
   std::optional<std::vector<engine::Vec3>> enemyMarkers;  // absent: no enemy marker parent
+  float enemySpeed = 0;                // defenders' running speed here; 0: the game's own
+  engine::Vec2 reactionDelay{0};       // each defender wakes this many seconds (min, max) after the touch
+  bool keeperPhase = false;            // the keeper starts his patrol at a random point and side
+  std::vector<FanPiece> fans;
+  bool follower = false;               // a ring on the grass trails the ball
 
   // Reads one template; false (with every bad field logged) when the file must be skipped.
   static bool Parse(const engine::ContentFile& file, LevelTemplate& out);

@@ -14,8 +14,15 @@ class LevelEndRewardHandler : public engine::Component {
   int rewardedFootballIndex = 0;
 
   void OnEnable() override;
+  void OnClickGetNowBtn();
+  void GiveReward();
   void OnClickNoThanksBtn();
   void CloseMenu();
+
+ private:
+  engine::Coroutine delayCloseMenu();
+  void EnableButtons(bool active);
+  bool decided_ = false;  // one press decides: a reward or a decline, never both
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/ads/AdShowController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
 #include "game/ads/AdController.h"
+#include "game/ads/RewardReceivedHandler.h"
 #include "game/ads/ThreeTierManager.h"
 #include "game/level/GameplayManager.h"
 #include "game/menus/MenuManager.h"
@@ -24,6 +25,7 @@ void LevelFailedHandler::OnEnable() {
     gm->invertStrengthCheck = false;
     gm->coinMagnetCheck = false;
   }
+  closing_ = false;
   EnableDisableButtons(true);
   if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelFail();
   AdController::HideBannerAd(BannerAdTypes::BANNER);
@@ -37,10 +39,36 @@ void LevelFailedHandler::OnDisable() {
 }
 
 void LevelFailedHandler::OnClickRetryButton() {
+  if (closing_) return;
+  closing_ = true;
   AnalyticsManagerTormaly::Instance()->LevelsAnalytics(1, GenericVariables::getLevelNumber(),
                                                        AnalyticsManagerTormaly::LevelStates::restarted);
   if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
   EnableDisableButtons(false);
+  StartCoroutine(CloseMenu());
+}
+
+void LevelFailedHandler::OnClickSkipButton() {
+  if (closing_) return;
+  AnalyticsManagerTormaly::Instance()->Event_Transitions(AnalyticsManagerTormaly::Event_triggers::Failed_Menu_Skip_Level_Clicked,
+                                                         AnalyticsManagerTormaly::Event_State::Menu_Events);
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  engine::Ref<LevelFailedHandler> self(this);
+  if (RewardReceivedHandler* gateway = RewardReceivedHandler::Instance.get())
+    gateway->ShowRewardAd([self] {
+      // Only the level this pop-up was shown for may be skipped.
+      if (self && self->gameObject().activeInHierarchy()) self->SkipLevel();
+    });
+}
+
+void LevelFailedHandler::SkipLevel() {
+  if (closing_) return;
+  closing_ = true;
+  AnalyticsManagerTormaly::Instance()->Event_Transitions(AnalyticsManagerTormaly::Event_triggers::Failed_Menu_Skip_Level_Complete,
+                                                         AnalyticsManagerTormaly::Event_State::Menu_Events);
+  // The skip is decided: a retry during the close would reload a level that is already left.
+  EnableDisableButtons(false);
+  if (GameplayManager* gm = GameplayManager::Instance.get()) gm->AdvanceLevel(false);
   StartCoroutine(CloseMenu());
 }
 

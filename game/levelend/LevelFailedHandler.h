@@ -13,10 +13,13 @@ class LevelFailedHandler : public engine::Component {
   void OnDisable() override;
 
   void OnClickRetryButton();
+  void OnClickSkipButton();
+  void SkipLevel();
   void EnableDisableButtons(bool active);
 
  private:
   engine::Coroutine CloseMenu();
+  bool closing_ = false;  // once the level is decided no button acts again
 };
 
 }  // namespace game

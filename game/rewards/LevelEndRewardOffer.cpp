@@ -1,18 +1,29 @@
 #include "game/rewards/LevelEndRewardOffer.h"
 
 #include "engine/core/Log.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/player/GenericVariables.h"
 
 namespace game {
 
 namespace {
-std::string FootballPicture(int index) { return "football_" + std::to_string(index); }
+std::string FootballPicture(int index) {
+  CustomizationManager* catalogue = CustomizationManager::Instance.get();
+  return catalogue ? catalogue->getFootballImage(index) : std::string("football");
+}
 }  // namespace
 
 void LevelEndRewardOffer::SelectRewardToOffer() {
   RewardNumber = GenericVariables::getGameOverRewardNumber();
   engine::Log::Info("Reward Number is " + std::to_string(RewardNumber));
   int total = GenericVariables::TotalGameOverRewards;
+  if (RewardNumber < 1 || RewardNumber > total + 1) {
+    // A damaged slot number would freeze the offer for good; walk the slots again from the
+    // first (claimed ones are skipped on the way).
+    engine::Log::Error("Level-end reward number " + std::to_string(RewardNumber) + " is out of range; starting from slot 1");
+    RewardNumber = 1;
+    GenericVariables::setGameOverRewardNumber(RewardNumber);
+  }
   if (RewardNumber >= 1 && RewardNumber <= total) {
     int f = GenericVariables::LevelEndRewardFootballs[static_cast<std::size_t>(RewardNumber - 1)];
     if (!GenericVariables::GetGameOverRewardClaim2(RewardNumber) || GenericVariables::checkUnlockedFootballWithStatus(f) != 0) {

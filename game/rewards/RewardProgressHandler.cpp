@@ -61,9 +61,9 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
     EnableLevelEndRewadPanel();
   } else {
     int keys = GenericVariables::getKeys();
-    if (keys != kChestRoomKeys && level % kRateUsEvery == 0)
+    if (keys < kChestRoomKeys && level % kRateUsEvery == 0)
       if (MenuManager* m = MenuManager::Instance.get()) m->ShowRateUs();
-    if (keys == kChestRoomKeys && !zoneLevel) {
+    if (keys >= kChestRoomKeys && !zoneLevel) {  // a fourth key must not lock the room away
       StartCoroutine(delayEnablingChestRoom());
     } else if (zoneLevel) {
       if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {

@@ -17,6 +17,7 @@
 #include "game/ball/BallCollidingController.h"
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/opponents/EmojiBadge.h"
 #include "game/props/AutoDestroy.h"
 #include "game/props/CoinHandler.h"
@@ -114,6 +115,10 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   GameObject* label = GameObject::Create("TextBody", &root.transform());
   label->transform().SetLocalPosition({0, t.enemy.labelHeight, 0});
   ec->_enemyTextName = label->AddComponent<engine::Label3D>();
+  ec->_enemyTextName->fontSize = t.enemy.labelSize;
+  ec->_enemyTextName->maxScreenHeight = t.enemy.labelMaxScreenHeight;
+  ec->_enemyTextName->fadeNear = t.enemy.labelFadeNear;
+  ec->_enemyTextName->fadeFar = t.enemy.labelFadeFar;
   auto* look = label->AddComponent<EnemytextNameLookAt>();
   look->followObject = &root;
   look->yThreshold = t.enemy.labelHeight;
@@ -238,7 +243,7 @@ engine::Prefab MakeParticlePrefab(const std::string& name, const engine::Particl
   return {name, [s](GameObject& root) { root.AddComponent<engine::ParticleSystem>()->settings = s; }};
 }
 
-GameObject* BuildBall(const Tuning& t) {
+GameObject* BuildBall(const Tuning& t, const FootballCatalogue& footballs) {
   GameObject* ball = GameObject::Create("Football");
   ball->transform().SetPosition(t.ball.scenePosition);
   ball->SetTag("Player");
@@ -252,10 +257,16 @@ GameObject* BuildBall(const Tuning& t) {
   // One model per football design; the catalogue fills in their looks.
   GameObject* models = GameObject::Create("Footballs", &ball->transform());
   auto* renderers = models->AddComponent<BallRendererHandler>();
-  GameObject* model = GameObject::Create("Football0", &models->transform());
-  model->AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(t.ball.radius, 16, 24)));
-  Look(*model, t.looks.ball, engine::TextureKind::Football, t.looks.ballPatches);
-  renderers->foorball_Renderers.push_back(model);
+  std::vector<engine::BallLook> looks;
+  for (const FootballRecord& f : footballs.footballs) looks.push_back(f.look);
+  if (looks.empty()) {
+    // Without a catalogue the ball still shows the plain design of the tuning file.
+    engine::BallLook plain;
+    plain.panel = t.looks.ball;
+    plain.patch = t.looks.ballPatches;
+    looks.push_back(plain);
+  }
+  CustomizationManager::BuildFootballModels(*renderers, looks, t.ball.radius);
   auto* controller = ball->AddComponent<RollTheBallController>();
   controller->_rigidBody = rb;
   controller->_ballRenderers = renderers;

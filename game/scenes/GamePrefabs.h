@@ -13,7 +13,8 @@ engine::Prefab MakeGiftPrefab(const Tuning& t);
 engine::Prefab MakeEmojiPrefab();
 engine::Prefab MakeParticlePrefab(const std::string& name, const engine::ParticleSystem::Settings& s);
 
-engine::GameObject* BuildBall(const Tuning& t);
+// One model per football of the catalogue under the ball; the controller shows the one in play.
+engine::GameObject* BuildBall(const Tuning& t, const FootballCatalogue& footballs);
 engine::GameObject* BuildGoalkeeper(const Tuning& t, const engine::AnimationLibrary& animations);
 // The persistent sound component with its three channels and clips.
 engine::GameObject* BuildSoundManager(const SoundContent& sounds);

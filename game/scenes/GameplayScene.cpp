@@ -24,20 +24,23 @@
 #include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/camera/CameraFollow.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/opponents/EnemyController.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
 #include "game/level/GameplayManager.h"
-#include "game/levelend/ComboRewardHandler.h"
-#include "game/levelend/LevelEndRewardHandler.h"
-#include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/scenes/AdLayer.h"
 #include "game/menus/SceneLoader.h"
 #include "game/rewards/RewardProgressHandler.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/hud/GoalBanner.h"
+#include "game/hud/PauseOverlay.h"
+#include "game/ui/ButtonLooks.h"
+#include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -53,6 +56,8 @@ constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
 constexpr int kHeaderSortOrder = 20;
 constexpr int kCoinFlightSortOrder = 30;
+constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
+constexpr int kPauseSortOrder = 90;      // over everything
 constexpr float kPanelTitleHeight = 140;  // reference units
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
@@ -154,39 +159,8 @@ void WireRewardProgress(const GameContent& content) {
                         content.ui.coinColor);
 }
 
-void WireLevelFailed() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
-  if (!reg || !reg->_levelFailedPopUp) return;
-  GameObject* panel = reg->_levelFailedPopUp.get();
-  auto* handler = panel->AddComponent<LevelFailedHandler>();
-  engine::Ref<LevelFailedHandler> ref(handler);
-  handler->retryBtn = &engine::MakeButton(panel, "RetryButton", UILayout::Centered({520, 160}, {0, -200}), "Retry", [ref] {
-                         if (ref) ref->OnClickRetryButton();
-                       })->gameObject();
-}
 
-void WireLevelEndReward() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
-  if (!reg || !reg->_levelEndRewardPopUp) return;
-  GameObject* panel = reg->_levelEndRewardPopUp.get();
-  auto* handler = panel->AddComponent<LevelEndRewardHandler>();
-  engine::Ref<LevelEndRewardHandler> ref(handler);
-  handler->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered({360, 360}, {0, 150}), "football");
-  handler->noThanksBtn = &engine::MakeButton(panel, "NoThanksButton", UILayout::Centered({520, 140}, {0, -260}), "No Thanks", [ref] {
-                            if (ref) ref->OnClickNoThanksBtn();
-                          })->gameObject();
-}
 
-void WireComboReward() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
-  if (!reg || !reg->_comboRewardPopUp) return;
-  GameObject* panel = reg->_comboRewardPopUp.get();
-  auto* handler = panel->AddComponent<ComboRewardHandler>();
-  engine::Ref<ComboRewardHandler> ref(handler);
-  handler->continueButton = &engine::MakeButton(panel, "ContinueButton", UILayout::Centered({520, 140}, {0, -260}), "Continue", [ref] {
-                               if (ref) ref->OnClickContinueBtn();
-                             })->gameObject();
-}
 
 void WireLoadingCurtain(const GameContent& content) {
   PopUpsHandler* reg = PopUpsHandler::Instance.get();
@@ -289,10 +263,14 @@ GameObject* BuildPopUps(const GameContent& content) {
     if (!field) continue;  // content validation has already named it
     GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
     if (entry.blocksInput) {
-      // Below the header bar, which is drawn over every panel.
+      // A framed card under the header bar (drawn over every panel), the heading at its top.
+      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.14f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - 12}), "card",
+                        ui.cardColor)
+          ->raycastTarget = false;
       engine::MakeLabel(panel, "Title",
                         UILayout::Stretch({0, 1}, {1, 1}, {0, -ui.headerHeight - kPanelTitleHeight}, {0, -ui.headerHeight}),
-                        entry.title, 72);
+                        entry.title, 72)
+          ->bold = true;
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
@@ -330,15 +308,15 @@ void BuildGameplayScene(const GameContent& content) {
   BuildPopUps(content);
   WireLoadingCurtain(content);
   WireRewardProgress(content);
-  WireLevelFailed();
-  WireLevelEndReward();
-  WireComboReward();
+  WireLevelEndPanels(content);
   GameObject* joystickCanvas = nullptr;
   engine::FloatingJoystick* joystick = nullptr;
   GameObject* hudCanvas = BuildHud(content, joystickCanvas, joystick);
   WirePopUpPanels(content);
 
-  GameObject* ball = BuildBall(t);
+  GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>()->SetCatalogue(content.footballs);
+  WireMenuPanels(content, hudCanvas);
+  GameObject* ball = BuildBall(t, content.footballs);
   auto* controller = ball->GetComponent<RollTheBallController>();
   controller->_joystick = joystick;
   GameObject* keeper = BuildGoalkeeper(t, content.animations);
@@ -370,6 +348,8 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_shootEmojiMat = t.shootEmoji;
   gm->_enemySpeed = t.enemy.speed;
   gm->levelZonesNumber = content.levelZonesNumber;
+  gm->zoneKits = content.zoneKits;
+  gm->skinColor = t.enemy.skinColor;
   for (const LevelTemplate& level : content.levels) {
     gm->levelsTemplate.push_back(level.MakePrefab(t));
     gm->levelLightingNames.push_back(level.lighting);
@@ -394,6 +374,9 @@ void BuildGameplayScene(const GameContent& content) {
   gm->goalMouthMarker = mouth;
   gm->goalMouthOffset = t.goalMouth.offset;
   gm->goalMouthSize = {t.goal.width, t.goal.height};
+  GoalBanner::Build(content.ui, kGoalBannerSortOrder);
+  PauseOverlay::Build(content.ui, kPauseSortOrder);
+  ButtonLooks::Apply(content.ui);
 }
 
 void RegisterGameScenes(engine::Engine& engine, const GameContent& content) {

@@ -20,6 +20,7 @@
 #include "game/menus/TutorialPopUpHandler.h"
 #include "game/rewards/DailyRewardPopUpHandler.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/BringToFrontOnShow.h"
 #include "game/ui/LoopScaleAnimation.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpEscapeHandler.h"
@@ -138,6 +139,9 @@ void WireNotices(const GameContent& content) {
     h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.25f}, {0.9f, 0.75f}), text, 46);
     PanelWayOut::SetCloseAction(panel, Call<TutorialPopUpHandler>(h, &TutorialPopUpHandler::OnClickTutorialPanelClose));
   }
+  // The video notices open over the offer that asked for the video.
+  for (auto field : {&PopUpsHandler::_noInternetPopUp, &PopUpsHandler::_noRewardAvailablePopUp})
+    if (GameObject* panel = Panel(field)) panel->AddComponent<BringToFrontOnShow>();
   if (GameObject* panel = Panel(&PopUpsHandler::_noInternetPopUp)) {
     auto* h = panel->AddComponent<NoInternetPopUpHandler>();
     PanelWayOut::SetCloseAction(panel, Call<NoInternetPopUpHandler>(h, &NoInternetPopUpHandler::OnClickClosePanel));

@@ -37,7 +37,8 @@ namespace game {
   X(_noRewardAvailablePopUp, NoRewardAvailablePopUpEnableDisable)    \
   X(_handTutorialPopUp, HandTutorialPopUpEnableDisable)              \
   X(_rewardProgressPopUp, RewardProgressPopUpEnableDisable)          \
-  X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)
+  X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)                \
+  X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)
 
 class PopUpsHandler : public engine::Component {
  public:

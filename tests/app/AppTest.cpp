@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "app/App.h"
@@ -160,4 +161,28 @@ TEST(App, AnUnwritableScreenshotFolderIsOneLineAndTheRunGoesOn) {
     if (l.level == engine::LogLevel::Error && l.text.find("creenshot") != std::string::npos) ++errors;
   EXPECT_EQ(errors, 1u);
   EXPECT_TRUE(cap.Contains("Run ended after 150 frames"));
+}
+
+// A played run keeps its console to errors and one line per level; the data folder gets the rest.
+TEST(App, AQuietRunPrintsLevelLinesAndLogsTheRestToTheDataFolder) {
+  TempDir dir;
+  engine::Log::SetEcho(true);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  int rc = RunMain({"--headless", "--autoplay", "--levels", "2", "--data-dir", dir / "data"});
+  std::string err = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStdout();
+  engine::Log::SetEcho(false);
+  EXPECT_EQ(rc, 0);
+  std::istringstream lines(err);
+  std::string line;
+  int levelLines = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("level ", 0) == 0) ++levelLines;
+    else EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
+  }
+  EXPECT_EQ(levelLines, 2);
+  std::string log = testing_support::ReadFile(dir / "data/kickabout.log");
+  EXPECT_NE(log.find("Ball first touch happened"), std::string::npos);
+  EXPECT_NE(log.find("Run ended after"), std::string::npos);
 }

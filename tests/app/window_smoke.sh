@@ -15,8 +15,9 @@ if [ $status -ne 0 ]; then
   echo "window run failed with status $status"
   exit 1
 fi
-if echo "$out" | grep -q "running headless"; then
+log=$(cat "$data/kickabout.log" 2>/dev/null)
+if echo "$log" | grep -q "running headless"; then
   echo "the window did not open under xvfb"
   exit 1
 fi
-echo "$out" | grep -q "Run ended after" || { echo "the run did not end cleanly"; exit 1; }
+echo "$log" | grep -q "Run ended after" || { echo "the run did not end cleanly"; exit 1; }

@@ -3,10 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <set>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/json/ContentFile.h"
 #include "engine/json/ListContentFiles.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/uidraw/UIRenderer.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "game/content/GameContent.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TempDir.h"
@@ -123,6 +130,130 @@ TEST_F(Content, AMissingFolderLoadsNothingAndSaysSo) {
   EXPECT_TRUE(log.ContainsPart("Content folder not found: /nonexistent/kickabout-content"));
 }
 
+// --- the shipped level list -------------------------------------------------------------------
+
+namespace {
+// The zone index of every level, from the zone table.
+std::vector<std::size_t> ZoneOfEachLevel(const GameContent& c) {
+  std::vector<std::size_t> out;
+  for (std::size_t z = 0; z < c.levelZonesNumber.size(); ++z)
+    for (int i = 0; i < c.levelZonesNumber[z]; ++i) out.push_back(z);
+  return out;
+}
+}  // namespace
+
+// The ball can be walked to the goal on the level's own navigation mesh, and every pickup and
+// defender stands on ground the defenders can reach.
+TEST_F(Content, EveryLevelCanBeWalkedFromTheBallToTheGoal) {
+  engine::ManualClock clock;
+  engine::Engine engine{&clock};
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  ASSERT_FALSE(c.levels.empty());
+  for (const auto& l : c.levels) {
+    auto nav = engine::NavMeshBuilder::Build({{l.GroundMesh(), engine::Mat4(1.0f)}}, c.tuning.nav);
+    ASSERT_TRUE(nav) << l.file;
+    engine::NavMesh::SetActive(nav);
+    engine::Vec3 ball(l.ballMarker.x, 0, l.ballMarker.z);
+    engine::Vec3 mouth = l.goalPosition + engine::Vec3(0, 0, -1.5f);
+    std::vector<engine::Vec3> corners;
+    EXPECT_TRUE(engine::NavMesh::CalculatePath(ball, mouth, corners)) << l.file;
+    std::vector<engine::Vec3> standing;
+    if (l.keyMarker) standing.push_back(*l.keyMarker);
+    if (l.giftMarker) standing.push_back(*l.giftMarker);
+    if (l.coinMarkers) standing.insert(standing.end(), l.coinMarkers->begin(), l.coinMarkers->end());
+    if (l.enemyMarkers) standing.insert(standing.end(), l.enemyMarkers->begin(), l.enemyMarkers->end());
+    for (const engine::Vec3& m : standing) {
+      engine::Vec3 ground(m.x, 0, m.z), onMesh;
+      bool near = engine::NavMesh::SamplePosition(ground, 1.0f, onMesh) &&
+                  glm::length(engine::Vec2(onMesh.x - m.x, onMesh.z - m.z)) < 1.0f;
+      EXPECT_TRUE(near && engine::NavMesh::CalculatePath(ball, ground, corners))
+          << l.file << ": marker (" << m.x << ", " << m.z << ") is off the walkable ground";
+    }
+  }
+  engine::NavMesh::Clear();
+}
+
+TEST_F(Content, EachZoneHasItsOwnLightAndAmbienceAndEndsOnItsZoneLevel) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  EXPECT_GE(c.levels.size(), 36u);
+  ASSERT_GE(c.levelZonesNumber.size(), 6u);
+  std::vector<std::size_t> zone = ZoneOfEachLevel(c);
+  ASSERT_EQ(zone.size(), c.levels.size());
+  std::map<std::size_t, std::pair<std::string, std::string>> look;
+  for (std::size_t i = 0; i < c.levels.size(); ++i) {
+    const auto& l = c.levels[i];
+    EXPECT_TRUE(game::LightingScriptable::Find(c.lighting, l.lighting)) << l.file << ": " << l.lighting;
+    EXPECT_TRUE(c.sounds.clips.count(l.ambience)) << l.file << ": " << l.ambience;
+    auto [it, first] = look.emplace(zone[i], std::make_pair(l.lighting, l.ambience));
+    if (!first) EXPECT_EQ(it->second, std::make_pair(l.lighting, l.ambience)) << l.file;
+  }
+  std::set<std::string> lights, sounds;
+  for (const auto& [z, la] : look) {
+    lights.insert(la.first);
+    sounds.insert(la.second);
+  }
+  EXPECT_EQ(lights.size(), look.size());
+  EXPECT_EQ(sounds.size(), look.size());
+}
+
+TEST_F(Content, EveryKindOfLevelIsPlayedAndTheFirstFifteenOpenTheChestRoom) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  auto count = [&](auto pred, std::size_t upTo) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::min(upTo, c.levels.size()); ++i) n += pred(c.levels[i]) ? 1 : 0;
+    return n;
+  };
+  using L = game::LevelTemplate;
+  const std::size_t all = c.levels.size();
+  struct Kind {
+    const char* name;
+    std::function<bool(const L&)> has;
+  };
+  const Kind kinds[] = {
+      {"keeper", [](const L& l) { return l.goalkeeper; }},       {"key", [](const L& l) { return l.key; }},
+      {"gift", [](const L& l) { return l.gift; }},               {"coins", [](const L& l) { return l.coins; }},
+      {"small defenders", [](const L& l) { return l.smallEnemies; }}, {"big defender", [](const L& l) { return l.bigEnemy; }},
+      {"special defender", [](const L& l) { return l.specialEnemy; }}, {"bonus", [](const L& l) { return l.bonus; }},
+      {"holes", [](const L& l) { for (auto& p : l.ground) if (!p.openings.empty()) return true; return false; }},
+      {"raised blocks", [](const L& l) { for (auto& p : l.ground) if (p.shape == game::GroundPiece::Shape::Box) return true; return false; }},
+      {"fans", [](const L& l) { return !l.fans.empty(); }},      {"ball follower", [](const L& l) { return l.follower; }},
+      {"seeded jitter", [](const L& l) { return l.keeperPhase || l.reactionDelay.y > 0; }},
+  };
+  for (const Kind& k : kinds) EXPECT_GT(count(k.has, all), 0u) << k.name;
+  // Three keys, a gift and a finished zone are all within reach early.
+  EXPECT_GE(count([](const L& l) { return l.key; }, 15), 3u);
+  EXPECT_GE(count([](const L& l) { return l.gift; }, 15), 1u);
+  EXPECT_GE(count([](const L& l) { return l.zone; }, 15), 1u);
+  // The first level is the plain first-play level.
+  EXPECT_EQ(count([](const L& l) { return l.enemyMarkers.has_value() || l.goalkeeper; }, 1), 0u);
+}
+
+TEST_F(Content, AFanOrJitterWithBadValuesIsNamedAndTheLevelSkipped) {
+  testing_support::TempDir tmp;
+  std::string dir = testing_support::CopyProjectContent(tmp);
+  testing_support::WriteFile(dir + "/levels/001_coin_trail.json",
+                             R"({"levelName": "Coin Trail", "lighting": "Day", "flags": {},
+                                 "ground": [{"shape": "plane", "position": [0, 0, -16], "size": [20, 0, 44]}],
+                                 "goal": {"position": [0, 0, 4]}, "markers": {"ball": [0, 0.3, -30]},
+                                 "jitter": {"reactionDelay_s": [1, 0.5]}})");
+  testing_support::WriteFile(dir + "/levels/003_keepers_day.json",
+                             R"({"levelName": "Keeper's Day", "lighting": "Day", "flags": {},
+                                 "ground": [{"shape": "plane", "position": [0, 0, -16], "size": [20, 0, 44]}],
+                                 "goal": {"position": [0, 0, 4]}, "markers": {"ball": [0, 0.3, -30]},
+                                 "props": {"fans": [{"position": [0, 0, 0], "size": [0, 2, 2], "force": 3}]}})");
+  GameContent c = GameContent::Load(dir);
+  EXPECT_EQ(c.skippedFiles.size(), 2u);
+  EXPECT_TRUE(log.ContainsPart("001_coin_trail.json: $.jitter.reactionDelay_s: expected a range [min, max]"));
+  EXPECT_TRUE(log.ContainsPart("003_keepers_day.json: $.props.fans[0].size: expected positive sizes"));
+}
+
+TEST_F(Content, EveryButtonIconNamedInTheUiIsOneTheRendererDraws) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  ASSERT_FALSE(c.ui.buttons.empty());
+  for (const auto& [name, look] : c.ui.buttons)
+    if (!look.icon.empty()) EXPECT_TRUE(engine::UIRenderer::HasIcon(look.icon)) << name << ": " << look.icon;
+}
+
 // One bad field costs that field only: it keeps its built-in default, the rest of the file loads,
 // and the built-in defaults alone (layer table and every panel included) still make a game.
 TEST_F(Content, ABadFieldFallsBackAloneAndMissingFilesLeaveCompleteDefaults) {
@@ -183,9 +314,9 @@ TEST_F(Content, ALevelPlacedOutsideTheWorldIsNamedAndSkipped) {
     const char* to;
     const char* path;
   } cases[] = {
-      {"\"ball\": [0, 0.3, -30]", "\"ball\": [1.8e19, 0.3, -30]", "$.markers.ball"},
-      {"\"ball\": [0, 0.3, -30]", "\"ball\": [0, -1e9, -30]", "$.markers.ball"},
-      {"\"position\": [0, 0, -16]", "\"position\": [-3e7, 0, -16]", "$.ground[0].position"},
+      {"\"ball\": [0, 0.3, -20]", "\"ball\": [1.8e19, 0.3, -20]", "$.markers.ball"},
+      {"\"ball\": [0, 0.3, -20]", "\"ball\": [0, -1e9, -20]", "$.markers.ball"},
+      {"\"position\": [0, 0, -16.0]", "\"position\": [-3e7, 0, -16.0]", "$.ground[0].position"},
   };
   const std::string file = "/levels/001_coin_trail.json";
   for (const Case& c : cases) {

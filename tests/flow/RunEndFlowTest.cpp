@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UIBuilder.h"
@@ -140,6 +141,24 @@ TEST_F(RunEnd, TheWatchdogEndsAStuckAutoplayRunNamingTheOpenPanel) {
   // The one line that says why the run stopped is the behaviour here.
   EXPECT_TRUE(H().log().ContainsPart("no level ended for 120 s of game time; open panels: "));
   EXPECT_TRUE(H().log().ContainsPart("_trophyPopUp"));
+}
+
+// Offline, the level-end football's video can only bring the no-internet notice: the bot
+// acknowledges it, declines the football and plays on, instead of asking again for ever.
+TEST_F(RunEnd, OfflineTheBotLeavesTheLevelEndFootballAndPlaysOn) {
+  engine::DeviceOverrides offline;
+  offline.reachability = engine::Reachability::NotReachable;
+  engine::Device::SetOverrides(offline);
+  testing_support::HarnessOptions o;
+  o.autoplay = true;
+  Start(o);
+  ASSERT_TRUE(UntilGameplay());
+  game::GenericVariables::setRewardProgress(0.7f);  // the next passed level fills the bar
+  while (H().app().levelsEnded() < 2 && !H().app().exitCode() && H().engine().realtimeSinceStartup() < 240)
+    H().StepFrames(1);
+  engine::Device::ResetOverrides();
+  EXPECT_GE(H().app().levelsEnded(), 2);
+  EXPECT_FALSE(H().app().exitCode());
 }
 
 TEST_F(RunEnd, TheWatchdogStaysQuietWhileLevelsKeepEnding) {

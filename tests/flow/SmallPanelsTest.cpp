@@ -134,3 +134,21 @@ TEST_F(Flow, BothFreeOffersCanBeTakenWhenALevelOffersBoth) {
     EXPECT_FALSE((*offer)->activeInHierarchy()) << (*offer)->name() << " could not be pressed";
   }
 }
+
+TEST_F(Flow, VideoNoticesOpenOverTheOfferThatAskedAndTheirCloseIsPressable) {
+  for (auto notice : {&PopUpsHandler::_noInternetPopUp, &PopUpsHandler::_noRewardAvailablePopUp}) {
+    Start();
+    ASSERT_TRUE(UntilGameplay());
+    PopUpsHandler* reg = PopUpsHandler::Instance.get();
+    reg->LevelEndRewardPopUpEnableDisable(true);  // a later panel of the registry, drawn over earlier ones
+    Step();
+    (reg->*notice)->SetActive(true);
+    Step();
+    engine::Transform* close = (reg->*notice)->transform().Find("CloseButton");
+    ASSERT_TRUE(close);
+    Tap(CentreOf(&close->gameObject()));
+    StepSeconds(0.2);
+    EXPECT_FALSE((reg->*notice)->activeInHierarchy()) << (reg->*notice)->name() << " was hidden under the offer";
+    Flow::h.reset();
+  }
+}

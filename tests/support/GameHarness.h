@@ -11,10 +11,12 @@
 namespace testing_support {
 
 struct HarnessOptions {
-  std::string contentDir;  // empty: the project's content
+  std::string contentDir;  // empty: the project's content with the fixture levels
   std::uint64_t seed = 1;
   bool start = true;  // load the first scene right away
   bool autoplay = false;
+  bool explore = false;
+  bool mainMenu = false;  // the main menu over the first level (off: play starts by itself)
   std::string recordFile, replayFile;
   std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness

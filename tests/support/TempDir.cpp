@@ -40,4 +40,14 @@ std::string CopyProjectContent(const TempDir& into) {
   return dst;
 }
 
+std::string CopyFixtureContent(const TempDir& into) {
+  std::string dst = CopyProjectContent(into);
+  const std::string fixtures = std::string(KA_SOURCE_DIR) + "/tests/fixtures/content";
+  std::filesystem::remove_all(dst + "/levels");
+  std::filesystem::copy(fixtures + "/levels", dst + "/levels", std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(fixtures + "/levels.json", dst + "/levels.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  return dst;
+}
+
 }  // namespace testing_support

@@ -23,5 +23,8 @@ void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
 // Copies the project's content folder so a test can break one file of it.
 std::string CopyProjectContent(const TempDir& into);
+// The same with the small fixed level list of tests/fixtures/content (six templates, two zones of
+// three), so game tests do not move whenever the shipped levels are re-authored.
+std::string CopyFixtureContent(const TempDir& into);
 
 }  // namespace testing_support

@@ -19,14 +19,15 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // The texture of a pattern; a pitch also depends on its size in metres. 0 for TextureKind::None.
-  GLuint Get(TextureKind kind, int stripes = 0, Vec2 pitchMetres = Vec2(0));
+  // A football depends on its layout.
+  GLuint Get(TextureKind kind, int stripes = 0, Vec2 pitchMetres = Vec2(0), const BallPattern& ball = {});
   void Clear();
 
   // A texture from an image: RGBA, or one channel as red. With mipmaps it filters trilinearly.
   static GLuint Upload(const Bitmap& image, bool mipmaps, bool repeat);
 
  private:
-  std::map<std::tuple<int, int, int, int>, GLuint> textures_;
+  std::map<std::tuple<int, int, int, int, int, int, int>, GLuint> textures_;
 };
 
 }  // namespace engine

@@ -13,9 +13,10 @@ class Image;
 
 class SpritePainter {
  public:
-  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand };
+  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand, Star, Icon, Card };
 
-  // The shape a sprite name stands for; flagOut gets N of "flag_N".
+  // The shape a sprite name stands for; flagOut gets N of "flag_N". "icon_NAME" is a drawn icon;
+  // "card" a framed card with a lit heading band along its top.
   static Shape ShapeOf(const std::string& sprite, int* flagOut = nullptr);
 
   // min/max in ImGui pixels (y down). The image's own colour picks the sprite's body colour

@@ -102,3 +102,55 @@ TEST_F(LookupTest, HooksAddedOrRemovedDuringAPhase) {
   engine.Step(0.02);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "added"}));
 }
+
+namespace {
+struct Teardown {
+  std::vector<std::string> order;
+  bool firstSeenByLast = false;
+};
+struct FirstSystem {
+  Teardown* log = nullptr;
+  ~FirstSystem() { log->order.push_back("first"); }
+};
+struct LastSystem {
+  Teardown* log = nullptr;
+  Engine* engine = nullptr;
+  ~LastSystem() {
+    log->order.push_back("last");
+    // Torn down newest first, after every object: the older system is still there.
+    log->firstSeenByLast = engine->FindSystem<FirstSystem>() != nullptr && engine->FindSystem<LastSystem>() == nullptr;
+  }
+};
+struct ObjectSeeingSystems : Component {
+  Teardown* log = nullptr;
+  void OnDestroy() override {
+    if (Engine::Current().FindSystem<LastSystem>()) log->order.push_back("object");
+  }
+};
+}  // namespace
+
+TEST(EngineSystemsTest, OneSlotPerTypeTornDownNewestFirstAfterTheObjects) {
+  Teardown log;
+  {
+    ManualClock otherClock;
+    Engine other(&otherClock);  // systems are per engine; this one is made first and goes last
+    other.AddSystem(std::make_shared<int>(7));
+    ManualClock clock;
+    Engine engine(&clock);
+    EXPECT_EQ(engine.FindSystem<FirstSystem>(), nullptr);
+    auto first = std::make_shared<FirstSystem>();
+    first->log = &log;
+    engine.AddSystem(first);
+    auto last = std::make_shared<LastSystem>();
+    last->log = &log;
+    last->engine = &engine;
+    engine.AddSystem(std::move(last));
+    EXPECT_EQ(engine.FindSystem<FirstSystem>(), first);
+    EXPECT_EQ(other.FindSystem<FirstSystem>(), nullptr);
+    EXPECT_EQ(engine.FindSystem<int>(), nullptr);
+    first.reset();
+    GameObject::Create("o")->AddComponent<ObjectSeeingSystems>()->log = &log;
+  }
+  EXPECT_EQ(log.order, (std::vector<std::string>{"object", "last", "first"}));
+  EXPECT_TRUE(log.firstSeenByLast);
+}

@@ -278,12 +278,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"FrameNotANumber", HEADER "four 0 Down 10 20\n", 4, "frame number 'four'"},
         BadFile{"BlankLine", HEADER "4 0 Down 10 20\n\n5 0 Up 10 20\n", 5, "empty line"},
         BadFile{"FramesGoBack", HEADER "9 0 Down 10 20\n3 0 Up 10 20\n", 5, "frame 3 does not come after frame 9"},
+        BadFile{"TextOddHex", HEADER "4 text 4\n", 4, "text event"},
+        BadFile{"TextNotHex", HEADER "4 text zz\n", 4, "text event"},
+        BadFile{"TextCutShort", HEADER "4 text\n", 4, "text event"},
         BadFile{"FrameRepeated", HEADER "9 0 Down 10 20\n9 0 Up 10 20\n", 5, "frame 9 does not come after frame 9"},
         // A hostile field is shown cut short and escaped, so the error stays one short line.
         BadFile{"ControlCharactersInAField", HEADER "4 key \x1b[2J\r down\n", 4, "unknown key '\\x1b[2J\\x0d'"},
         BadFile{"HugeField", HEADER "4 key AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA down\n", 4,
                 "unknown key 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recording, TypedTextIsRecordedAndReplayedByteForByte) {
+  const std::string path = temp.File("typed.input");
+  const std::string name = "Jos\xc3\xa9 \xe2\x9a\xbd";  // José and a football
+  std::vector<std::string> live;
+  {
+    InputRecorder recorder;
+    ASSERT_TRUE(recorder.Start(path, 3, kDt));
+    Input::SetRecorder(&recorder);
+    for (int i = 1; i <= 4; ++i) {
+      if (i == 2) Input::InjectText(name);
+      if (i == 3) {
+        Input::InjectText("\b");
+        Input::InjectText("a b\n");
+      }
+      engine.Step(kDt);
+      live.push_back(Input::inputString());
+    }
+  }
+  EXPECT_EQ(live, (std::vector<std::string>{"", name, "\ba b\n", ""}));
+  EXPECT_NE(ReadFile(path).find("2 text 4a6f73c3a920e29abd\n"), std::string::npos) << ReadFile(path);
+  std::optional<InputReplay> replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  ManualClock clock2;
+  Engine again(&clock2);
+  std::vector<std::string> replayed;
+  for (int i = 1; i <= 4; ++i) {
+    replay->Feed(again.frameCount() + 1);
+    again.Step(kDt);
+    replayed.push_back(Input::inputString());
+  }
+  EXPECT_EQ(replayed, live);
+}
 
 TEST_F(Recording, DirectoryIsNotARecording) {
   Log::Capture log;

@@ -93,17 +93,21 @@ const OnceCase kOnce[] = {
      },
      {},
      {}},
-    {"AchievementFlagIgnoresTheState",
+    {"AchievementClaimIsSentAfterItsReadyState",
      [](A& f) {
        f.AchivementMenu(A::AchivementType::Goals, A::AchivementState::readyToClaim, 3);
+       f.AchivementMenu(A::AchivementType::Goals, A::AchivementState::readyToClaim, 3);
+       f.AchivementMenu(A::AchivementType::Goals, A::AchivementState::claim, 3);
        f.AchivementMenu(A::AchivementType::Goals, A::AchivementState::claim, 3);
        f.AchivementMenu(A::AchivementType::Goals, A::AchivementState::readyToClaim, 4);
        f.AchivementMenu(A::AchivementType::Start_Return, A::AchivementState::claim, 1);
      },
      {{"Achivement_Unlock", "GoalsreadyToClaim", "3"},
+      {"Achivement_Unlock", "Goalsclaim", "3"},
       {"Achivement_Unlock", "GoalsreadyToClaim", "4"},
       {"Achivement_Unlock", "Start_Returnclaim", "1"}},
-     {"achivement_Unlock_Goals3", "achivement_Unlock_Goals4", "achivement_Unlock_Start_Return1"}},
+     {"achivement_Unlock_Goals3", "achivement_Unlock_Goals4", "achivement_Unlock_Goalsclaim3",
+      "achivement_Unlock_Start_Returnclaim1"}},
     {"FirstUnlockRouteOfAnItemWins",
      [](A& f) {
        f.Customization_Analytics(A::Customization_Type::football, 7, A::Unlock_Type::By_Coins);

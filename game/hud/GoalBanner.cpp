@@ -1,0 +1,40 @@
+#include "game/hud/GoalBanner.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/UIBuilder.h"
+#include "engine/ui/UILayout.h"
+#include "game/level/GameplayManager.h"
+
+namespace game {
+
+using engine::UILayout;
+
+GoalBanner* GoalBanner::Build(const UiContent& ui, int sortOrder) {
+  engine::GameObject* canvas = engine::MakeCanvas("GoalBannerCanvas", sortOrder, ui.referenceResolution);
+  auto* self = canvas->AddComponent<GoalBanner>();
+  engine::GameObject* ribbon = engine::MakePanel(canvas, "GoalBanner", UILayout::Stretch({0, 0.58f}, {1, 0.74f}), ui.goalRibbonColor);
+  if (auto* img = ribbon->GetComponent<engine::Image>()) img->raycastTarget = false;
+  engine::Label* word = engine::MakeLabel(ribbon, "Text", UILayout::Fill(), "GOAL", 200, engine::TextAlignment::MiddleCenter,
+                                          ui.goalTextColor);
+  word->bold = true;
+  word->raycastTarget = false;
+  ribbon->SetActive(false);
+  self->banner = ribbon;
+  self->seconds = ui.goalBannerSeconds;
+  return self;
+}
+
+void GoalBanner::Update() {
+  GameplayManager* gm = GameplayManager::Instance.get();
+  if (shown_ || !gm || !gm->_levelPassedCheck) return;
+  shown_ = true;
+  StartCoroutine(ShowFor());
+}
+
+engine::Coroutine GoalBanner::ShowFor() {
+  if (banner) banner->SetActive(true);
+  co_await engine::WaitForSecondsRealtime(seconds);
+  if (banner) banner->SetActive(false);
+}
+
+}  // namespace game

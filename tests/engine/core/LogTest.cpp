@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+
+using engine::Log;
+
+namespace {
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class RunLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kickabout-log-XXXXXX";
+    dir = mkdtemp(tmpl);
+    path = dir + "/run.log";
+  }
+  void TearDown() override {
+    Log::SetRunLog("", 0);
+    Log::SetEchoErrorsOnly(false);
+    Log::SetEcho(true);
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir, path;
+};
+}  // namespace
+
+TEST_F(RunLog, KeepsThePreviousRunBesideTheNewOne) {
+  Log::SetEcho(false);
+  ASSERT_TRUE(Log::SetRunLog(path, 1 << 20));
+  Log::Info("first run");
+  ASSERT_TRUE(Log::SetRunLog(path, 1 << 20));
+  Log::Error("second run");
+  EXPECT_EQ(Read(path), "error: second run\n");
+  EXPECT_EQ(Read(path + ".1"), "first run\n");
+}
+
+TEST_F(RunLog, StaysWithinTwiceItsBoundOnALongRun) {
+  Log::SetEcho(false);
+  const std::uintmax_t bound = 1000;
+  ASSERT_TRUE(Log::SetRunLog(path, bound));
+  for (int i = 0; i < 500; ++i) Log::Info("line " + std::to_string(i) + " of a long run");
+  std::uintmax_t kept = std::filesystem::file_size(path) + std::filesystem::file_size(path + ".1");
+  EXPECT_LE(kept, 2 * bound);
+  EXPECT_NE(Read(path).find("line 499 of a long run\n"), std::string::npos);  // the newest lines survive
+}
+
+TEST_F(RunLog, AQuietConsoleShowsOnlyErrorsWhileTheFileGetsEverything) {
+  ASSERT_TRUE(Log::SetRunLog(path, 1 << 20));
+  Log::SetEchoErrorsOnly(true);
+  ::testing::internal::CaptureStderr();
+  Log::Info("chatter");
+  Log::Error("something broke");
+  std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console, "error: something broke\n");
+  EXPECT_EQ(Read(path), "chatter\nerror: something broke\n");
+}
+
+TEST_F(RunLog, AFolderThatCannotHoldItIsRefused) {
+  EXPECT_FALSE(Log::SetRunLog(dir + "/missing/run.log", 1 << 20));
+  Log::SetEcho(false);
+  Log::Info("still logs");  // and nothing breaks
+}
