@@ -13,12 +13,17 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 
+# Only `make fuzz` needs these: Debian's clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
 ifeq ($(SAN),1)
   BUILD_DIR := build-san
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-.PHONY: deps configure build play test bench levels clean
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps
 
 deps:
 	@missing=""; \
@@ -51,5 +56,16 @@ bench: build
 levels: build
 	@python3 ./tools/level_report.py --build $(BUILD_DIR) --seeds 20 --jobs 6
 
+soak: build
+	@./tools/soak.sh $(BUILD_DIR)
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(FUZZ_PACKAGES)"
+
+fuzz: deps fuzz-deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	@./tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz

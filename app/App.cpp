@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/OptionChecks.h"
 
 #include "game/menus/MainMenuHandler.h"
 
@@ -34,6 +35,7 @@
 #include "game/hud/PauseOverlay.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
+#include "game/player/StoredStateCheck.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace app {
@@ -94,6 +96,9 @@ App::App(Options options) : options_(std::move(options)) {
   store_ = engine::Store::Open(DataDirOf(options_));
   engine::Store::SetCurrent(store_.get());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  game::StoredStateCheck::Repair(game::StoredStateLimits{
+      static_cast<int>(content_.levels.size()),
+      content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
   engine::RemoteConfig::Reset();
   engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
   engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
@@ -447,8 +452,6 @@ bool App::StopConditionReached() const {
 
 int App::Run() {
   if (!Start()) return 2;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   while (!StopConditionReached()) Frame();
   Log::Info("Run ended after " + std::to_string(engine_->frameCount()) + " frames");
   Shutdown();
@@ -475,11 +478,13 @@ void App::Shutdown() {
 }
 
 int PrintStore(const std::string& dataDir) {
-  if (!std::filesystem::exists(dataDir + "/store.db")) {
-    std::puts("{}");
-    return 0;
+  // Printing only reads: it never creates, repairs or moves a file, whatever state it is in.
+  std::string error;
+  auto store = engine::Store::OpenReadOnly(dataDir, &error);
+  if (!store) {
+    std::fprintf(stderr, "kickabout: %s\n", error.c_str());
+    return 1;
   }
-  auto store = engine::Store::Open(dataDir);
   engine::JsonWriter out = engine::JsonWriter::Object();
   for (const engine::StoreEntry& e : store->Entries()) {
     if (const int* i = std::get_if<int>(&e.value))
@@ -494,15 +499,19 @@ int PrintStore(const std::string& dataDir) {
 }
 
 int Main(int argc, const char* const* argv) {
+  // First of all: a SIGTERM or SIGINT at any moment of start-up ends the run cleanly, with the
+  // store committed, instead of killing it half-way.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   Options options;
   if (auto exit = ParseOptions(argc, argv, options)) return *exit;
   if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
-    std::fprintf(stderr, "kickabout: cannot write the log file %s\n", options.logFile.c_str());
+    std::fprintf(stderr, "kickabout: cannot write the log file %s\n", OptionChecks::OneLine(options.logFile).c_str());
     return 2;
   }
   std::string deviceError;
   if (!options.device.empty() && !engine::Device::ApplyList(options.device, &deviceError)) {
-    std::fprintf(stderr, "kickabout: --device: %s (see --help)\n", deviceError.c_str());
+    std::fprintf(stderr, "kickabout: --device: %s (see --help)\n", OptionChecks::OneLine(deviceError).c_str());
     return 2;
   }
   if (options.printStore) {
@@ -511,7 +520,13 @@ int Main(int argc, const char* const* argv) {
   }
   if (options.printOutbox) {
     Log::SetEcho(false);
-    for (const std::string& line : engine::Analytics::OutboxLines(DataDirOf(options))) std::puts(line.c_str());
+    std::vector<std::string> lines;
+    std::string error;
+    if (!engine::Analytics::ReadOutboxLines(DataDirOf(options), &lines, &error)) {
+      std::fprintf(stderr, "kickabout: %s\n", error.c_str());
+      return 1;
+    }
+    for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
   }
   ConsoleManners console(options);

@@ -33,9 +33,23 @@ std::string Shortest(T value) {
   return std::string(buf, r.ptr);
 }
 
+// A field as an error shows it: cut short and with control characters escaped, so a hostile
+// file never makes a long or multi-line log line.
 std::string Quoted(std::string_view s) {
+  constexpr std::size_t kMaxShown = 40;
   std::string out(1, '\'');
-  out.append(s);
+  for (std::size_t i = 0; i < s.size() && i < kMaxShown; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (s.size() > kMaxShown) out += "...";
   out += '\'';
   return out;
 }

@@ -55,6 +55,12 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     Report(path, 0, "not a regular file");
     return std::nullopt;
   }
+  // An hour of play records a few megabytes; anything far past that is not a recording.
+  constexpr std::uintmax_t kMaxBytes = 256u << 20;
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
+    Report(path, 0, "too large for a recording (" + std::to_string(size) + " bytes)");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Report(path, 0, "cannot be read");
@@ -97,7 +103,7 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
   }
   int v = 0;
   if (!ParseWhole(version, v)) {
-    Report(path, 1, "version '" + std::string(version) + "' is not a whole number");
+    Report(path, 1, "version '" + std::string(version.substr(0, 20)) + "' is not a whole number");
     return std::nullopt;
   }
   if (v < InputRecording::kOldestVersion || v > InputRecording::kVersion) {

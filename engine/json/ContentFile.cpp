@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonLimits.h"
 #include "engine/json/internal/ContentFileImpl.h"
 
 namespace engine {
@@ -45,6 +46,47 @@ constexpr std::size_t kMaxShownJson = 48;
 std::string Compact(const Json& v) {
   return v.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+// Compact text of v, stopping once out passes limit: an error line never serialises a whole
+// (possibly huge) value. Depth is bounded by the parse limits.
+void CompactPrefix(const Json& v, std::string& out, std::size_t limit) {
+  if (out.size() > limit) return;
+  if (v.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : v) {
+      if (out.size() > limit) return;
+      if (!first) out += ',';
+      first = false;
+      CompactPrefix(item, out, limit);
+    }
+    out += ']';
+  } else if (v.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : v.items()) {
+      if (out.size() > limit) return;
+      if (!first) out += ',';
+      first = false;
+      out += Compact(Json(key.size() > limit ? key.substr(0, limit) : key));
+      out += ':';
+      CompactPrefix(item, out, limit);
+    }
+    out += '}';
+  } else if (v.is_string() && v.get_ref<const std::string&>().size() > limit) {
+    out += Compact(Json(v.get_ref<const std::string&>().substr(0, limit)));
+  } else {
+    out += Compact(v);
+  }
+}
+
+// The value's compact text when it fits in limit bytes, else nothing.
+std::optional<std::string> CompactIfShort(const Json& v, std::size_t limit) {
+  std::string text;
+  CompactPrefix(v, text, limit);
+  if (text.size() > limit) return std::nullopt;
+  return text;
+}
 }  // namespace
 
 std::string DescribeJson(const Json* value) {
@@ -70,14 +112,12 @@ std::string DescribeJson(const Json* value) {
     }
     case Json::value_t::array: {
       if (v.empty()) return "empty array";
-      std::string text = Compact(v);
-      if (text.size() <= kMaxShownJson) return "array " + text;
+      if (auto text = CompactIfShort(v, kMaxShownJson)) return "array " + *text;
       return "array of " + std::to_string(v.size()) + (v.size() == 1 ? " item" : " items");
     }
     case Json::value_t::object: {
       if (v.empty()) return "empty object";
-      std::string text = Compact(v);
-      if (text.size() <= kMaxShownJson) return "object " + text;
+      if (auto text = CompactIfShort(v, kMaxShownJson)) return "object " + *text;
       return "object with " + std::to_string(v.size()) + (v.size() == 1 ? " key" : " keys");
     }
     default:
@@ -90,7 +130,14 @@ std::string DescribeJson(const Json* value) {
 namespace {
 using internal::Json;
 
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // content files are kilobytes; refuse junk
+constexpr std::uintmax_t kMaxFileBytes = 8u << 20;  // content files are kilobytes; refuse junk
+
+// Authored files nest a few levels and hold short strings.
+JsonLimits ContentLimits() {
+  JsonLimits limits;
+  limits.maxBytes = kMaxFileBytes;
+  return limits;
+}
 
 // Second pass over text that failed to parse, only to learn where and why.
 class ErrorFinder : public nlohmann::json_sax<Json> {
@@ -185,6 +232,10 @@ std::optional<ContentFile> ContentFile::FromText(const std::string& displayName,
                                                  std::string_view text) {
   auto impl = std::make_shared<internal::ContentFileImpl>();
   impl->name = displayName;
+  if (std::string why = CheckJsonLimits(text, ContentLimits()); !why.empty()) {
+    Log::Error(displayName + ": " + why);
+    return std::nullopt;
+  }
   impl->doc = Json::parse(text, nullptr, false);
   if (impl->doc.is_discarded()) {
     Log::Error(displayName + ": parse error at " + DescribeParseError(text));

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Outbox.h"
 #include "engine/services/OutboxJson.h"
@@ -37,7 +39,19 @@ struct State {
   std::int64_t unsent = 0;  // rows with sent = 0, kept in step with the worker's marks
   bool dropWarned = false;
   bool writeFailing = false;
+  // While the outbox cannot be opened (locked, read-only, full disk): where to try again, and when.
+  std::string retryDir;
+  std::chrono::steady_clock::time_point nextOpenTry{};
+  std::chrono::milliseconds openRetryDelay{0};
+  std::optional<std::chrono::steady_clock::time_point> lastFailureLine;
+  bool failureSaid = false;
 };
+
+constexpr std::chrono::seconds kRepeatFailureAfter{60};
+
+// Opening again after trouble waits a pause that doubles up to a minute.
+constexpr std::chrono::milliseconds kFirstOpenRetry{1000};
+constexpr std::chrono::milliseconds kLongestOpenRetry{60000};
 
 State& S() {
   static State s;
@@ -77,10 +91,19 @@ void HoldInMemory(Outbox::NewEvent ev) {
   WarnDropped(over);
 }
 
+// One line when writing starts to fail, and on a disk that fails and recovers by turns at most
+// one a minute.
 void ReportWriteFailure(const std::string& error) {
   State& s = S();
   if (s.writeFailing) return;
   s.writeFailing = true;
+  const auto now = std::chrono::steady_clock::now();
+  if (s.lastFailureLine && now - *s.lastFailureLine < kRepeatFailureAfter) {
+    s.failureSaid = false;
+    return;
+  }
+  s.lastFailureLine = now;
+  s.failureSaid = true;
   Log::Error("analytics: writing to " + s.outbox->path() + " failed (" + error +
              "); keeping events in memory and trying again with the next one");
 }
@@ -127,26 +150,74 @@ std::unique_ptr<OutboxWorker> StartWorker() {
 
 std::vector<std::pair<std::string, std::string>> ParseParams(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> out;
-  auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (!j.is_object()) return out;
+  nlohmann::ordered_json j;
+  if (!ParseJson(text, j, nullptr) || !j.is_object()) return out;
   for (auto& [k, v] : j.items()) out.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
   return out;
 }
 
 // Every row of the outbox in dataDir, oldest first, read without touching it; a missing file
 // reads as empty, an unreadable one is logged and reads as empty.
-std::vector<OutboxEvent> ReadOutboxRows(const std::string& dataDir) {
-  std::vector<OutboxEvent> rows;
+bool ReadOutboxRows(const std::string& dataDir, std::vector<OutboxEvent>* rows, std::string* error) {
   fs::path file = fs::path(dataDir) / Outbox::kFileName;
   std::error_code ec;
-  if (!fs::exists(file, ec)) return rows;
+  if (!fs::exists(fs::symlink_status(file, ec))) return true;
   std::string err;
   auto db = Outbox::OpenReadOnly(file.string(), &err);
-  if (!db || !db->Read(false, 0, -1, &rows, &err)) {
-    Log::Error("analytics: " + (db ? "reading " + file.string() + " failed: " + err : err));
-    rows.clear();
+  if (!db || !db->Read(false, 0, -1, rows, &err)) {
+    *error = db ? "reading " + file.string() + " failed: " + err : err;
+    rows->clear();
+    return false;
   }
+  return true;
+}
+
+std::vector<OutboxEvent> ReadOutboxRows(const std::string& dataDir) {
+  std::vector<OutboxEvent> rows;
+  std::string error;
+  if (!ReadOutboxRows(dataDir, &rows, &error)) Log::Error("analytics: " + error);
   return rows;
+}
+
+}  // namespace
+
+namespace {
+
+// Takes a freshly opened outbox into use: the held events go in, the worker starts.
+void Attach(std::unique_ptr<Outbox> outbox) {
+  State& s = S();
+  s.outbox = std::move(outbox);
+  s.retryDir.clear();
+  std::string err;
+  s.unsent = std::max<std::int64_t>(0, s.outbox->CountUnsent(&err));
+  if (s.outbox->PruneSent(s.limits.maxSent, &err) < 0) {
+    Log::Error("analytics: pruning sent events of " + s.outbox->path() + " failed: " + err);
+  }
+  FlushPending();
+  EnforceUnsentCap();
+  s.worker = StartWorker();
+}
+
+void ScheduleOpenRetry(const std::string& dataDir) {
+  State& s = S();
+  s.retryDir = dataDir;
+  s.openRetryDelay = s.openRetryDelay.count() == 0 ? kFirstOpenRetry : std::min(s.openRetryDelay * 2, kLongestOpenRetry);
+  s.nextOpenTry = std::chrono::steady_clock::now() + s.openRetryDelay;
+}
+
+// The outbox that could not be opened is tried again now and then; its trouble was said once.
+void RetryOpen() {
+  State& s = S();
+  if (s.outbox || s.retryDir.empty() || std::chrono::steady_clock::now() < s.nextOpenTry) return;
+  std::string notice, error;
+  auto outbox = Outbox::OpenForWriting(s.retryDir, kBusyTimeoutMs, &notice, &error);
+  if (!outbox) {
+    ScheduleOpenRetry(s.retryDir);
+    return;
+  }
+  if (!notice.empty()) Log::Error("analytics: " + notice);
+  Log::Info("analytics: " + outbox->path() + " can be written again; writing the events kept in memory");
+  Attach(std::move(outbox));
 }
 
 }  // namespace
@@ -156,33 +227,29 @@ bool Analytics::Open(const std::string& dataDir) {
   State& s = S();
   s.dropWarned = false;
   s.writeFailing = false;
+  s.openRetryDelay = std::chrono::milliseconds{0};
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (ec) {
+  if (ec && !fs::is_directory(dataDir)) {
     Log::Error("analytics: cannot create data dir " + dataDir + ": " + ec.message() +
                "; events are kept in memory this run");
     return false;
   }
   std::string notice, error;
-  s.outbox = Outbox::OpenForWriting(dataDir, kBusyTimeoutMs, &notice, &error);
+  auto outbox = Outbox::OpenForWriting(dataDir, kBusyTimeoutMs, &notice, &error);
   if (!notice.empty()) Log::Error("analytics: " + notice);
-  if (!s.outbox) {
-    Log::Error("analytics: " + error + "; events are kept in memory this run");
+  if (!outbox) {
+    Log::Error("analytics: " + error + "; the file is left as it is and events are kept in memory until it can be written");
+    ScheduleOpenRetry(dataDir);
     return false;
   }
-  std::string err;
-  s.unsent = std::max<std::int64_t>(0, s.outbox->CountUnsent(&err));
-  if (s.outbox->PruneSent(s.limits.maxSent, &err) < 0) {
-    Log::Error("analytics: pruning sent events of " + s.outbox->path() + " failed: " + err);
-  }
-  FlushPending();
-  EnforceUnsentCap();
-  s.worker = StartWorker();
+  Attach(std::move(outbox));
   return true;
 }
 
 void Analytics::Close() {
   State& s = S();
+  s.retryDir.clear();
   // The listener points at the worker: detach it first.
   if (s.outbox) s.outbox->SetWalListener({});
   if (s.worker) {
@@ -208,6 +275,7 @@ std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<
   s.recent.push_back({name, std::move(parameters), t});
   if (s.recent.size() > kRecentLimit) s.recent.pop_front();
 
+  RetryOpen();
   if (!s.outbox || !FlushPending()) {
     HoldInMemory(std::move(ev));
     return 0;
@@ -221,7 +289,7 @@ std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<
   }
   if (s.writeFailing) {
     s.writeFailing = false;
-    Log::Info("analytics: writing to " + s.outbox->path() + " works again");
+    if (s.failureSaid) Log::Info("analytics: writing to " + s.outbox->path() + " works again");
   }
   ++s.unsent;
   EnforceUnsentCap();
@@ -292,6 +360,14 @@ std::vector<std::string> Analytics::OutboxLines(const std::string& dataDir) {
   out.reserve(rows.size());
   for (auto& r : rows) out.push_back(OutboxJson::Line(r));
   return out;
+}
+
+bool Analytics::ReadOutboxLines(const std::string& dataDir, std::vector<std::string>* lines, std::string* error) {
+  std::vector<OutboxEvent> rows;
+  if (!ReadOutboxRows(dataDir, &rows, error)) return false;
+  lines->reserve(rows.size());
+  for (auto& r : rows) lines->push_back(OutboxJson::Line(r));
+  return true;
 }
 
 }  // namespace engine

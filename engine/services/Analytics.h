@@ -112,6 +112,8 @@ class Analytics {
   // Reads without changing the file; a missing outbox gives no lines, an unreadable one an
   // error line and no lines.
   static std::vector<std::string> OutboxLines(const std::string& dataDir);
+  // The same for printing: false with *error set when the outbox exists but cannot be read.
+  static bool ReadOutboxLines(const std::string& dataDir, std::vector<std::string>* lines, std::string* error);
   static std::vector<AnalyticsRecord> ReadOutbox(const std::string& dataDir);
 };
 

@@ -37,11 +37,12 @@ struct OpenResult {
   std::string reason;
 };
 
+// Only a bad file is Invalid; a full disk, a read-only file, a lock or an I/O error is trouble
+// around a file that may hold events still to be sent, and it is left alone.
 OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
   int primary = rc & 0xff;
-  OpenStatus s = OpenStatus::Invalid;
+  OpenStatus s = sqlite::IsCorruption(rc) ? OpenStatus::Invalid : OpenStatus::Unavailable;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) s = OpenStatus::Locked;
-  if (primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT) s = OpenStatus::Unavailable;
   return {s, what + ": " + sqlite::Error(db, rc)};
 }
 
@@ -114,12 +115,14 @@ bool Outbox::Impl::Exec(const char* sql, std::string* error) {
 OpenResult Outbox::Impl::Open(const std::string& file, Mode mode, int busyTimeoutMs) {
   Close();
   std::error_code ec;
+  if (Exists(file) && !fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "not a regular file"};
   if (fs::is_regular_file(file, ec) && !LooksLikeSqlite(file)) return {OpenStatus::Invalid, "not a SQLite file"};
   if (mode != Mode::Writer && !fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "no outbox file"};
   int flags = SQLITE_OPEN_NOMUTEX;
   flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (mode == Mode::Writer) flags |= SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  // Printing must work in a folder that cannot be written too.
+  int rc = mode == Mode::ReadOnly ? sqlite::OpenForReading(file, &db) : sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     OpenResult r = Fail(db, rc, "cannot open");
     int err = db ? sqlite3_system_errno(db) : 0;
@@ -184,7 +187,7 @@ OpenResult Outbox::Impl::Validate(Mode mode) {
       rc = sqlite3_step(wal.get());
       if (rc == SQLITE_ROW) {
         std::string got = ColumnText(wal.get(), 0);
-        if (got != "wal") return {OpenStatus::Invalid, "cannot switch to WAL (journal mode stays " + got + ")"};
+        if (got != "wal") return {OpenStatus::Unavailable, "cannot switch to WAL (journal mode stays " + got + ")"};
         rc = SQLITE_OK;
       }
     }
@@ -276,8 +279,8 @@ std::unique_ptr<Outbox> Outbox::OpenForWriting(const std::string& dir, int busyT
   auto impl = std::make_unique<Impl>();
   fs::path file = fs::path(dir) / kFileName;
   OpenResult r = impl->Open(file.string(), Mode::Writer, busyTimeoutMs);
-  if ((r.status == OpenStatus::Invalid || r.status == OpenStatus::Locked) && Exists(file)) {
-    fs::path aside = AsideName(file, r.status == OpenStatus::Locked ? "locked" : "corrupt");
+  if (r.status == OpenStatus::Invalid && Exists(file)) {
+    fs::path aside = AsideName(file, "corrupt");
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {

@@ -34,10 +34,10 @@ class Outbox {
     std::int64_t timeMs = 0;
   };
 
-  // The game's connection to <dir>/outbox.db, created when missing. A file that is corrupt, not
-  // an outbox, or still locked after busyTimeoutMs is moved aside under a timestamped name
-  // (with its -wal and -shm) and a fresh outbox starts; *notice then holds the one line to log.
-  // Null when no file can be used at all (*error says why).
+  // The game's connection to <dir>/outbox.db, created when missing. A file that is corrupt or
+  // not an outbox is moved aside under a timestamped name (with its -wal and -shm) and a fresh
+  // outbox starts; *notice then holds the one line to log. A good file in trouble (locked,
+  // read-only, a full disk, I/O errors) is never moved: null, and *error says why.
   static std::unique_ptr<Outbox> OpenForWriting(const std::string& dir, int busyTimeoutMs, std::string* notice,
                                                 std::string* error);
   // A further read-write connection to an outbox the game has opened; creates and checks nothing.

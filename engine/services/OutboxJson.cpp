@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonParse.h"
+
 namespace engine {
 
 namespace {
@@ -13,8 +15,8 @@ std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 
 // The column is always written by Params; anything else (a hand-edited file) reads as text.
 Json ParamsValue(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) return Json(text);
+  Json j;
+  if (!ParseJson(text, j, nullptr)) return Json(text);
   return j;
 }
 }  // namespace

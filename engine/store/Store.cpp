@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,8 @@ constexpr int kTagString = 3;
 
 using Value = std::variant<int, float, std::string>;
 
+// Invalid: the file is not a good store and may be moved aside. Unavailable: trouble around a
+// file that may be good (full disk, read-only, permissions, locks, I/O); it is left untouched.
 enum class OpenStatus { Ok, Invalid, Unavailable };
 
 struct OpenResult {
@@ -52,17 +55,17 @@ struct OpenResult {
   std::string reason;
 };
 
-// Errors that say nothing about the file itself: the file must not be moved aside for these.
-bool IsTransient(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_INTERRUPT;
+OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
+  return {sqlite::IsCorruption(rc) ? OpenStatus::Invalid : OpenStatus::Unavailable, what + ": " + sqlite::Error(db, rc)};
 }
 
-OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
-  return {IsTransient(rc) ? OpenStatus::Unavailable : OpenStatus::Invalid,
-          what + ": " + sqlite::Error(db, rc)};
-}
+// Failed saves are tried again after a pause that doubles up to a minute, and said again at most
+// once a minute, so a full disk neither stalls frames nor floods the log.
+constexpr std::chrono::milliseconds kFirstRetry{1000};
+constexpr std::chrono::milliseconds kLongestRetry{60000};
+constexpr std::chrono::milliseconds kRepeatErrorAfter{60000};
+
+using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -75,6 +78,17 @@ struct Store::Impl {
   // Buffered writes by key; nullopt is a delete.
   std::unordered_map<std::string, std::optional<Value>> pending;
   int failedCommits = 0;
+  // The file this store belongs to, also while it cannot be written (path is set only once a
+  // writable connection is open).
+  std::string file;
+  bool writable = false;
+  // False when the file exists but could not be read: then nothing is ever written to it this
+  // run, since the changes in memory were made without what it holds.
+  bool fileRead = true;
+  SteadyClock::time_point nextTry{};
+  std::chrono::milliseconds retryDelay = kFirstRetry;
+  std::optional<SteadyClock::time_point> lastErrorLine;
+  bool failureSaid = false;
 
   ~Impl() { Close(); }
 
@@ -86,13 +100,17 @@ struct Store::Impl {
     remove.Finalize();
     if (db) sqlite3_close_v2(db);
     db = nullptr;
+    writable = false;
   }
 
   OpenResult OpenFile(const std::string& file);
-  OpenResult Validate();
+  OpenResult OpenFileForReading(const std::string& file);
+  bool Reopen();
+  void Failed(const std::string& what);
+  OpenResult Validate(bool readOnly = false);
   OpenResult Prepare();
   void Load();
-  bool Commit();
+  bool Commit(bool force);
   void Write(const std::string& key, std::optional<Value> v) {
     if (discard) return;
     if (v) {
@@ -112,6 +130,7 @@ struct Store::Impl {
 OpenResult Store::Impl::OpenFile(const std::string& file) {
   Close();
   std::error_code ec;
+  if (Exists(file) && !fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "not a regular file"};
   if (fs::is_regular_file(file, ec) && !LooksLikeSqlite(file)) {
     return {OpenStatus::Invalid, "not a SQLite file"};
   }
@@ -132,7 +151,7 @@ OpenResult Store::Impl::OpenFile(const std::string& file) {
   // SQLite quietly falls back to read-only; a store that cannot save is no store.
   if (sqlite3_db_readonly(db, "main") == 1) {
     Close();
-    return {OpenStatus::Invalid, "cannot open for writing"};
+    return {OpenStatus::Unavailable, "cannot open for writing"};
   }
   OpenResult r = Validate();
   if (r.status == OpenStatus::Ok) r = Prepare();
@@ -142,19 +161,54 @@ OpenResult Store::Impl::OpenFile(const std::string& file) {
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path = file;
+  writable = true;
   Load();
   return r;
 }
 
-OpenResult Store::Impl::Validate() {
-  Stmt check;
-  int rc = check.Prepare(db, "PRAGMA quick_check");
-  if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
-  rc = sqlite3_step(check.get());
-  if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed");
-  std::string first = ColumnText(check.get(), 0);
-  if (first != "ok") return {OpenStatus::Invalid, "integrity check failed: " + first};
-  check.Finalize();
+// For a file that cannot be written: read what it holds without changing a byte of it.
+OpenResult Store::Impl::OpenFileForReading(const std::string& file) {
+  Close();
+  if (!LooksLikeSqlite(file)) return {OpenStatus::Invalid, "not a SQLite file"};
+  int rc = sqlite::OpenForReading(file, &db);
+  if (rc != SQLITE_OK) return Fail(nullptr, rc, "cannot read");
+  OpenResult r = Validate(/*readOnly=*/true);
+  if (r.status != OpenStatus::Ok) {
+    Close();
+    return r;
+  }
+  Load();
+  return r;
+}
+
+// A writable connection in place of a read-only one (or none); the file's values are read again
+// and the changes made meanwhile laid over them.
+bool Store::Impl::Reopen() {
+  if (!fileRead) return false;
+  std::error_code ec;
+  fs::create_directories(fs::path(file).parent_path(), ec);
+  if (OpenFile(file).status != OpenStatus::Ok) return false;
+  for (auto& [key, v] : pending) {
+    if (v) {
+      values.insert_or_assign(key, *v);
+    } else {
+      values.erase(key);
+    }
+  }
+  return true;
+}
+
+OpenResult Store::Impl::Validate(bool readOnly) {
+  int rc = SQLITE_OK;
+  if (!readOnly) {
+    Stmt check;
+    rc = check.Prepare(db, "PRAGMA quick_check");
+    if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed");
+    std::string first = ColumnText(check.get(), 0);
+    if (first != "ok") return {OpenStatus::Invalid, "integrity check failed: " + first};
+  }
 
   auto appId = QueryInt(db, "PRAGMA application_id", rc);
   if (!appId) return Fail(db, rc, "cannot read header");
@@ -174,12 +228,14 @@ OpenResult Store::Impl::Validate() {
     rc = probe.Prepare(db, "SELECT key, type, value FROM kv LIMIT 0");
     if (rc != SQLITE_OK) return Fail(db, rc, "wrong schema");
   }
+  if (readOnly) return {OpenStatus::Ok, {}};
 
   // WAL + synchronous=NORMAL: a process kill never loses a commit; a power cut may lose the last.
   Stmt wal;
   rc = wal.Prepare(db, "PRAGMA journal_mode=WAL");
   if (rc == SQLITE_OK) rc = wal.Run();
   if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to WAL");
+
   rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(db, rc, "cannot set synchronous");
 
@@ -268,10 +324,30 @@ void Store::Impl::Load() {
   }
 }
 
-bool Store::Impl::Commit() {
+void Store::Impl::Failed(const std::string& what) {
+  ++failedCommits;
+  const auto now = SteadyClock::now();
+  nextTry = now + retryDelay;
+  retryDelay = std::min(retryDelay * 2, kLongestRetry);
+  if (!lastErrorLine || now - *lastErrorLine >= kRepeatErrorAfter) {
+    lastErrorLine = now;
+    failureSaid = true;
+    Log::Error("store: saving " + file + " failed (" + what + "); keeping " + std::to_string(pending.size()) +
+               " changes in memory and trying again");
+  }
+}
+
+bool Store::Impl::Commit(bool force) {
   if (pending.empty()) return false;
-  if (!db) {
+  if (file.empty()) {
     pending.clear();  // memory only: nowhere to write
+    return false;
+  }
+  // A file that could not be read is never written over; its trouble was said at open.
+  if (!fileRead) return false;
+  if (!force && SteadyClock::now() < nextTry) return false;
+  if (!writable && !Reopen()) {
+    Failed("the file cannot be written");
     return false;
   }
   int rc = begin.Run();
@@ -307,17 +383,17 @@ bool Store::Impl::Commit() {
   if (rc != SQLITE_OK) {
     std::string error = sqlite::Error(db, rc);
     if (!sqlite3_get_autocommit(db)) rollback.Run();
-    // One line per run of failures, not one per frame.
-    if (failedCommits++ == 0) {
-      Log::Error("store: saving " + path + " failed at " + failedAt + ": " + error +
-                 "; keeping " + std::to_string(pending.size()) + " changes to retry");
-    }
+    Failed("at " + failedAt + ": " + error);
     return false;
   }
-  if (failedCommits > 0) {
+  // On a nearly full disk saves can fail and succeed by turns: the pair of lines comes at most
+  // once a minute.
+  if (failedCommits > 0 && failureSaid) {
     Log::Info("store: saved " + path + " after " + std::to_string(failedCommits) + " failed attempts");
-    failedCommits = 0;
   }
+  failedCommits = 0;
+  failureSaid = false;
+  retryDelay = kFirstRetry;
   pending.clear();
   return true;
 }
@@ -330,7 +406,7 @@ Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Store::~Store() {
   if (g_current == this) g_current = nullptr;
-  impl_->Commit();
+  impl_->Commit(/*force=*/true);
 }
 
 std::unique_ptr<Store> Store::Open(const std::string& dir) {
@@ -338,19 +414,36 @@ std::unique_ptr<Store> Store::Open(const std::string& dir) {
   fs::path file = fs::path(dir) / kFileName;
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) {
+  if (ec && !fs::is_directory(dir)) {
     Log::Error("store: cannot create data dir " + dir + ": " + ec.message() +
                "; progress will not be saved this run");
     return std::unique_ptr<Store>(new Store(std::move(impl)));
   }
+  impl->file = file.string();
 
   OpenResult r = impl->OpenFile(file.string());
+  if (r.status == OpenStatus::Unavailable) {
+    // Trouble around the file, not in it: play from what it holds and save when it lets us.
+    impl->fileRead = !Exists(file);
+    OpenResult read = impl->fileRead ? OpenResult{OpenStatus::Ok, {}} : impl->OpenFileForReading(file.string());
+    if (read.status == OpenStatus::Ok) {
+      impl->fileRead = true;
+      Log::Error("store: cannot write " + file.string() + " (" + r.reason +
+                 "); playing from what it holds and keeping changes in memory until it can be written");
+    } else {
+      Log::Error("store: cannot open " + file.string() + " (" + r.reason + "; " + read.reason +
+                 "); the file is left as it is and progress is kept in memory until it can be read");
+    }
+    impl->nextTry = SteadyClock::now() + impl->retryDelay;
+    return std::unique_ptr<Store>(new Store(std::move(impl)));
+  }
   if (r.status == OpenStatus::Invalid && Exists(file)) {
     fs::path aside = AsideName(file, "corrupt");
     fs::rename(file, aside, ec);
     if (ec) {
       Log::Error("store: " + file.string() + " is unusable (" + r.reason + ") and cannot be moved to " +
                  aside.string() + ": " + ec.message() + "; progress will not be saved this run");
+      impl->file.clear();
       return std::unique_ptr<Store>(new Store(std::move(impl)));
     }
     // Side files belong to the old file; a fresh store must not pick them up.
@@ -368,7 +461,23 @@ std::unique_ptr<Store> Store::Open(const std::string& dir) {
   if (r.status != OpenStatus::Ok) {
     Log::Error("store: cannot open " + file.string() + " (" + r.reason +
                "); progress will not be saved this run");
+    impl->file.clear();
   }
+  return std::unique_ptr<Store>(new Store(std::move(impl)));
+}
+
+std::unique_ptr<Store> Store::OpenReadOnly(const std::string& dir, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  fs::path file = fs::path(dir) / kFileName;
+  if (!Exists(file)) return std::unique_ptr<Store>(new Store(std::move(impl)));
+  OpenResult r = impl->OpenFileForReading(file.string());
+  if (r.status != OpenStatus::Ok) {
+    if (error) *error = "cannot read " + file.string() + " (" + r.reason + ")";
+    return nullptr;
+  }
+  impl->path = file.string();
+  // Nothing is ever written through this store.
+  impl->discard = true;
   return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
 
@@ -417,8 +526,8 @@ void Store::SetString(const std::string& key, const std::string& value) {
 bool Store::HasKey(const std::string& key) const { return impl_->values.count(key) > 0; }
 void Store::DeleteKey(const std::string& key) { impl_->Write(key, std::nullopt); }
 
-void Store::Save() { impl_->Commit(); }
-bool Store::CommitIfDirty() { return impl_->Commit(); }
+void Store::Save() { impl_->Commit(/*force=*/true); }
+bool Store::CommitIfDirty() { return impl_->Commit(/*force=*/false); }
 
 std::vector<StoreEntry> Store::Entries() const {
   std::vector<StoreEntry> out;
@@ -432,5 +541,6 @@ std::vector<StoreEntry> Store::Entries() const {
 
 std::string Store::path() const { return impl_->path; }
 bool Store::InMemory() const { return impl_->db == nullptr; }
+bool Store::Writable() const { return impl_->writable; }
 
 }  // namespace engine

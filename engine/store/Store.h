@@ -3,8 +3,12 @@
 //
 // Reads come from memory and see every write at once. Writes are buffered and committed in one
 // transaction (CommitIfDirty once per frame, Save, the destructor), so a killed process keeps
-// the last commit whole. A file that cannot be opened or is not a store is moved aside with a
-// logged line and a fresh store starts; if not even that works the store lives in memory only.
+// the last commit whole. A file that is not a store (not SQLite, someone else's database, failed
+// integrity check) is moved aside with a logged line and a fresh store starts. Trouble around a
+// good file (full disk, read-only file or folder, permissions, a lock, I/O errors) never moves
+// or changes it: the store reads what the file holds, keeps changes in memory and writes them
+// once the file can be written again, trying with a growing pause. If nothing can be opened the
+// store lives in memory only.
 #include <memory>
 #include <string>
 #include <variant>
@@ -24,6 +28,9 @@ class Store {
  public:
   // Opens (or creates) <dir>/store.db. Never returns null.
   static std::unique_ptr<Store> Open(const std::string& dir);
+  // Reads <dir>/store.db without writing, creating or moving anything (for printing): an empty
+  // store when there is no file, null with *error set when the file cannot be read.
+  static std::unique_ptr<Store> OpenReadOnly(const std::string& dir, std::string* error);
   // $XDG_DATA_HOME/kickabout, else $HOME/.local/share/kickabout, else ./kickabout-data.
   static std::string DefaultDataDir();
 
@@ -50,7 +57,8 @@ class Store {
 
   // Commits buffered writes now. A failed commit is logged and its writes stay buffered.
   void Save();
-  // Called at frame end: commits only when something changed; true when a commit was written.
+  // Called at frame end: commits only when something changed and no failed attempt asked for a
+  // pause; true when a commit was written.
   bool CommitIfDirty();
 
   // Every readable key, sorted by key.
@@ -58,6 +66,8 @@ class Store {
   // The database file; empty when the store lives in memory only.
   std::string path() const;
   bool InMemory() const;
+  // False while changes can only be kept in memory (a read-only or full file, or none).
+  bool Writable() const;
 
  private:
   struct Impl;

@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,88 +58,99 @@ void LoadLevels(GameContent& c) {
   }
 }
 
+// A bad field falls back to its default and the rest of the file still loads; a panel naming
+// no registry field is left out.
 void LoadUi(GameContent& c) {
-  auto file = ContentFile::Load(c.dir + "/ui.json");
-  if (!file) {
-    c.skippedFiles.push_back(c.dir + "/ui.json");
-    return;
-  }
-  JsonNode root = file->root();
   UiContent ui;
-  engine::Vec3 res = root.Vec3At("referenceResolution", engine::Vec3(1080, 1920, 0));
-  ui.referenceResolution = {res.x, res.y};
-  ui.headerColor = root.ColorAt("headerColor", ui.headerColor);
-  ui.coinColor = root.ColorAt("coinColor", ui.coinColor);
-  ui.keyColor = root.ColorAt("keyColor", ui.keyColor);
-  ui.headerHeight = root.Float("headerHeight", 40.0f, 600.0f, ui.headerHeight);
-  ui.zoneBadgeColor = root.ColorAt("zoneBadgeColor", ui.zoneBadgeColor);
-  ui.zoneTextColor = root.ColorAt("zoneTextColor", ui.zoneTextColor);
-  {
-    engine::Vec3 m = root.Vec3At("zoneMarkerSize", engine::Vec3(ui.zoneMarkerSize, 0));
-    ui.zoneMarkerSize = {m.x, m.y};
-  }
-  for (const JsonNode& p : root.Array("panels").Items()) {
-    PanelSpec s;
-    s.field = p.String("field");
-    s.title = p.String("title");
-    s.color = p.ColorAt("color", engine::Color{0.1f, 0.12f, 0.2f, 0.92f});
-    s.activeAtStart = p.Bool("activeAtStart", false);
-    s.blocksInput = p.Bool("blocksInput", true);
-    static constexpr const char* kWayOuts[] = {"close", "button", "self", "through"};
-    int wayOut = p.OneOf("wayOut", {kWayOuts[0], kWayOuts[1], kWayOuts[2], kWayOuts[3]}, 0);
-    s.wayOut = kWayOuts[wayOut < 0 ? 0 : wayOut];
-    if (s.wayOut == "close" && !p.Has("close")) p["close"].Fail("a close button (a panel needs a way out)");
-    if (p.Has("close")) {
-      JsonNode c = p.Object("close");
-      s.close.text = c.String("text", s.close.text);
-      auto pair = [&c](const char* key, engine::Vec2& out) {
-        std::vector<float> v = c.FloatList(key, {out.x, out.y});
-        if (v.size() == 2)
-          out = {v[0], v[1]};
-        else
-          c[key].Fail("two numbers [x, y]");
-      };
-      pair("anchor", s.close.anchor);
-      pair("position", s.close.position);
-      pair("size", s.close.size);
+  auto file = ContentFile::Load(c.dir + "/ui.json");
+  if (file) {
+    JsonNode root = file->root();
+    engine::Vec3 res = root.Vec3At("referenceResolution", engine::Vec3(ui.referenceResolution.x, ui.referenceResolution.y, 0));
+    if (res.x >= ui.minReferenceSide && res.y >= ui.minReferenceSide && res.x <= ui.maxReferenceSide &&
+        res.y <= ui.maxReferenceSide) {
+      ui.referenceResolution = {res.x, res.y};
+    } else {
+      root["referenceResolution"].Fail("a width and height from " + std::to_string(int(ui.minReferenceSide)) + " to " +
+                                       std::to_string(int(ui.maxReferenceSide)));
+    }
+    ui.headerColor = root.ColorAt("headerColor", ui.headerColor);
+    ui.coinColor = root.ColorAt("coinColor", ui.coinColor);
+    ui.keyColor = root.ColorAt("keyColor", ui.keyColor);
+    ui.headerHeight = root.Float("headerHeight", 40.0f, 600.0f, ui.headerHeight);
+    ui.zoneBadgeColor = root.ColorAt("zoneBadgeColor", ui.zoneBadgeColor);
+    ui.zoneTextColor = root.ColorAt("zoneTextColor", ui.zoneTextColor);
+    {
+      engine::Vec3 m = root.Vec3At("zoneMarkerSize", engine::Vec3(ui.zoneMarkerSize, 0));
+      ui.zoneMarkerSize = {m.x, m.y};
     }
     const auto& names = PopUpsHandler::FieldNames();
-    if (std::find(names.begin(), names.end(), s.field) == names.end()) p["field"].Fail("a panel field of the pop-up registry");
-    ui.panels.push_back(std::move(s));
+    for (const JsonNode& p : root.Array("panels").Items()) {
+      PanelSpec s = ui.DefaultPanel(p.String("field", ""));
+      if (std::find(names.begin(), names.end(), s.field) == names.end()) {
+        p["field"].Fail("a panel field of the pop-up registry");
+        continue;
+      }
+      s.title = p.String("title", s.title);
+      s.color = p.ColorAt("color", s.color);
+      s.activeAtStart = p.Bool("activeAtStart", s.activeAtStart);
+      s.blocksInput = p.Bool("blocksInput", s.blocksInput);
+      static constexpr const char* kWayOuts[] = {"close", "button", "self", "through"};
+      int wayOut = p.OneOf("wayOut", {kWayOuts[0], kWayOuts[1], kWayOuts[2], kWayOuts[3]}, -1);
+      if (wayOut >= 0) s.wayOut = kWayOuts[wayOut];
+      // Reported, and the panel still gets the built-in close button.
+      if (s.wayOut == "close" && !p.Has("close")) p["close"].Fail("a close button (a panel needs a way out)");
+      if (p.Has("close")) {
+        JsonNode c = p.Object("close");
+        s.close.text = c.String("text", s.close.text);
+        auto pair = [&c](const char* key, engine::Vec2& out) {
+          std::vector<float> v = c.FloatList(key, {out.x, out.y});
+          if (v.size() == 2)
+            out = {v[0], v[1]};
+          else
+            c[key].Fail("two numbers [x, y]");
+        };
+        pair("anchor", s.close.anchor);
+        pair("position", s.close.position);
+        pair("size", s.close.size);
+      }
+      ui.panels.push_back(std::move(s));
+    }
   }
-  ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
-  JsonNode goal = root["goalBanner"];
-  ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
-  ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
-  ui.goalBannerSeconds = goal.Float("seconds_s", 0.1f, 10.0f, static_cast<float>(ui.goalBannerSeconds));
-  JsonNode pause = root["pause"];
-  ui.pauseDimColor = pause.ColorAt("dim", ui.pauseDimColor);
-  ui.pauseSignColor = pause.ColorAt("sign", ui.pauseSignColor);
-  JsonNode buttons = root["buttons"];
-  for (const std::string& name : buttons.Keys()) {
-    JsonNode b = buttons.Object(name);
-    ButtonLook look;
-    look.icon = b.String("icon", "");
-    look.hasLabel = b.Has("label");
-    look.label = b.String("label", "");
-    ui.buttons[name] = std::move(look);
+  if (file) {
+    JsonNode root = file->root();
+    ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
+    JsonNode goal = root["goalBanner"];
+    ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
+    ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
+    ui.goalBannerSeconds = goal.Float("seconds_s", 0.1f, 10.0f, static_cast<float>(ui.goalBannerSeconds));
+    JsonNode pause = root["pause"];
+    ui.pauseDimColor = pause.ColorAt("dim", ui.pauseDimColor);
+    ui.pauseSignColor = pause.ColorAt("sign", ui.pauseSignColor);
+    JsonNode buttons = root["buttons"];
+    for (const std::string& name : buttons.Keys()) {
+      JsonNode b = buttons.Object(name);
+      ButtonLook look;
+      look.icon = b.String("icon", "");
+      look.hasLabel = b.Has("label");
+      look.label = b.String("label", "");
+      ui.buttons[name] = std::move(look);
+    }
   }
-  if (!file->ok()) {
-    Log::Error("UI content skipped: " + file->name());
-    c.skippedFiles.push_back(file->name());
-    return;
+  for (const std::string& name : PopUpsHandler::FieldNames()) {
+    if (std::count(ui.builtWithHeader.begin(), ui.builtWithHeader.end(), name)) continue;
+    bool described = std::any_of(ui.panels.begin(), ui.panels.end(), [&](const PanelSpec& s) { return s.field == name; });
+    if (described) continue;
+    if (file) file->root()["panels"].Fail("a panel for " + name);
+    ui.panels.push_back(ui.DefaultPanel(name));
   }
+  if (!file) c.skippedFiles.push_back(c.dir + "/ui.json");
   c.ui = std::move(ui);
 }
 
 void LoadTuning(GameContent& c) {
+  // Each bad field keeps its built-in default; the file's other fields still count.
   if (auto file = ContentFile::Load(c.dir + "/tuning.json")) {
-    Tuning t;
-    t.Read(file->root());
-    if (file->ok())
-      c.tuning = std::move(t);
-    else
-      c.skippedFiles.push_back(file->name());
+    c.tuning.Read(file->root());
   } else {
     c.skippedFiles.push_back(c.dir + "/tuning.json");
   }
@@ -183,6 +195,17 @@ void LoadSounds(GameContent& c) {
 }
 
 }  // namespace
+
+// A panel the content does not describe is still built, plain, so every flow keeps its way on.
+PanelSpec UiContent::DefaultPanel(const std::string& field) const {
+  for (const PanelSpec& s : specialPanels)
+    if (s.field == field) return s;
+  PanelSpec s;
+  s.field = field;
+  s.title = field.size() > 1 && field[0] == '_' ? field.substr(1) : field;
+  s.color = panelColor;
+  return s;
+}
 
 engine::AudioClip SoundContent::Clip(const std::string& name) const {
   auto it = clips.find(name);

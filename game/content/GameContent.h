@@ -58,7 +58,18 @@ struct UiContent {
   engine::Color zoneBadgeColor{0.98f, 0.8f, 0.15f, 1.0f};
   engine::Color zoneTextColor{0.08f, 0.1f, 0.16f, 1.0f};
   engine::Vec2 zoneMarkerSize{56, 56};  // one level of the zone in the zone bar
-  std::vector<PanelSpec> panels;
+  engine::Color panelColor{0.1f, 0.12f, 0.2f, 0.92f};  // a panel that names no colour of its own
+  float minReferenceSide = 160, maxReferenceSide = 16384;
+  // Registry fields the header bar fills itself, so no panel stands in for them.
+  std::vector<std::string> builtWithHeader{"_headerCoinsObject", "_headerKeysObject"};
+  // Built-in panels that differ from a plain one: the start screen's tap-to-continue is up at
+  // start, the hand hint lets presses through.
+  std::vector<PanelSpec> specialPanels{
+      {"_tapToContinuePopUp", "Tap To Continue", {0, 0, 0, 0.4f}, true, true, "close",
+       CloseSpec{"Tap To Continue", {0.5f, 0.5f}, {0, 0}, {700, 160}}},
+      {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false, "through", {}}};
+  std::vector<PanelSpec> panels;  // one per registry field: content's, else a built-in default
+  PanelSpec DefaultPanel(const std::string& field) const;
   std::map<std::string, ButtonLook> buttons;
   engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
   double goalBannerSeconds = 1.0;

@@ -1,5 +1,8 @@
 #include "game/content/Tuning.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "engine/json/JsonNode.h"
 
 using engine::Vec3;
@@ -30,6 +33,30 @@ std::vector<EmojiMaterial> ReadFaces(const JsonNode& list) {
   return out;
 }
 }  // namespace
+
+// The authored table replaces the built-in one; a layer the game needs that it leaves out keeps
+// its built-in number (when free) and is reported.
+void Tuning::ReadLayers(const JsonNode& table) {
+  if (!table.IsObject()) return;
+  std::map<int, std::string> read;
+  for (const std::string& key : table.Keys()) {
+    int index = -1;
+    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+    if (ec != std::errc() || end != key.data() + key.size() || index < 8 || index > 31) {
+      table[key].Fail("a user layer number from 8 to 31 as the key");
+      continue;
+    }
+    std::string name = table.String(key, "");
+    if (!name.empty()) read[index] = name;
+  }
+  for (const auto& [index, name] : layers) {
+    bool named = std::any_of(read.begin(), read.end(), [&](const auto& e) { return e.second == name; });
+    if (named) continue;
+    table.Fail("a layer named \"" + name + "\"");
+    if (!read.count(index)) read[index] = name;
+  }
+  layers = std::move(read);
+}
 
 bool Tuning::Read(const JsonNode& r) {
   JsonNode b = r["ball"];
@@ -85,9 +112,9 @@ bool Tuning::Read(const JsonNode& r) {
   enemy.explosionForce = e.Float("explosionForce", 0.0f, 100000.0f, enemy.explosionForce);
   enemy.explosionRadius = e.Float("explosionRadius_m", 0.0f, 100.0f, enemy.explosionRadius);
   enemy.danceClips = e.StringList("danceClips", enemy.danceClips);
-  if (r.Has("ragdoll")) {
+  if (JsonNode list = r.Has("ragdoll") ? r.Array("ragdoll") : JsonNode(); list.IsArray()) {
     ragdoll.clear();
-    for (const JsonNode& part : r.Array("ragdoll").Items()) {
+    for (const JsonNode& part : list.Items()) {
       RagdollPart rp;
       rp.bone = part.String("bone");
       rp.radius = part.Float("radius_m", 0.01f, 2.0f);
@@ -120,18 +147,7 @@ bool Tuning::Read(const JsonNode& r) {
   nav.agentHeight = n.Float("agentHeight_m", 0.2f, 5.0f, nav.agentHeight);
   nav.agentMaxClimb = n.Float("agentMaxClimb_m", 0.0f, 5.0f, nav.agentMaxClimb);
   nav.agentMaxSlope = n.Float("agentMaxSlope_deg", 0.0f, 89.0f, nav.agentMaxSlope);
-  for (const std::string& key : r["layers"].Keys()) {
-    int index = -1;
-    try {
-      index = std::stoi(key);
-    } catch (const std::exception&) {
-    }
-    if (index < 8 || index > 31) {
-      r["layers"][key].Fail("a user layer number from 8 to 31 as the key");
-      continue;
-    }
-    layers[index] = r["layers"].String(key);
-  }
+  ReadLayers(r.Object("layers"));
   JsonNode lk = r["looks"];
   looks.grass = lk.ColorAt("grass", looks.grass);
   looks.grassStripe = lk.ColorAt("grassStripe", looks.grassStripe);

@@ -1,7 +1,7 @@
 #pragma once
 // Authored numbers of the game: sizes, speeds, forces, names, faces and effects.
 // Loaded from content/tuning.json and content/names.json; every field has a sane default so a
-// missing file still gives a playable game (and an error line).
+// missing file or a bad field still gives a playable game (and an error line naming the field).
 #include <map>
 #include <string>
 #include <vector>
@@ -90,7 +90,9 @@ struct Tuning {
   float holeTriggerDepth = 1.0f;  // trigger volume under each opening of the pitch
   float groundThickness = 0.5f;
   engine::NavMeshBuildSettings nav;
-  std::map<int, std::string> layers;  // layer index -> name
+  // layer index -> name; the built-in table keeps a game without tuning.json playable
+  std::map<int, std::string> layers{{8, "Ground"},  {9, "Ball"}, {10, "RagdollLayer"}, {11, "EnemyLayer"},
+                                    {12, "Pickup"}, {13, "Goal"}, {14, "TouchArea"}};
   engine::ParticleSystem::Settings levelPassedParticle, enemyHitParticle;
   engine::ParticleSystem::Settings magnetParticle, fireballParticle;  // around the ball while a boost lasts
   struct ScoreLabel {
@@ -108,6 +110,7 @@ struct Tuning {
   // Reads the tuning file's fields over the defaults; false when a field was bad.
   bool Read(const engine::JsonNode& root);
   bool ReadNames(const engine::JsonNode& root);
+  void ReadLayers(const engine::JsonNode& table);
 };
 
 }  // namespace game

@@ -645,7 +645,9 @@ void GameplayManager::BuildNavMesh() {
   }
   auto data = engine::NavMeshBuilder::Build(sources, navMeshSettings);
   if (!data) {
-    Log::Error("Level '" + getLevelName() + "' has no navigation mesh; defenders will stand still");
+    // The ground pieces are what the mesh is baked from: name them where they are authored.
+    std::string where = _levelSetter && !_levelSetter->_sourceFile.empty() ? " (" + _levelSetter->_sourceFile + ": $.ground)" : "";
+    Log::Error("Level '" + getLevelName() + "'" + where + " has no navigation mesh; defenders will stand still");
     engine::NavMesh::Clear();
     return;
   }

@@ -12,6 +12,7 @@ class LevelSetter : public engine::Component {
  public:
   // Authored fields, in their authored order.
   std::string _levelName;
+  std::string _sourceFile;  // the template file it was built from, for error lines
   engine::Ref<engine::GameObject> _ballPosition;
   engine::Ref<engine::GameObject> bakedGround;  // walkable ground; its navigation mesh is built at start
   const LightingScriptable* _lightingScriptableObject = nullptr;

@@ -1,5 +1,7 @@
 #include "game/level/LevelTemplate.h"
 
+#include <cmath>
+
 #include "engine/core/MeshFilter.h"
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
@@ -20,14 +22,41 @@ using engine::JsonNode;
 using engine::Vec3;
 
 namespace {
+// Physics and the navigation mesh are built for a pitch, not for coordinates of 1e19: a level
+// placed outside this cube is reported (and so skipped).
+constexpr float kMaxCoordinate_m = 10000.0f;
+
+bool Within(const Vec3& v) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::abs(v[i]) <= kMaxCoordinate_m)) return false;
+  return true;
+}
+const std::string& WithinText() {
+  static const std::string text = "[x, y, z] with each within +-" + std::to_string(int(kMaxCoordinate_m)) + " m";
+  return text;
+}
+Vec3 CheckedAt(const JsonNode& n, const char* key) {
+  Vec3 v = n.Vec3At(key);
+  if (!Within(v)) n[key].Fail(WithinText());
+  return v;
+}
+Vec3 CheckedAt(const JsonNode& n, const char* key, const Vec3& fallback) {
+  Vec3 v = n.Vec3At(key, fallback);
+  if (!Within(v)) n[key].Fail(WithinText());
+  return v;
+}
 std::optional<Vec3> OptionalPoint(const JsonNode& markers, const char* key) {
   if (!markers.Has(key)) return std::nullopt;
-  return markers.Vec3At(key);
+  return CheckedAt(markers, key);
 }
 std::optional<std::vector<Vec3>> OptionalPoints(const JsonNode& markers, const char* key) {
   if (!markers.Has(key)) return std::nullopt;
   std::vector<Vec3> out;
-  for (const JsonNode& p : markers.Array(key).Items()) out.push_back(p.AsVec3());
+  for (const JsonNode& p : markers.Array(key).Items()) {
+    Vec3 v = p.AsVec3();
+    if (!Within(v)) p.Fail(WithinText());
+    out.push_back(v);
+  }
   return out;
 }
 GameObject* Marker(const std::string& name, engine::Transform& parent, const Vec3& at) {
@@ -59,20 +88,21 @@ bool LevelTemplate::Parse(const engine::ContentFile& file, LevelTemplate& t) {
   for (const JsonNode& g : ground.Items()) {
     GroundPiece p;
     p.shape = g.OneOf("shape", {"plane", "box"}) == 1 ? GroundPiece::Shape::Box : GroundPiece::Shape::Plane;
-    p.position = g.Vec3At("position");
-    p.rotation = g.Vec3At("rotation", Vec3(0));
-    p.size = g.Vec3At("size");
+    p.position = CheckedAt(g, "position");
+    p.rotation = CheckedAt(g, "rotation", Vec3(0));
+    p.size = CheckedAt(g, "size");
     if (p.size.x <= 0 || p.size.z <= 0 || (p.shape == GroundPiece::Shape::Box && p.size.y <= 0))
       g["size"].Fail("positive sizes");
     for (const JsonNode& o : g["openings"].Items())
-      p.openings.push_back({o.Float("x"), o.Float("z"), o.Float("width", 0.01f, 1000.0f), o.Float("depth", 0.01f, 1000.0f)});
+      p.openings.push_back({o.Float("x", -kMaxCoordinate_m, kMaxCoordinate_m), o.Float("z", -kMaxCoordinate_m, kMaxCoordinate_m),
+                            o.Float("width", 0.01f, 1000.0f), o.Float("depth", 0.01f, 1000.0f)});
     t.ground.push_back(std::move(p));
   }
   JsonNode goal = root.Object("goal");
-  t.goalPosition = goal.Vec3At("position");
-  t.goalRotation = goal.Vec3At("rotation", Vec3(0));
+  t.goalPosition = CheckedAt(goal, "position");
+  t.goalRotation = CheckedAt(goal, "rotation", Vec3(0));
   JsonNode markers = root.Object("markers");
-  t.ballMarker = markers.Vec3At("ball");
+  t.ballMarker = CheckedAt(markers, "ball");
   t.keyMarker = OptionalPoint(markers, "key");
   t.giftMarker = OptionalPoint(markers, "gift");
   t.coinMarkers = OptionalPoints(markers, "coins");
@@ -183,6 +213,7 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
   return engine::Prefab{levelName, [t, goalSize, holeDepth, thickness, looks](GameObject& root) {
     auto* setter = root.AddComponent<LevelSetter>();
     setter->_levelName = t.levelName;
+    setter->_sourceFile = t.file;
     setter->_audioClip = t.ambience;
     setter->_isGKLevel = t.goalkeeper;
     setter->_isKeyLevel = t.key;

@@ -26,6 +26,12 @@ int SaturatingAdd(int a, int b) {
   if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(s);
 }
+int SaturatingSub(int a, int b) {
+  std::int64_t d = static_cast<std::int64_t>(a) - b;
+  if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(d);
+}
 int AddTo(const std::string& key, int val) {
   int total = SaturatingAdd(GetI(key, 0), val);
   SetI(key, total);
@@ -129,7 +135,7 @@ bool GenericVariables::removeCoins(int val) {
     Log::Info("Don't have enough coins");
     return false;
   }
-  SetI("_coins", SaturatingAdd(coins, -val));
+  SetI("_coins", SaturatingSub(coins, val));
   RefreshHeaderCoins();
   return true;
 }
@@ -146,7 +152,7 @@ bool GenericVariables::removeKeys(int val) {
     Log::Info("Don't have enough Keys");
     return false;
   }
-  SetI("_keys", SaturatingAdd(keys, -val));
+  SetI("_keys", SaturatingSub(keys, val));
   return true;
 }
 

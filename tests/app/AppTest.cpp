@@ -60,7 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"now_iso_time", {"--headless", "--frames", "3", "--data-dir", "DATA", "--now", "2026-12-25T08:30:00Z"}, 0},
                       CliCase{"now_date_only", {"--headless", "--frames", "3", "--data-dir", "DATA", "--now", "2026-12-25"}, 0},
                       CliCase{"headless_run", {"--headless", "--frames", "30", "--data-dir", "DATA"}, 0},
-                      CliCase{"print_empty_store", {"--print-store", "--data-dir", "DATA"}, 0}),
+                      CliCase{"print_empty_store", {"--print-store", "--data-dir", "DATA"}, 0},
+                      CliCase{"negative_seed", {"--seed", "-1"}, 2},
+                      CliCase{"seed_past_2_64", {"--seed", "18446744073709551616"}, 2},
+                      CliCase{"frames_past_2_53", {"--frames", "1e30"}, 2},
+                      CliCase{"fractional_levels", {"--levels", "2.5"}, 2},
+                      CliCase{"zero_levels", {"--levels", "0"}, 2},
+                      CliCase{"negative_level", {"--level", "-1"}, 2},
+                      CliCase{"huge_level", {"--level", "2147483648"}, 2},
+                      CliCase{"infinite_seconds", {"--seconds", "inf"}, 2},
+                      CliCase{"empty_data_dir", {"--data-dir", "", "--frames", "1"}, 2},
+                      CliCase{"empty_log", {"--log", ""}, 2},
+                      CliCase{"newline_in_a_value", {"--device", "low\nend\r"}, 2},
+                      CliCase{"newline_in_a_number", {"--seed", "1\n2"}, 2}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(App, HeadlessRunBuildsTheGameplaySceneAndCommitsTheStore) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -20,6 +22,17 @@ using game::GameContent;
 
 namespace {
 class Content : public testing_support::StoreFixture {};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+std::string ReplaceOnce(std::string text, const std::string& what, const std::string& with) {
+  auto at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
 }  // namespace
 
 // Every file the game ships must load cleanly.
@@ -239,4 +252,81 @@ TEST_F(Content, EveryButtonIconNamedInTheUiIsOneTheRendererDraws) {
   ASSERT_FALSE(c.ui.buttons.empty());
   for (const auto& [name, look] : c.ui.buttons)
     if (!look.icon.empty()) EXPECT_TRUE(engine::UIRenderer::HasIcon(look.icon)) << name << ": " << look.icon;
+}
+
+// One bad field costs that field only: it keeps its built-in default, the rest of the file loads,
+// and the built-in defaults alone (layer table and every panel included) still make a game.
+TEST_F(Content, ABadFieldFallsBackAloneAndMissingFilesLeaveCompleteDefaults) {
+  const game::Tuning builtIn;
+  const GameContent shipped = GameContent::Load(GameContent::ResolveDir(""));
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir)> spoil;
+    const char* line;  // a part of the one error line
+  } cases[] = {
+      {"tuning field of the wrong type",
+       [](const std::string& d) {
+         testing_support::WriteFile(d + "/tuning.json", ReplaceOnce(ReadText(d + "/tuning.json"), "\"radius_m\"", "\"radius_m\": \"big\", \"x\""));
+       },
+       "tuning.json: $.ball.radius_m: expected number"},
+      {"tuning without its layer table",
+       [](const std::string& d) {
+         testing_support::WriteFile(d + "/tuning.json", ReplaceOnce(ReadText(d + "/tuning.json"), "\"layers\"", "\"unused\""));
+       },
+       "tuning.json: $.layers: expected object, found nothing"},
+      {"ui panel with a colour of the wrong kind",
+       [](const std::string& d) {
+         testing_support::WriteFile(d + "/ui.json", ReplaceOnce(ReadText(d + "/ui.json"), "\"color\": \"", "\"color\": 7, \"x\": \""));
+       },
+       "ui.json: $.panels[0].color: expected colour"},
+      {"ui with a negative reference resolution",
+       [](const std::string& d) {
+         testing_support::WriteFile(d + "/ui.json", ReplaceOnce(ReadText(d + "/ui.json"), "1080", "-1080"));
+       },
+       "ui.json: $.referenceResolution: expected a width and height"},
+      {"no tuning.json and no ui.json",
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/tuning.json");
+         std::filesystem::remove(d + "/ui.json");
+       },
+       "tuning.json: cannot open file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir tmp;
+    std::string dir = testing_support::CopyProjectContent(tmp);
+    c.spoil(dir);
+    log.Clear();
+    GameContent g = GameContent::Load(dir);
+    EXPECT_TRUE(log.ContainsPart(c.line));
+    EXPECT_EQ(g.levels.size(), shipped.levels.size());
+    EXPECT_EQ(g.tuning.layers, shipped.tuning.layers) << "the built-in layer table matches the shipped one";
+    EXPECT_EQ(g.ui.panels.size(), shipped.ui.panels.size()) << "every panel is built";
+    EXPECT_EQ(g.ui.referenceResolution.x, shipped.ui.referenceResolution.x);
+    EXPECT_FLOAT_EQ(g.tuning.ball.radius, std::string(c.name).starts_with("tuning field") ? builtIn.ball.radius : shipped.tuning.ball.radius);
+  }
+}
+
+// Coordinates no pitch has (1.8e19, -1e9) are named with file and path, and the level is skipped.
+TEST_F(Content, ALevelPlacedOutsideTheWorldIsNamedAndSkipped) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* path;
+  } cases[] = {
+      {"\"ball\": [0, 0.3, -20]", "\"ball\": [1.8e19, 0.3, -20]", "$.markers.ball"},
+      {"\"ball\": [0, 0.3, -20]", "\"ball\": [0, -1e9, -20]", "$.markers.ball"},
+      {"\"position\": [0, 0, -16.0]", "\"position\": [-3e7, 0, -16.0]", "$.ground[0].position"},
+  };
+  const std::string file = "/levels/001_coin_trail.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    testing_support::TempDir tmp;
+    std::string dir = testing_support::CopyProjectContent(tmp);
+    testing_support::WriteFile(dir + file, ReplaceOnce(ReadText(dir + file), c.from, c.to));
+    log.Clear();
+    GameContent g = GameContent::Load(dir);
+    EXPECT_TRUE(log.ContainsPart("001_coin_trail.json: " + std::string(c.path) + ": expected [x, y, z] with each within"));
+    EXPECT_EQ(g.skippedFiles.size(), 1u);
+  }
 }

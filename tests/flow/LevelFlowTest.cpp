@@ -410,7 +410,7 @@ TEST_F(Flow, GroundThatYieldsNoNavigationMeshStillPlays) {
   Start(o);
   ASSERT_TRUE(UntilGameplay());
   StepSeconds(0.6);
-  EXPECT_TRUE(H().log().Contains("Level 'Tiny' has no navigation mesh; defenders will stand still"));
+  EXPECT_TRUE(H().log().Contains("Level 'Tiny' (" + o.contentDir + "/levels/000.json: $.ground) has no navigation mesh; defenders will stand still"));
   EXPECT_EQ(GM()->_enemiesSpawn.size(), 1u);
   EXPECT_TRUE(H().log().Contains("Play Ball"));
 }

@@ -70,6 +70,62 @@ inline std::string ColumnText(sqlite3_stmt* st, int col) {
   return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
+// Codes that say the file itself is bad. Everything else (full disk, read-only file or folder,
+// permissions, locks, I/O errors, memory) is trouble around a file that may be perfectly good,
+// and such a file must never be moved aside or rewritten.
+inline bool IsCorruption(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:  // a missing table or column: not our schema
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_FORMAT:
+    case SQLITE_RANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// "file:<path>?<query>" with the characters a URI gives meaning to escaped.
+inline std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Opens a database without writing to it: first read-only (sees the WAL, may create the -shm),
+// then, when not even that works (a read-only folder with no -shm), as immutable, which reads
+// the main file alone. The second misses commits still in a -wal, which a clean exit never leaves.
+inline int OpenForReading(const std::string& path, sqlite3** db) {
+  int rc = SQLITE_CANTOPEN;
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    rc = sqlite3_open_v2(FileUri(path, query).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                         nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(*db, 1);
+      // The open is lazy: read the schema now so a failure falls through to the next form.
+      rc = sqlite3_exec(*db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return rc;
+    }
+    sqlite3_close_v2(*db);
+    *db = nullptr;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || IsCorruption(rc)) break;
+  }
+  return rc;
+}
+
 inline bool Exists(const std::filesystem::path& p) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(p, ec));

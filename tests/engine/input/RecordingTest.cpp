@@ -281,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TextOddHex", HEADER "4 text 4\n", 4, "text event"},
         BadFile{"TextNotHex", HEADER "4 text zz\n", 4, "text event"},
         BadFile{"TextCutShort", HEADER "4 text\n", 4, "text event"},
-        BadFile{"FrameRepeated", HEADER "9 0 Down 10 20\n9 0 Up 10 20\n", 5, "frame 9 does not come after frame 9"}),
+        BadFile{"FrameRepeated", HEADER "9 0 Down 10 20\n9 0 Up 10 20\n", 5, "frame 9 does not come after frame 9"},
+        // A hostile field is shown cut short and escaped, so the error stays one short line.
+        BadFile{"ControlCharactersInAField", HEADER "4 key \x1b[2J\r down\n", 4, "unknown key '\\x1b[2J\\x0d'"},
+        BadFile{"HugeField", HEADER "4 key AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA down\n", 4,
+                "unknown key 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Recording, TypedTextIsRecordedAndReplayedByteForByte) {

@@ -2,6 +2,8 @@
 // LogEvent returns, survives bad files, and stays within its bounds.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "tests/engine/services/ServicesTestUtil.h"
+#include "tests/support/FaultVfs.h"
 
 using engine::AnalyticsLimits;
 using engine::Analytics;
@@ -212,20 +215,76 @@ INSTANTIATE_TEST_SUITE_P(
                       // Every b-tree page after the first gets a header no page can have.
                       for (std::size_t at = 4096; at + 8 <= bytes.size(); at += 4096) bytes.replace(at, 8, 8, '\xee');
                       WriteFile(d.outbox(), bytes);
-                    }},
-        BadFileCase{"locked", "locked",
-                    [](const TempDir& d) {
-                      ASSERT_TRUE(Analytics::Open(d.path()));
-                      Analytics::LogEvent("old", {});
-                      Analytics::Close();
-                      ASSERT_EQ(sqlite3_open(d.outbox().c_str(), &g_holder), SQLITE_OK);
-                      ASSERT_EQ(sqlite3_exec(g_holder,
-                                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                                             "INSERT INTO meta VALUES('holder', 'x');",
-                                             nullptr, nullptr, nullptr),
-                                SQLITE_OK);
                     }}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Trouble around a good outbox never moves it: events wait in memory and go in once it lets them.
+TEST_F(OutboxTest, ALockedOutboxIsLeftAloneAndWrittenOnceTheLockGoes) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  Analytics::LogEvent("old", {});
+  Analytics::Close();
+  ASSERT_EQ(sqlite3_open(dir.outbox().c_str(), &g_holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(g_holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO meta VALUES('holder', 'x');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  log.Clear();
+  EXPECT_FALSE(Analytics::Open(dir.path()));
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Analytics::LogEvent("while locked", {}), 0);
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty()) << "a locked outbox is a good outbox";
+
+  sqlite3_exec(g_holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(g_holder);
+  g_holder = nullptr;
+  // The next attempt comes after a pause of a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_GT(Analytics::LogEvent("after", {}), 0);
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].name, "old");
+  EXPECT_EQ(rows[1].name, "while locked");
+  EXPECT_EQ(rows[2].name, "after");
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(OutboxTest, AFullDiskOrReadOnlyFileKeepsTheOutboxAndItsEvents) {
+  struct Case {
+    const char* name;
+    bool full, readOnly;
+  } cases[] = {{"disk full", true, false}, {"read-only", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analytics::Close();
+    Analytics::Clear();
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+    ASSERT_TRUE(Analytics::Open(dir.path()));
+    Analytics::LogEvent("saved", {});
+    Analytics::Close();
+    const std::string before = ReadFile(dir.outbox());
+    {
+      testing_support::FaultVfs vfs;
+      vfs.full = c.full;
+      vfs.readOnly = c.readOnly;
+      log.Clear();
+      Analytics::Open(dir.path());
+      Analytics::LogEvent("held", {});
+      Analytics::LogEvent("held", {});
+      EXPECT_EQ(Errors().size(), 1u);
+      std::vector<std::string> lines;
+      std::string error;
+      ASSERT_TRUE(Analytics::ReadOutboxLines(dir.path(), &lines, &error)) << error;
+      EXPECT_EQ(lines.size(), 1u) << "printing reads the saved events in trouble too";
+      Analytics::Close();
+      EXPECT_EQ(ReadFile(dir.outbox()), before);
+      EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty());
+    }
+    ASSERT_TRUE(Analytics::Open(dir.path()));
+    auto rows = Analytics::ReadOutbox(dir.path());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "saved");
+    EXPECT_EQ(rows[2].name, "held");
+  }
+}
 
 TEST_F(OutboxTest, AnUnusableDataDirKeepsEventsInMemory) {
   std::string notADir = dir.path() + "/file";
@@ -282,6 +341,10 @@ TEST_F(OutboxTest, PrintingAMissingOrForeignOutbox) {
   RawExec(dir.outbox(), "CREATE TABLE other(x);");
   EXPECT_TRUE(Analytics::OutboxLines(dir.path()).empty());
   EXPECT_EQ(Errors().size(), 1u);
+  std::vector<std::string> lines;
+  std::string error;
+  EXPECT_FALSE(Analytics::ReadOutboxLines(dir.path(), &lines, &error));
+  EXPECT_NE(error.find(dir.outbox()), std::string::npos) << error;
   EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty()) << "printing must not move files";
 }
 

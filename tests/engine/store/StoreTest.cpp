@@ -215,7 +215,8 @@ TEST_F(StoreTest, FailedCommitIsLoggedOnceAndRetriedLater) {
   s->SetInt("kept", 2);
   s->SetString("new", "value");
   EXPECT_FALSE(s->CommitIfDirty());
-  EXPECT_FALSE(s->CommitIfDirty());
+  EXPECT_FALSE(s->CommitIfDirty()) << "a failed save pauses the next frames' attempts";
+  s->Save();
   EXPECT_EQ(log.lines().size(), 1u) << "one line per run of failures";
   ASSERT_FALSE(log.lines().empty());
   EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
@@ -224,8 +225,8 @@ TEST_F(StoreTest, FailedCommitIsLoggedOnceAndRetriedLater) {
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_TRUE(s->CommitIfDirty());
-  EXPECT_FALSE(s->CommitIfDirty());
+  s->Save();  // an explicit save does not wait out the pause
+  EXPECT_FALSE(s->CommitIfDirty()) << "nothing left to write";
   EXPECT_TRUE(log.ContainsPart("after 2 failed attempts"));
   s = Open();
   EXPECT_EQ(s->GetInt("kept"), 2);
