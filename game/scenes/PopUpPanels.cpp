@@ -207,13 +207,13 @@ void RaiseClickBlockers() {
 }
 }  // namespace
 
-void BuildWayOut(GameObject* panel, const PanelSpec& spec) {
+void BuildWayOut(GameObject* panel, const PanelSpec& entry) {
   auto* w = panel->AddComponent<PanelWayOut>();
-  if (spec.wayOut == "button") w->kind = PanelWayOut::Kind::Button;
-  if (spec.wayOut == "self") w->kind = PanelWayOut::Kind::SelfClosing;
-  if (spec.wayOut == "through") w->kind = PanelWayOut::Kind::PassThrough;
-  if (spec.wayOut != "close") return;
-  const CloseSpec& c = spec.close;
+  if (entry.wayOut == "button") w->kind = PanelWayOut::Kind::Button;
+  if (entry.wayOut == "self") w->kind = PanelWayOut::Kind::SelfClosing;
+  if (entry.wayOut == "through") w->kind = PanelWayOut::Kind::PassThrough;
+  if (entry.wayOut != "close") return;
+  const CloseSpec& c = entry.close;
   w->button = &engine::MakeButton(panel, "CloseButton", UILayout::At(c.anchor, c.position, c.size, c.anchor), c.text,
                                   Call<PanelWayOut>(w, &PanelWayOut::Close))
                    ->gameObject();

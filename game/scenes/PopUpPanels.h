@@ -11,7 +11,7 @@ class GameObject;
 namespace game {
 
 // The close button (or other way out) of one panel, from its content.
-void BuildWayOut(engine::GameObject* panel, const PanelSpec& spec);
+void BuildWayOut(engine::GameObject* panel, const PanelSpec& entry);
 // After the registry, the header and the HUD are built.
 void WirePopUpPanels(const GameContent& content);
 
