@@ -166,11 +166,14 @@ void WireOwnButtons() {
   if (GameObject* panel = Panel(&PopUpsHandler::_levelFailedPopUp))
     if (auto* h = panel->GetComponent<LevelFailedHandler>()) {
       PanelWayOut::SetButton(panel, h->retryBtn.get());
-      // Retry in the upper half, the native banner in a slot of its own below it.
+      // Under the heading: skip, then Retry; the native banner in a slot of its own below them.
+      if (GameObject* skip = h->skipBtn.get())
+        if (auto* rt = skip->GetComponent<engine::RectTransform>())
+          UILayout::Stretch({0.3f, 0.63f}, {0.7f, 0.71f}).ApplyTo(*rt);
       if (GameObject* retry = h->retryBtn.get())
         if (auto* rt = retry->GetComponent<engine::RectTransform>())
-          UILayout::Stretch({0.3f, 0.6f}, {0.7f, 0.7f}).ApplyTo(*rt);
-      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.56f}));
+          UILayout::Stretch({0.3f, 0.53f}, {0.7f, 0.61f}).ApplyTo(*rt);
+      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.51f}));
     }
   // The reward progress shows its football and percentage above its banner.
   if (GameObject* panel = Panel(&PopUpsHandler::_rewardProgressPopUp))
