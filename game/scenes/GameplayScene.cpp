@@ -150,12 +150,12 @@ void WireRewardProgress(const GameContent& content) {
   auto* handler = panel->AddComponent<RewardProgressHandler>();
   handler->levelPassedCanvas = panel;
   handler->offer.footballBaseImage =
-      engine::MakeImage(panel, "FootballBase", UILayout::Centered({360, 360}, {0, 120}), "football", {1, 1, 1, 0.35f});
-  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({360, 360}, {0, 120}), "football");
+      engine::MakeImage(panel, "FootballBase", UILayout::Centered({300, 300}, {0, 70}), "football", {1, 1, 1, 0.35f});
+  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({300, 300}, {0, 70}), "football");
   handler->offer.footballFillImage->type = engine::ImageType::Filled;
   handler->offer.footballFillImage->fillMethod = engine::FillMethod::Vertical;
   handler->footballRewardProgressText =
-      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 120}, {0, -160}), "0%", 80, engine::TextAlignment::MiddleCenter,
+      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 120}, {0, -150}), "0%", 80, engine::TextAlignment::MiddleCenter,
                         content.ui.coinColor);
 }
 
