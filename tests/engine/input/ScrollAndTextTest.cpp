@@ -111,6 +111,9 @@ class Field : public InputFixture {
     field->onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
     Frame();
   }
+  // The engine outlives this fixture's members: a field still focused when the scene goes
+  // ends its entry then, and must not write into a list that is already gone.
+  ~Field() override { field->onEndEdit.RemoveAllListeners(); }
   void Tap(float x, float y) {
     Frame({Down(0, x, y)});
     Frame({Up(0, x, y)});
