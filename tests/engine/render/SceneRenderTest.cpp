@@ -217,6 +217,53 @@ TEST_F(SceneRender, LabelDrawsItsTextUnlessSomethingIsInFront) {
   }
 }
 
+// A name over a player stays readable: near the camera its line is held to a share of the
+// screen's height, and it fades out before the camera reaches it.
+TEST_F(SceneRender, NameLabelsKeepACappedSizeAndFadeNearTheCamera) {
+  GameObject* go = GameObject::Create("Name");
+  auto* label = go->AddComponent<Label3D>();
+  label->text = "HELLO";
+  label->fontSize = 2.0f;
+  label->color = {1, 1, 0.2f, 1};
+  auto rowsWithText = [&](const Bitmap& b) {
+    int rows = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Color c = b.ColorAt(x, y);
+        if (c.r > 0.6f && c.g > 0.6f && c.b < 0.4f) {
+          ++rows;
+          break;
+        }
+      }
+    return rows;
+  };
+  go->transform().SetPosition({0, 0, 6});
+  const int uncapped = rowsWithText(Frame());
+  ASSERT_GT(uncapped, 0);
+
+  constexpr float kCap = 0.08f;
+  label->maxScreenHeight = kCap;
+  const int capped = rowsWithText(Frame());
+  EXPECT_GT(capped, 0);
+  EXPECT_LT(capped, uncapped);
+  EXPECT_LE(capped, static_cast<int>(kCap * kH * 1.5f) + 1) << "a line's glyphs, with their descent";
+
+  label->fadeNear = 3;
+  label->fadeFar = 5;
+  struct Case {
+    const char* name;
+    float z;
+    bool drawn;
+  };
+  const Case cases[] = {{"past the fade", 6, true}, {"inside the fade", 4, true}, {"closer than the fade", 2.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    go->transform().SetPosition({0, 0, c.z});
+    Frame();
+    EXPECT_EQ(renderer()->stats().glyphs > 0, c.drawn);
+  }
+}
+
 TEST_F(SceneRender, WhatIsDrawnAndHowManyDrawCallsItTakes) {
   // Equal meshes in separate objects share one instanced draw, whatever their colours.
   Material red = Lit({1, 0, 0, 1}), blue = Lit({0, 0, 1, 1});
