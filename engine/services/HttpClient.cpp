@@ -29,6 +29,33 @@ std::size_t Keep(char* data, std::size_t size, std::size_t n, void* user) {
   return size * n;
 }
 long Ms(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
+
+// What every request checks and sets before its own options: null, with r saying why, when it
+// cannot start. No redirects and only http(s), so a served answer cannot send us elsewhere.
+CURL* StartRequest(CURLM* multi, bool cancelled, const std::string& url, double timeoutSeconds,
+                   double connectTimeoutSeconds, HttpResponse& r) {
+  if (cancelled) {
+    r.cancelled = true;
+    return nullptr;
+  }
+  if (!HttpClient::IsSupportedUrl(url)) {
+    r.error = "unsupported URL";
+    return nullptr;
+  }
+  CURL* e = multi ? curl_easy_init() : nullptr;
+  if (!e) {
+    r.error = "libcurl could not start";
+    return nullptr;
+  }
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(timeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(connectTimeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "kickabout");
+  return e;
+}
 }  // namespace
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
@@ -98,34 +125,16 @@ void HttpClient::Cancel() {
 HttpResponse HttpClient::PostJson(const std::string& url, const std::string& body, double timeoutSeconds,
                                   double connectTimeoutSeconds) {
   HttpResponse r;
-  if (impl_->cancelled.load()) {
-    r.cancelled = true;
-    return r;
-  }
-  if (!IsSupportedUrl(url)) {
-    r.error = "unsupported URL";
-    return r;
-  }
-  CURL* e = impl_->multi ? curl_easy_init() : nullptr;
-  if (!e) {
-    r.error = "libcurl could not start";
-    return r;
-  }
+  CURL* e = StartRequest(impl_->multi, impl_->cancelled.load(), url, timeoutSeconds, connectTimeoutSeconds, r);
+  if (!e) return r;
   curl_slist* headers = nullptr;
   headers = curl_slist_append(headers, "Content-Type: application/json");
   // No "Expect: 100-continue" round trip for larger batches.
   headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_POST, 1L);
   curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(timeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(connectTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "kickabout");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Discard);
 
   Run(e, r);
@@ -138,28 +147,10 @@ HttpResponse HttpClient::PostJson(const std::string& url, const std::string& bod
 HttpResponse HttpClient::Get(const std::string& url, double timeoutSeconds, double connectTimeoutSeconds,
                              std::size_t maxBytes) {
   HttpResponse r;
-  if (impl_->cancelled.load()) {
-    r.cancelled = true;
-    return r;
-  }
-  if (!IsSupportedUrl(url)) {
-    r.error = "unsupported URL";
-    return r;
-  }
-  CURL* e = impl_->multi ? curl_easy_init() : nullptr;
-  if (!e) {
-    r.error = "libcurl could not start";
-    return r;
-  }
+  CURL* e = StartRequest(impl_->multi, impl_->cancelled.load(), url, timeoutSeconds, connectTimeoutSeconds, r);
+  if (!e) return r;
   BodySink sink{&r.body, maxBytes};
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(timeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(connectTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "kickabout");
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Keep);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
