@@ -6,6 +6,12 @@
 namespace engine {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
+Engine& Component::engine() const {
+  // An object always lives in one of its engine's scenes; one built by hand outside them
+  // belongs to the engine that is running.
+  Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
+  return scene && scene->engine() ? *scene->engine() : Engine::Current();
+}
 const std::string& Component::name() const { return gameObject_->name(); }
 bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
 
