@@ -80,18 +80,13 @@ App::App(Options options) : options_(std::move(options)) {
     }
   }
   engine::Random::InitState(options_.seed);
-  // The engine comes first: the store, analytics, ads, remote config, input and screen live in
-  // its slots, so they start clean with it and go with it, after every object.
+  // The engine comes first: the store, analytics, ads, remote config, input, screen and the
+  // game's run-wide values live in its slots, so they start clean with it and go with it, after
+  // every object.
   engine_ = std::make_unique<engine::Engine>(&clock_);
   store_ = &engine::Store::Install(*engine_, engine::Store::Open(DataDirOf(options_)));
-  game::GenericVariables::ResetRunWideValues();
-  game::GameplayManager::levelsStarted = game::GameplayManager::levelsPassed = 0;
-  game::GameplayManager::lastLevelLoadMs = 0;
   engine::Analytics::Open(DataDirOf(options_));
   if (!options_.analyticsEndpoint.empty()) engine::Analytics::SetEndpoint(options_.analyticsEndpoint);
-  game::AdConstants::Reset();
-  game::AdController::Reset();
-  game::InGameAdPlacementService::Reset();
   engine::AdService::SetPolicy(options_.adsPolicy);
   // Nobody is there to press close on a headless run that only watches.
   engine::AdService::AutoClose(options_.headless && !options_.autoplay && options_.replayFile.empty());
@@ -325,9 +320,9 @@ std::string App::StatsJson() const {
   engine::JsonWriter out = engine::JsonWriter::Object();
   out.Set("frames", engine_->frameCount());
   out.Set("frame_ms", ms);
-  out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs);
-  out.Set("levels_played", game::GameplayManager::levelsStarted);
-  out.Set("levels_passed", game::GameplayManager::levelsPassed);
+  out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs.get());
+  out.Set("levels_played", game::GameplayManager::levelsStarted.get());
+  out.Set("levels_passed", game::GameplayManager::levelsPassed.get());
   out.Set("peak_rss_mb", PeakRssMb());
   return out.Dump();
 }
