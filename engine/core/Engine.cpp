@@ -124,6 +124,7 @@ Engine& Engine::Current() {
   return *g_current;
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
+void Engine::MakeCurrent() { g_current = this; }
 
 void Engine::Shutdown() {
   if (shutDown_) return;

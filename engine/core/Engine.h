@@ -44,8 +44,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The running engine: the one made last, until another is made current. Static calls that
+  // name no engine (Input, Camera sizes, Store::Current, the services) reach its systems.
   static Engine& Current();
   static bool HasCurrent();
+  void MakeCurrent();
 
   void Frame();
   // With a ManualClock: advance it by dt and run one frame; or many frames; or frames of dt
