@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/opponents/BodyShape.h"
 #include "game/opponents/EmojiBadge.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ struct Tuning {
     engine::Color color{1, 0.85f, 0.1f, 1};
   } scoreLabel;  // the floating "+points" of a tackle
   engine::Vec3 levelPassedParticlePosition{0, 2, 0};
+  BodyShape body;  // content/bodies.json
   std::vector<EmojiMaterial> winEmoji, loseEmoji, shootEmoji;
   std::vector<std::string> loadingTips;
   int loadingSceneSeconds = 1;

@@ -18,7 +18,10 @@
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/customization/CustomizationManager.h"
+#include "game/opponents/BodyMeshes.h"
+#include "game/opponents/BodyPiece.h"
 #include "game/opponents/EmojiBadge.h"
+#include "game/opponents/KitPainter.h"
 #include "game/props/AutoDestroy.h"
 #include "game/props/CoinHandler.h"
 #include "game/props/LookAtScript.h"
@@ -47,24 +50,54 @@ engine::MeshRenderer* Look(GameObject& g, engine::Color color, engine::TextureKi
   return r;
 }
 
+// The drawn parts of the players, built once per body shape and skeleton and kept for the run:
+// every player of every level shares them, so each part draws in one batch.
+std::shared_ptr<const BodyMeshes> SharedBodyMeshes(const Tuning& t, const std::shared_ptr<const engine::Skeleton>& skeleton) {
+  static std::shared_ptr<const engine::Skeleton> forSkeleton;
+  static BodyShape forShape;
+  static std::shared_ptr<const BodyMeshes> meshes;
+  if (!skeleton || t.body.parts.empty()) return nullptr;
+  if (!meshes || forSkeleton != skeleton || !(forShape == t.body)) {
+    meshes = BodyMeshes::Build(t.body, *skeleton);
+    forSkeleton = skeleton;
+    forShape = t.body;
+  }
+  return meshes;
+}
+
+// Without a body shape a player is drawn as his ragdoll's capsules, dressed by the part they stand for.
+KitPiece CapsulePiece(const std::string& bone) {
+  if (bone == "chest" || bone.rfind("upperArm", 0) == 0) return KitPiece::shirt;
+  if (bone == "hips" || bone.rfind("upperLeg", 0) == 0) return KitPiece::shorts;
+  if (bone.rfind("lowerLeg", 0) == 0) return KitPiece::socks;
+  if (bone.rfind("lowerArm", 0) == 0) return KitPiece::hands;
+  return KitPiece::skin;
+}
+
 // A ragdoll of capsules, one per body part, each named after the bone that drives it and joined
-// to the part it hangs from. Kinematic while the animator plays; the controller frees them.
-void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* skeleton, engine::Color color) {
+// to the part it hangs from. Kinematic while the animator plays; the controller frees them. The
+// drawn body rides on these parts, so it follows the animation and falls with the ragdoll.
+void BuildRagdoll(GameObject& body, const Tuning& t, const std::shared_ptr<const engine::Skeleton>& skeleton) {
   int layer = Layer("RagdollLayer");
   std::map<std::string, engine::Rigidbody*> parts;
+  std::map<std::string, GameObject*> partObjects;
   std::vector<engine::Mat4> bind;
   if (skeleton) {
     std::vector<engine::BonePose> poses;
     skeleton->BindPoses(poses);
     skeleton->ObjectMatrices(poses, bind);
   }
+  std::shared_ptr<const BodyMeshes> drawn = SharedBodyMeshes(t, skeleton);
   for (const Tuning::RagdollPart& p : t.ragdoll) {
     GameObject* part = GameObject::Create(p.bone, &body.transform());
     int bone = skeleton ? skeleton->IndexOf(p.bone) : -1;
     if (bone >= 0) part->transform().SetLocalPosition(Vec3(bind[static_cast<std::size_t>(bone)][3]));
     part->SetLayer(layer);
-    part->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(p.radius, std::max(p.length, 2 * p.radius))));
-    Look(*part, color);
+    if (!drawn) {
+      part->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(p.radius, std::max(p.length, 2 * p.radius))));
+      part->AddComponent<engine::MeshRenderer>();
+      part->AddComponent<BodyPiece>()->piece = CapsulePiece(p.bone);
+    }
     auto* capsule = part->AddComponent<engine::CapsuleCollider>();
     capsule->SetRadius(p.radius);
     capsule->SetHeight(std::max(p.length, 2 * p.radius));
@@ -74,6 +107,7 @@ void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* ske
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
     parts[p.bone] = rb;
+    partObjects[p.bone] = part;
     if (!p.parent.empty() && parts.count(p.parent)) {
       auto* joint = part->AddComponent<engine::CharacterJoint>();
       joint->SetConnectedBody(parts[p.parent]);
@@ -81,6 +115,7 @@ void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* ske
       joint->SetSwingLimits(p.swing, p.swing);
     }
   }
+  if (drawn) drawn->Attach(body, partObjects, t.body);
 }
 
 // Body, animator, name label and controller shared by defenders and the goalkeeper.
@@ -89,7 +124,11 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   ec->_enemyType = type;
   GameObject* body = GameObject::Create("Body", &root.transform());
   auto controller = animations.FindController(type == EnemyType::GKEnemy ? "Goalkeeper" : "Defender");
-  BuildRagdoll(*body, t, animations.skeleton().get(), type == EnemyType::GKEnemy ? t.enemy.goalkeeperColor : t.enemy.bodyColor);
+  BuildRagdoll(*body, t, animations.skeleton());
+  // The tuning's colours until the level dresses him in his zone's kit.
+  Kit plain;
+  plain.shirt = plain.socks = type == EnemyType::GKEnemy ? t.enemy.goalkeeperColor : t.enemy.bodyColor;
+  KitPainter::Dress(root, plain, t.enemy.skinColor);
   if (controller) {
     auto* animator = body->AddComponent<engine::Animator>(controller);
     animator->BindBoneTransforms();
