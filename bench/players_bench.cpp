@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "game/content/GameContent.h"
+#include "game/opponents/EmojiBadge.h"
 #include "game/opponents/EnemyController.h"
 #include "game/opponents/KitPainter.h"
 #include "game/scenes/GamePrefabs.h"
@@ -133,10 +134,26 @@ BENCHMARK(BM_PlayersFrame)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kM
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--png=", 6) == 0) {
-      bool capsules = false;
-      for (int j = 1; j < argc; ++j) capsules = capsules || std::strcmp(argv[j], "--capsules") == 0;
+      bool capsules = false, faces = false;
+      for (int j = 1; j < argc; ++j) {
+        capsules = capsules || std::strcmp(argv[j], "--capsules") == 0;
+        faces = faces || std::strcmp(argv[j], "--faces") == 0;
+      }
       Stage stage(!capsules, true);
       if (!stage.ok) return 1;
+      if (faces) {
+        // Every face of the content in a row above the players, as the level shows them.
+        std::vector<game::EmojiMaterial> all = stage.tuning.winEmoji;
+        all.insert(all.end(), stage.tuning.loseEmoji.begin(), stage.tuning.loseEmoji.end());
+        all.insert(all.end(), stage.tuning.shootEmoji.begin(), stage.tuning.shootEmoji.end());
+        Prefab emoji = game::MakeEmojiPrefab(stage.tuning);
+        for (std::size_t k = 0; k < all.size(); ++k) {
+          float x = (static_cast<float>(k) - static_cast<float>(all.size() - 1) / 2) * 0.6f;
+          GameObject* e = Instantiate(emoji, Vec3(0.5f + x, 1.75f, -0.6f), Quat(1, 0, 0, 0));
+          e->GetComponent<game::EmojiBadge>()->materials.front() = all[k];
+          e->GetComponent<MeshRenderer>()->material.color = all[k].color;
+        }
+      }
       // The second defender is bowled over and lies on the pitch.
       stage.players[1]->StartCoroutine(stage.players[1]->EnemyRagdollEffect(0));
       stage.engine.StepFrames(90, 1.0 / 60);

@@ -21,6 +21,7 @@
 #include "game/opponents/BodyMeshes.h"
 #include "game/opponents/BodyPiece.h"
 #include "game/opponents/EmojiBadge.h"
+#include "game/opponents/EmojiFaces.h"
 #include "game/opponents/KitPainter.h"
 #include "game/props/AutoDestroy.h"
 #include "game/props/CoinHandler.h"
@@ -231,13 +232,24 @@ engine::Prefab MakeCoinPrefab(const Tuning& t) {
   float r = t.pickups.coinRadius;
   float sight = t.pickups.magnetSightRange, speed = t.pickups.magnetSpeed;
   engine::Color coin = t.looks.coin;
-  return Pickup("Coin", "Coin", [r, sight, speed, coin](GameObject& g) {
+  // A coin stands on its edge facing the player's camera, its face sunk inside a raised rim.
+  const float edge = r * t.pickups.coinThickness / 2, face = edge * (1 - t.pickups.coinFaceDepth);
+  const float inner = r * t.pickups.coinRimInner, bevel = (r + inner) / 2;
+  MeshData shape = MeshData::Loft({{-face, 0, 0}, {-face, inner, inner}, {-edge, bevel, bevel}, {-edge, r, r},
+                                   {edge, r, r}, {edge, bevel, bevel}, {face, inner, inner}, {face, 0, 0}},
+                                  t.body.segments * 2);
+  MeshData standing;
+  standing.Append(shape, glm::mat4_cast(engine::EulerQuat({90, 0, 0})));
+  auto mesh = Shared(std::move(standing));
+  float shine = t.pickups.coinShine;
+  return Pickup("Coin", "Coin", [r, sight, speed, coin, mesh, shine](GameObject& g) {
     auto* magnet = g.AddComponent<CoinHandler>();
     magnet->whatisPlayer = engine::LayerMask::GetMask({"Ball"});
     magnet->_sightRange = sight;
     magnet->speed = speed;
-    g.AddComponent<engine::MeshFilter>(Shared(MeshData::Cylinder(r, r * 0.25f)));
-    Look(g, coin)->material.emissive = true;
+    g.AddComponent<engine::MeshFilter>(mesh);
+    // Lit, not glowing: a glow would flatten the rim into a yellow blob.
+    Look(g, coin)->material.shine = shine;
     auto* s = g.AddComponent<engine::SphereCollider>();
     s->SetRadius(r);
     s->SetIsTrigger(true);
@@ -269,11 +281,27 @@ engine::Prefab MakeGiftPrefab(const Tuning& t) {
   });
 }
 
-engine::Prefab MakeEmojiPrefab() {
-  return {"Emoji", [](GameObject& root) {
-            root.AddComponent<EmojiBadge>()->materials.push_back({"plain", engine::Color{1, 1, 1, 1}});
-            root.AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(0.25f, 8, 12)));
-            Look(root, {1, 1, 1, 1})->material.unlit = true;
+engine::Prefab MakeEmojiPrefab(const Tuning& t) {
+  const Tuning::EmojiLook look = t.emojiLook;
+  auto ball = Shared(MeshData::Sphere(look.radius, 12, 16));
+  auto features = std::make_shared<const std::vector<EmojiFeature>>(EmojiFaces::Build(look.radius));
+  return {"Emoji", [look, ball, features](GameObject& root) {
+            auto* badge = root.AddComponent<EmojiBadge>();
+            badge->materials.push_back({"plain", engine::Color{1, 1, 1, 1}});
+            root.AddComponent<engine::MeshFilter>(ball);
+            // Lit, so it reads as a ball with a face rather than a flat disc.
+            auto* face = Look(root, {1, 1, 1, 1});
+            face->material.shine = look.shine;
+            face->castShadows = false;  // it floats over a name: a shadow on the pitch would be a stray blob
+            for (const EmojiFeature& f : *features) {
+              GameObject* g = GameObject::Create(f.kind, &root.transform());
+              g->AddComponent<engine::MeshFilter>(f.mesh);
+              auto* r = Look(*g, f.tear ? look.tears : look.features);
+              r->material.shine = look.shine;
+              r->castShadows = false;
+              g->SetActive(false);
+              badge->features.emplace_back(f.kind, g);
+            }
             root.AddComponent<LookAtScript>()->useLookAt = true;
           }};
 }
