@@ -3,10 +3,13 @@
 // Argument `shape` 1 is the shaped bodies of content/bodies.json, 0 the ragdoll's bare capsules
 // (the body without a shape). Counters: draw calls, triangles and drawn objects per frame.
 // With --png=FILE the program writes a close view of three players (one of them knocked down)
-// and exits.
+// and exits; --zone=N dresses them in zone N's kits, --faces adds every emoji face, --capsules
+// draws the bare capsules.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -53,7 +56,7 @@ struct Stage {
   std::vector<game::EnemyController*> players;
   bool ok = false;
 
-  explicit Stage(bool shaped, bool closeUp = false) {
+  explicit Stage(bool shaped, bool closeUp = false, std::size_t zone = 0) {
     if (!context) return;
     if (!shaped) tuning.body.parts.clear();
     Camera::SetScreenSize(kWidth, kHeight);
@@ -78,7 +81,8 @@ struct Stage {
     ground->AddComponent<BoxCollider>()->SetSize({40, 0.5f, 60});
     ground->SetLayer(LayerMask::NameToLayer("Ground"));
 
-    const game::ZoneKits kits = Content().zoneKits.empty() ? game::ZoneKits{} : Content().zoneKits.front();
+    const auto& zones = Content().zoneKits;
+    const game::ZoneKits kits = zones.empty() ? game::ZoneKits{} : zones[std::min(zone, zones.size() - 1)];
     Prefab defender = game::MakeDefenderPrefab(tuning, Content().animations);
     for (int i = 0; i < (closeUp ? 2 : kDefenders); ++i) {
       Vec3 at = closeUp ? Vec3(-0.7f + 1.4f * static_cast<float>(i), 0, 0)
@@ -135,11 +139,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--png=", 6) == 0) {
       bool capsules = false, faces = false;
+      std::size_t zone = 0;
       for (int j = 1; j < argc; ++j) {
+        if (std::strncmp(argv[j], "--zone=", 7) == 0) zone = static_cast<std::size_t>(std::atoi(argv[j] + 7));
         capsules = capsules || std::strcmp(argv[j], "--capsules") == 0;
         faces = faces || std::strcmp(argv[j], "--faces") == 0;
       }
-      Stage stage(!capsules, true);
+      Stage stage(!capsules, true, zone);
       if (!stage.ok) return 1;
       if (faces) {
         // Every face of the content in a row above the players, as the level shows them.

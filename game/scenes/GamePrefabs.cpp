@@ -359,7 +359,11 @@ GameObject* BuildBall(const Tuning& t, const FootballCatalogue& footballs) {
   controller->fireballParticle = effect("FireballParticle", t.fireballParticle);
   controller->scoreText = {"TackleScore", [label = t.scoreLabel](GameObject& root) {
                              root.AddComponent<AutoDestroy>()->destroyTime = label.lifetime;
-                             auto* text = GameObject::Create("Text", &root.transform())->AddComponent<engine::Label3D>();
+                             GameObject* words = GameObject::Create("Text", &root.transform());
+                             // The controller gives the label a mirrored x as it turns it to the
+                             // camera; the text mirrors back, so "+10" does not read "01+".
+                             words->transform().SetLocalScale({-1, 1, 1});
+                             auto* text = words->AddComponent<engine::Label3D>();
                              text->fontSize = label.fontSize;
                              text->color = label.color;
                            }};
