@@ -42,6 +42,7 @@
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
+#include "game/ui/PanelCard.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -90,14 +91,15 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
     b->SetActive(active);
     return b;
   };
-  // Full-screen blockers sit under the free offers, so only that button can be pressed.
+  // Full-screen blockers sit under the free offers, so only that button can be pressed; the
+  // offers sit along the bottom, behind the ball, clear of its way to goal.
   hud->magnetClickBlock = engine::MakePanel(canvas, "magnetClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->strengthClickBlock = engine::MakePanel(canvas, "strengthClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->magnetClickBlock->SetActive(false);
   hud->strengthClickBlock->SetActive(false);
-  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::Centered({460, 150}, {-260, -200}), "Free Magnet",
+  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::At({0.5f, 0}, {-260, 150}, {460, 150}, {0.5f, 0.5f}), "Free Magnet",
                               &GameplayHudHandler::OnClickFreeMagnetButton, false);
-  hud->freestrengthBtn = button("freestrengthBtn", UILayout::Centered({460, 150}, {260, -200}), "Free Kick Power",
+  hud->freestrengthBtn = button("freestrengthBtn", UILayout::At({0.5f, 0}, {260, 150}, {460, 150}, {0.5f, 0.5f}), "Free Kick Power",
                                 &GameplayHudHandler::OnClickGetFreeStrength, false);
   hud->rewardMagnetBtn = button("rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet",
                                 &GameplayHudHandler::OnClickMagentRewardButton, false);
@@ -149,13 +151,15 @@ void WireRewardProgress(const GameContent& content) {
   GameObject* panel = reg->_rewardProgressPopUp.get();
   auto* handler = panel->AddComponent<RewardProgressHandler>();
   handler->levelPassedCanvas = panel;
+  // A card round the football and its percentage, not a screen-sized frame.
+  PanelCard::Fit(panel, {700, 600}, {0, 0}, kPanelTitleHeight);
   handler->offer.footballBaseImage =
-      engine::MakeImage(panel, "FootballBase", UILayout::Centered({300, 300}, {0, 70}), "football", {1, 1, 1, 0.35f});
-  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({300, 300}, {0, 70}), "football");
+      engine::MakeImage(panel, "FootballBase", UILayout::Centered({240, 240}, {0, 15}), "football", {1, 1, 1, 0.35f});
+  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({240, 240}, {0, 15}), "football");
   handler->offer.footballFillImage->type = engine::ImageType::Filled;
   handler->offer.footballFillImage->fillMethod = engine::FillMethod::Vertical;
   handler->footballRewardProgressText =
-      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 120}, {0, -150}), "0%", 80, engine::TextAlignment::MiddleCenter,
+      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 100}, {0, -200}), "0%", 80, engine::TextAlignment::MiddleCenter,
                         content.ui.coinColor);
 }
 

@@ -1,12 +1,15 @@
 #include "game/scenes/PopUpPanels.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/FloatingJoystick.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/ads/ThreeTierManager.h"
+#include "game/hud/CoveredByPanels.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/level/GameplayManager.h"
 #include "game/levelend/ComboRewardHandler.h"
@@ -189,7 +192,10 @@ void WireOwnButtons() {
 }
 
 void WireIdleHint(const GameContent& content) {
-  if (GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp))
+  GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp);
+  // The hint belongs to the pitch: it is the back-most panel, so any panel that opens covers it.
+  if (panel) panel->transform().SetSiblingIndex(0);
+  if (panel)
     if (engine::Transform* hand = panel->transform().Find("Hand")) {
       auto* motion = hand->gameObject().AddComponent<HandHintMotion>();
       motion->swipe = content.smallPopUps.handSwipe;
@@ -207,6 +213,14 @@ void RaiseClickBlockers() {
   GameplayHudHandler* hud = huds.front();
   for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
     if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
+}
+// The joystick and the HUD go while a panel covers play.
+void CoverPitchUi() {
+  for (GameplayHudHandler* hud : engine::FindObjectsOfType<GameplayHudHandler>())
+    if (hud->gameObject().GetComponent<engine::Canvas>()) hud->gameObject().AddComponent<CoveredByPanels>();
+  for (engine::FloatingJoystick* stick : engine::FindObjectsOfType<engine::FloatingJoystick>())
+    if (auto* c = stick->gameObject().GetComponentInParent<engine::Canvas>())
+      if (engine::Canvas* root = c->rootCanvas()) root->gameObject().AddComponent<CoveredByPanels>();
 }
 }  // namespace
 
@@ -233,6 +247,7 @@ void WirePopUpPanels(const GameContent& content) {
   WireOwnButtons();
   WireIdleHint(content);
   RaiseClickBlockers();
+  CoverPitchUi();
 }
 
 }  // namespace game
