@@ -42,6 +42,8 @@ constexpr std::size_t kMaxLabelBytes = 8000;
 // A button's word, as a share of the height its face leaves for it.
 constexpr float kButtonWordMin = 0.42f;
 constexpr float kButtonWordMax = 0.8f;
+// A label's shadow, offset down and right by this share of its font size.
+constexpr float kShadowOffset = 0.06f;
 
 // Makes one ImGui context current for a scope, and puts back whichever was.
 class ContextScope {
@@ -177,10 +179,15 @@ struct UIRenderer::Impl {
     SpritePainter::Shape shape = SpritePainter::ShapeOf(image->sprite);
     return shape == SpritePainter::Shape::Rect || shape == SpritePainter::Shape::RoundedRect ? it->second : nullptr;
   }
-  // The pressable button a label is the word of: its parent's face.
+  // The pressable button a label is the word of: its parent's face, when it is the face's only
+  // label (a face with several, like an ad's, lays them out as they are placed).
   const Button* ButtonOfLabel(const Graphic& label, const Graphic** face) const {
     Transform* parent = label.gameObject().transform().parent();
     if (!parent) return nullptr;
+    int labels = 0;
+    for (Transform* child : parent->children())
+      if (child->gameObject().activeSelf() && child->gameObject().GetComponent<Label>()) ++labels;
+    if (labels > 1) return nullptr;
     for (const auto& c : parent->gameObject().components())
       if (auto* g = dynamic_cast<const Graphic*>(c.get()))
         if (const Button* b = PressableFace(*g)) {
@@ -258,6 +265,12 @@ struct UIRenderer::Impl {
         ink.a = g.color.a * tint.a;
         text.Draw(dl, *f2, fitted, lay.labelMin, {lay.labelMax.x + 2.0f, lay.labelMax.y}, align, U32(ink), t);
         return dl.VtxBuffer.Size > before;
+      }
+      if (label->shadow.a > 0) {
+        const float off = std::max(1.0f, std::round(size * kShadowOffset));
+        Color shade = label->shadow;
+        shade.a *= g.color.a * tint.a;
+        text.Draw(dl, *font, size, {min.x + off, min.y + off}, {max.x + off, max.y + off}, label->alignment, U32(shade), t);
       }
       text.Draw(dl, *font, size, min, max, label->alignment, U32(Mul(g.color, tint)), t);
     } else if (const auto* image = dynamic_cast<const Image*>(&g)) {

@@ -75,6 +75,8 @@ struct UiContent {
   double goalBannerSeconds = 1.0;
   engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
   engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
+  engine::Color textShadow{0, 0, 0, 0.6f};    // under the HUD's texts over the 3D view
+  engine::Color zoneBarColor{0.08f, 0.1f, 0.16f, 0.6f};  // the plate behind the zone bar
 };
 
 struct SoundContent {

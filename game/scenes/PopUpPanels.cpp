@@ -41,7 +41,8 @@ constexpr engine::Color kTrophyColor{1.0f, 0.78f, 0.2f, 1};
 constexpr engine::Color kCoverColor{0.02f, 0.02f, 0.04f, 0.85f};
 constexpr float kRowWidth = 620;
 constexpr float kRowGap = 15;
-constexpr int kTrophiesPerRow = 5;
+constexpr int kTrophiesPerRow = 3;
+constexpr engine::Color kTrophyPlate{1, 1, 1, 0.08f};
 
 template <class T>
 std::function<void()> Call(T* target, void (T::*op)()) {
@@ -114,14 +115,16 @@ void WireTrophies(const GameContent& content) {
   // One trophy per zone.
   int count = std::max<int>(1, static_cast<int>(content.levelZonesNumber.size()));
   int rows = (count + kTrophiesPerRow - 1) / kTrophiesPerRow;
-  GameObject* shelf = engine::MakeRect(panel, "Trophies", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.75f}));
+  GameObject* shelf = engine::MakeRect(panel, "Trophies", UILayout::Stretch({0.1f, 0.12f}, {0.9f, 0.66f}));
   for (int i = 0; i < count; ++i) {
     int row = i / kTrophiesPerRow, col = i % kTrophiesPerRow;
     engine::Vec2 lo{static_cast<float>(col) / kTrophiesPerRow, 1.0f - static_cast<float>(row + 1) / rows};
     engine::Vec2 hi{static_cast<float>(col + 1) / kTrophiesPerRow, 1.0f - static_cast<float>(row) / rows};
     GameObject* cell = engine::MakeRect(shelf, "Trophy" + std::to_string(i + 1), UILayout::Stretch(lo, hi));
-    engine::MakeImage(cell, "Cup", UILayout::Fill(12), "trophy", kTrophyColor)->raycastTarget = false;
-    GameObject* cover = engine::MakePanel(cell, "Cover", UILayout::Fill(12), kCoverColor);
+    // A cup on a plate; a trophy not yet won is the cup's dark silhouette over it.
+    engine::MakeImage(cell, "Plate", UILayout::Fill(12), "plate", kTrophyPlate)->raycastTarget = false;
+    engine::MakeImage(cell, "Cup", UILayout::Fill(28), "icon_trophy", kTrophyColor)->raycastTarget = false;
+    GameObject* cover = &engine::MakeImage(cell, "Cover", UILayout::Fill(28), "icon_trophy", kCoverColor)->gameObject();
     if (auto* img = cover->GetComponent<engine::Image>()) img->raycastTarget = false;
     h->blackTrophyImage.push_back(cover);
   }
