@@ -296,6 +296,13 @@ void WireFortuneWheel(const GameContent& content) {
   w->WatchAdButton = Button(body, "WatchAdButton", C(-230, -300, 420, 120), "Spin again (video)", w,
                             &W::watchAdClicked, kVideo);
   w->Backbutton = Button(body, "BackButton", C(230, -300, 420, 120), "Back", w, &W::OnClickBackButton, kQuiet);
+  // The shown buttons share the row, centred.
+  auto* rows = body->AddComponent<MenuButtonRows>();
+  rows->buttons = {w->TurnButton ? &w->TurnButton->gameObject() : nullptr, w->WatchAdButton, w->Backbutton};
+  rows->columns = 2;
+  rows->cellSize = {420, 120};
+  rows->spacing = {40, 20};
+  rows->top = {0, -240};
   w->Timer = &engine::MakeLabel(body, "Timer", C(0, -200, 900, 70), "Come back for another spin", 40)->gameObject();
   w->WatchAdButton->SetActive(false);
   w->Backbutton->SetActive(false);
@@ -327,7 +334,7 @@ void WireAchievements(const GameContent& content) {
     r.progressBar->type = engine::ImageType::Filled;
     r.progressBar->raycastTarget = false;
     r.progressText = engine::MakeLabel(base, "Text", UILayout::Fill(), "0/0", 40);
-    r.claimButton = Button(go, "ClaimButton", UILayout::At({1, 0}, {-30, 10}, {230, 62}, {1, 0}), "Claim", h, claim, kPlay);
+    r.claimButton = Button(go, "ClaimButton", UILayout::At({1, 0}, {-30, 8}, {230, 52}, {1, 0}), "Claim", h, claim, kPlay);
     r.claimTick = &engine::MakeLabel(go, "Tick", UILayout::At({1, 0}, {-30, 10}, {230, 62}, {1, 0}), "DONE", 44,
                                      engine::TextAlignment::MiddleCenter, kPlay)->gameObject();
     r.claimButton->SetActive(false);

@@ -39,7 +39,7 @@ constexpr engine::Color kRowColor{0.16f, 0.2f, 0.32f, 1};
 constexpr engine::Color kLockedColor{0, 0, 0, 0.62f};
 constexpr engine::Color kTrophyColor{1.0f, 0.78f, 0.2f, 1};
 constexpr engine::Color kCoverColor{0.02f, 0.02f, 0.04f, 0.85f};
-constexpr float kRowWidth = 620;
+constexpr float kRowWidth = 760;
 constexpr float kRowGap = 15;
 constexpr int kTrophiesPerRow = 3;
 constexpr engine::Color kTrophyPlate{1, 1, 1, 0.08f};
@@ -66,7 +66,7 @@ void WireDailyReward(const GameContent& content) {
   h->rewardResetTime = c.rewardResetTime;
   h->listStep = c.listStep;
   h->rewardTable = c.days;
-  GameObject* window = engine::MakeRect(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.3f}, {0.8f, 0.8f}));
+  GameObject* window = engine::MakeRect(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.25f}, {0.8f, 0.68f}));
   h->viewport = window;
   int days = static_cast<int>(c.days.size());
   GameObject* list = engine::MakeRect(window, "Days", UILayout::At({0.5f, 1}, {0, 0}, {kRowWidth, days * c.listStep}, {0.5f, 1}));
@@ -86,19 +86,19 @@ void WireDailyReward(const GameContent& content) {
     r.Image = engine::MakeImage(row, "Image", UILayout::At({0, 0.5f}, {kRowGap * 2, 0}, {picture, picture}, {0, 0.5f}), day.image);
     r.Image->raycastTarget = false;
     r.Name = engine::MakeLabel(row, "Name", UILayout::Stretch({0, 0}, {1, 1}, {picture + kRowGap * 4, 0}, {-kRowGap, 0}),
-                               h->rewardNames.back(), 48, engine::TextAlignment::MiddleLeft);
+                               h->rewardNames.back(), 44, engine::TextAlignment::MiddleLeft);
     GameObject* locked = engine::MakePanel(row, "Locked", UILayout::Fill(), kLockedColor);
     if (auto* img = locked->GetComponent<engine::Image>()) img->raycastTarget = false;
-    engine::MakeLabel(locked, "Claimed", UILayout::Fill(), "Claimed", 56);
+    engine::MakeLabel(locked, "Claimed", UILayout::Fill(), "Claimed", 48);
     locked->SetActive(false);
     r.lockedImage = locked;
     h->dailyRewards.push_back(r);
   }
-  h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.23f}, {0.8f, 0.29f}), "", 56);
-  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.12f}, {0.7f, 0.21f}), "Claim",
+  h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.17f}, {0.8f, 0.23f}), "", 52);
+  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}), "Claim",
                                        Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::GiveReward))
                         ->gameObject();
-  h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.12f}, {0.7f, 0.21f}),
+  h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}),
                                            "Claim Now (video)",
                                            Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::OnClickClaimNow))
                             ->gameObject();
@@ -181,6 +181,10 @@ void WireOwnButtons() {
           UILayout::Stretch({0.3f, 0.53f}, {0.7f, 0.61f}).ApplyTo(*rt);
       engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.51f}));
     }
+  // The level-passed pop-up keeps its banner low between its side buttons, under the sweeping
+  // pointer the player watches.
+  if (GameObject* panel = Panel(&PopUpsHandler::_levelPassedPopUp))
+    engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.3f, 0.02f}, {0.7f, 0.27f}));
   // The reward progress shows its football and percentage above its banner.
   if (GameObject* panel = Panel(&PopUpsHandler::_rewardProgressPopUp))
     engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.02f}, {0.95f, 0.27f}));
