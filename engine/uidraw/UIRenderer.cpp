@@ -237,7 +237,7 @@ struct UIRenderer::Impl {
       // The label's own units to pixels: the canvas scale and every scale above it.
       const Rect local = rt->rect(w, h);
       const float scale = local.height > 0 ? r.height / local.height : r.width / local.width;
-      const float size = static_cast<float>(label->fontSize) * scale;
+      float size = static_cast<float>(label->fontSize) * scale;
       if (!(size >= 1.0f)) return false;
       const ImFont* font = fonts.Pick(size, label->bold);
       if (!font) return false;
@@ -265,6 +265,13 @@ struct UIRenderer::Impl {
         ink.a = g.color.a * tint.a;
         text.Draw(dl, *f2, fitted, lay.labelMin, {lay.labelMax.x + 2.0f, lay.labelMax.y}, align, U32(ink), t);
         return dl.VtxBuffer.Size > before;
+      }
+      if (label->shrinkToFit) {
+        const float wide = font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
+        if (wide > max.x - min.x && wide > 0) {
+          size *= (max.x - min.x) / wide;
+          if (!(size >= 1.0f) || !(font = fonts.Pick(size, label->bold))) return false;
+        }
       }
       if (label->shadow.a > 0) {
         const float off = std::max(1.0f, std::round(size * kShadowOffset));

@@ -25,9 +25,10 @@ namespace game {
 // The close button the pop-up builder puts on a panel.
 struct CloseSpec {
   std::string text = "Close";
-  engine::Vec2 anchor{1, 1};
-  engine::Vec2 position{-30, -180};  // below the header bar
-  engine::Vec2 size{220, 110};
+  // At the right end of the card's heading band, below the header bar.
+  engine::Vec2 anchor{0.95f, 1};
+  engine::Vec2 position{-16, -178};
+  engine::Vec2 size{200, 104};
 };
 
 struct PanelSpec {

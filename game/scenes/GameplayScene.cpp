@@ -60,6 +60,8 @@ constexpr int kCoinFlightSortOrder = 30;
 constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
 constexpr int kPauseSortOrder = 90;      // over everything
 constexpr float kPanelTitleHeight = 140;  // reference units
+constexpr float kCardGap = 12;            // between the header bar and a panel's card
+constexpr float kTitleInset = 232;        // each side of a heading: room for the close at its right
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
 
@@ -276,13 +278,15 @@ GameObject* BuildPopUps(const GameContent& content) {
     GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
     if (entry.blocksInput) {
       // A framed card under the header bar (drawn over every panel), the heading at its top.
-      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.04f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - 12}), "card",
+      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.04f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - kCardGap}), "card",
                         ui.cardColor)
           ->raycastTarget = false;
-      engine::MakeLabel(panel, "Title",
-                        UILayout::Stretch({0, 1}, {1, 1}, {0, -ui.headerHeight - kPanelTitleHeight}, {0, -ui.headerHeight}),
-                        entry.title, 72)
-          ->bold = true;
+      engine::Label* title = engine::MakeLabel(panel, "Title",
+                        UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kTitleInset, -ui.headerHeight - kCardGap - kPanelTitleHeight},
+                                          {-kTitleInset, -ui.headerHeight - kCardGap}),
+                        entry.title, 72);
+      title->bold = true;
+      title->shrinkToFit = true;
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;

@@ -43,8 +43,8 @@ constexpr float kFootballY = 50;
 constexpr float kTopRowY = 150;  // coins and the football bar's picture, just under the heading
 constexpr Vec2 kBar{860, 90};
 constexpr Vec2 kSideButton{380, 120};
-constexpr float kSideInset = 40;
-constexpr float kSideButtonY = -90;
+constexpr float kSideInset = 120;   // inside the panel's card
+constexpr float kSideButtonY = -190;  // under the bar, so a narrow portrait screen keeps them apart
 constexpr float kBarY = -50;
 constexpr float kMultiplierTextAbove = 110;  // the multiplier's text over the bar
 constexpr float kComboFirstButtonY = -190;
@@ -209,9 +209,9 @@ void WireChestRoom(const GameContent& content) {
   h->coinSteps = c.chestCoinSteps;
   h->continueDelay = c.chestContinueDelay;
   h->bestRewardLabel = c.bestRewardLabel;
-  engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({360, 70}, {-520, kTopRowY}), "Best reward", 44);
-  h->BestRewardImage = engine::MakeImage(panel, "BestRewardImage", UILayout::Centered({110, 110}, {-300, kTopRowY}), "coin");
-  GameObject* keys = engine::MakeRect(panel, "Keys", UILayout::Centered({360, 100}, {300, kTopRowY}));
+  engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({260, 70}, {-330, kTopRowY}), "Best reward", 40);
+  h->BestRewardImage = engine::MakeImage(panel, "BestRewardImage", UILayout::Centered({110, 110}, {-120, kTopRowY}), "coin");
+  GameObject* keys = engine::MakeRect(panel, "Keys", UILayout::Centered({360, 100}, {250, kTopRowY}));
   for (int i = 0; i < c.keysPerRoom; ++i)
     h->KeysArray.push_back(&engine::MakeImage(keys, "Key" + std::to_string(i + 1),
                                               UILayout::Centered({90, 90}, {(i - (c.keysPerRoom - 1) * 0.5f) * 110, 0}), "key",

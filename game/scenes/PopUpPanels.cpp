@@ -134,7 +134,7 @@ void WireTrophies(const GameContent& content) {
 void WireNotices(const GameContent& content) {
   if (GameObject* panel = Panel(&PopUpsHandler::_tournamentPopUp)) {
     auto* h = panel->AddComponent<TournamentPopUpHandler>();
-    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.35f}, {0.9f, 0.7f}), content.smallPopUps.tournamentText, 52);
+    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.62f}), content.smallPopUps.tournamentText, 52);
     PanelWayOut::SetCloseAction(panel, Call<TournamentPopUpHandler>(h, &TournamentPopUpHandler::OnClickClosePanel));
   }
   if (GameObject* panel = Panel(&PopUpsHandler::_tutorialPopUp)) {
@@ -142,7 +142,7 @@ void WireNotices(const GameContent& content) {
     h->tutorialSentences = content.smallPopUps.tutorialSentences;
     std::string text;
     for (const std::string& s : h->tutorialSentences) text += (text.empty() ? "" : "\n") + s;
-    h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.25f}, {0.9f, 0.75f}), text, 46);
+    h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.2f}, {0.9f, 0.62f}), text, 46);
     PanelWayOut::SetCloseAction(panel, Call<TutorialPopUpHandler>(h, &TutorialPopUpHandler::OnClickTutorialPanelClose));
   }
   // The video notices open over the offer that asked for the video.
@@ -175,11 +175,11 @@ void WireOwnButtons() {
       // Under the heading: skip, then Retry; the native banner in a slot of its own below them.
       if (GameObject* skip = h->skipBtn.get())
         if (auto* rt = skip->GetComponent<engine::RectTransform>())
-          UILayout::Stretch({0.3f, 0.63f}, {0.7f, 0.71f}).ApplyTo(*rt);
+          UILayout::Stretch({0.3f, 0.55f}, {0.7f, 0.62f}).ApplyTo(*rt);
       if (GameObject* retry = h->retryBtn.get())
         if (auto* rt = retry->GetComponent<engine::RectTransform>())
-          UILayout::Stretch({0.3f, 0.53f}, {0.7f, 0.61f}).ApplyTo(*rt);
-      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.51f}));
+          UILayout::Stretch({0.3f, 0.45f}, {0.7f, 0.52f}).ApplyTo(*rt);
+      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.43f}));
     }
   // The level-passed pop-up keeps its banner low between its side buttons, under the sweeping
   // pointer the player watches.
