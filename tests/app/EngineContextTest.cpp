@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
@@ -158,6 +159,19 @@ TEST(EngineTeardown, ObjectsGoBeforeTheStoreTheEngineOwns) {
   }
   EXPECT_EQ(engine::Store::Open(dir / "data")->GetInt("saved_at_teardown"), 1)
       << "an object's last write reaches the store before the store goes";
+}
+
+TEST(EngineTeardown, AnEngineEndingUnderTheOfflineAdPolicyGivesTheDeviceItsNetworkBack) {
+  engine::Log::Capture log;
+  const engine::DeviceOverrides before = engine::Device::Overrides();
+  {
+    engine::ManualClock clock;
+    Engine e(&clock);
+    engine::AdService::SetPolicy(engine::AdPolicy::Offline);
+    ASSERT_EQ(engine::Device::NetworkReachability(), engine::Reachability::NotReachable);
+  }
+  EXPECT_EQ(engine::Device::Overrides().reachability, before.reachability)
+      << "the next engine would find the device offline";
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, EngineContext, ::testing::ValuesIn(Cases()),
