@@ -123,10 +123,13 @@ BakeLine FindBake(const engine::Log::Capture& log, std::size_t from) {
 
 // --- content ----------------------------------------------------------------------------------
 
+// The fixture levels the game's tests play (every template kind, defenders released by the first
+// touch), which the game side loads by default too, so both sides build the same template.
 const game::GameContent& Content() {
+  static testing_support::TempDir dir;
   static const game::GameContent c = [] {
     engine::Log::SetEcho(false);
-    return game::GameContent::Load(game::GameContent::ResolveDir(""));
+    return game::GameContent::Load(testing_support::CopyFixtureContent(dir));
   }();
   return c;
 }
@@ -359,7 +362,7 @@ GameLoadSample LoadGameLevel(GameLevel& g) {
 void BM_LevelLoad(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool cachedBake = state.range(1) != 0;
-  GameLevel g(level, Content().dir);  // the raw side builds the same template from this content
+  GameLevel g(level, Content().dir);
   if (std::string why = g.Problem(); !why.empty()) {
     state.SkipWithError(why.c_str());
     return;

@@ -65,6 +65,14 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return std::clamp(Combine(a->getRestitution(), b->getRestitution(), mode), 0.0f, 1.0f);
 }
 
+// Colliders on an object and below it: what a body made there may gather.
+std::size_t CollidersUnder(const Transform& t) {
+  std::size_t n = 0;
+  for (const auto& c : t.gameObject().components()) n += dynamic_cast<const Collider*>(c.get()) != nullptr;
+  for (const Transform* child : t.children()) n += CollidersUnder(*child);
+  return n;
+}
+
 int Depth(const Transform& t) {
   int d = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -162,6 +170,11 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
   b->info.body = b.get();
   b->info.hasBody = true;
   b->info.bodyKey = b.get();
+  // Room for every part now, while the body is being enabled, rather than at the first steps.
+  const std::size_t parts = CollidersUnder(rb->transform());
+  b->gathered.reserve(parts);
+  b->parts.reserve(parts);
+  b->scratchParts.reserve(parts);
   rb->state_ = b.get();
   rb->world_ = this;
   bodyByObject_[go] = b.get();
