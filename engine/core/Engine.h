@@ -88,6 +88,9 @@ class Engine {
   Scene& persistentScene() { return persistent_; }
   int sceneLoadCount() const { return sceneLoads_; }
   bool IsLoadPending() const { return !pendingScene_.empty(); }
+  // Components enabled or disabled so far (with their object or on their own): a frame in which
+  // this moves shows or hides something, which a steady frame does not.
+  std::uint64_t activationChanges() const { return activationChanges_; }
 
   // Objects.
   GameObject* CreateObject(std::string name, Transform* parent);
@@ -155,6 +158,7 @@ class Engine {
   };
   struct Routine;
   struct Invocation;
+  struct ActivationScratch;
   struct DelayedDestroy {
     std::shared_ptr<void> life;  // LifeToken of the object
     GameObject* object;
@@ -221,6 +225,11 @@ class Engine {
   Scene persistent_{"DontDestroyOnLoad", this};
   std::string pendingScene_;
   int sceneLoads_ = 0;
+  std::uint64_t activationChanges_ = 0;
+  // Walk buffers of OnHierarchyActiveChanged, one set per nesting level (an OnEnable may switch
+  // other objects), kept between calls.
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  std::size_t activationDepth_ = 0;
 
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
@@ -233,6 +242,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
 
   std::vector<std::unique_ptr<Routine>> routines_;
+  std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished, kept for the next start
+  std::vector<std::unique_ptr<Routine>> retiringRoutines_;  // finished this frame, being cleared
   CoroutineId nextRoutineId_ = 1;
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::uint64_t nextInvokeId_ = 1;

@@ -100,11 +100,16 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+void GameObject::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+  out.clear();
   ForEachLoaded([&](GameObject* g) {
     if (g->tag() == tag && g->activeInHierarchy() && !g->destroyQueued_) out.push_back(g);
     return true;
   });
-  return out;
 }
 
 }  // namespace engine

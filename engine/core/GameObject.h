@@ -98,6 +98,8 @@ class GameObject : public Object {
   static GameObject* Find(const std::string& name);
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  // The same into a kept buffer (cleared first), for a caller that looks every frame.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
 
  private:
   friend class Engine;

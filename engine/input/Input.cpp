@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +28,28 @@ struct Queued {
   std::string text;
 };
 
+// A finger's events in arrival order. A vector read from a moving head keeps its room, where a
+// deque takes and frees a block every few dozen events of a long drag.
+struct EventQueue {
+  std::vector<PointerEvent> items;
+  std::size_t head = 0;
+  bool empty() const { return head == items.size(); }
+  const PointerEvent& front() const { return items[head]; }
+  void pop_front() {
+    if (++head == items.size()) {
+      items.clear();
+      head = 0;
+    }
+  }
+  void push_back(const PointerEvent& e) {
+    if (head > 0 && head * 2 >= items.size()) {
+      items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
+    items.push_back(e);
+  }
+};
+
 struct Finger {
   int id = 0;
   bool down = false;      // between its Began and Ended/Canceled frames
@@ -36,7 +58,7 @@ struct Finger {
   double lastChange = 0;  // unscaled time of the last Began or Moved
   std::uint64_t order = 0;
   Vec2 lastKnown{0, 0};   // latest accepted position, for releases that arrive without one
-  std::deque<PointerEvent> queue;
+  EventQueue queue;
 };
 
 // One engine's input, kept in the engine's slot.

@@ -71,12 +71,18 @@ using MonotonicClock = std::chrono::steady_clock;
 
 }  // namespace
 
+// Looks keys up by view as well as by string.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+};
+
 struct Store::Impl {
   std::string path;  // empty: memory only
   bool discard = false;  // the detached store behind Active(): drops every write
   sqlite3* db = nullptr;
   Stmt begin, commit, rollback, upsert, remove;
-  std::unordered_map<std::string, Value> values;
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
   // Buffered writes by key; nullopt is a delete.
   std::unordered_map<std::string, std::optional<Value>> pending;
   int failedCommits = 0;
@@ -123,7 +129,7 @@ struct Store::Impl {
     pending.insert_or_assign(key, std::move(v));
   }
   template <class T>
-  const T* Find(const std::string& key) const {
+  const T* Find(std::string_view key) const {
     auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
   }
@@ -521,17 +527,17 @@ Store& Store::Active() {
   return detached;
 }
 
-int Store::GetInt(const std::string& key, int def) const {
+int Store::GetInt(std::string_view key, int def) const {
   const int* v = impl_->Find<int>(key);
   return v ? *v : def;
 }
 
-float Store::GetFloat(const std::string& key, float def) const {
+float Store::GetFloat(std::string_view key, float def) const {
   const float* v = impl_->Find<float>(key);
   return v ? *v : def;
 }
 
-std::string Store::GetString(const std::string& key, const std::string& def) const {
+std::string Store::GetString(std::string_view key, const std::string& def) const {
   const std::string* v = impl_->Find<std::string>(key);
   return v ? *v : def;
 }
@@ -541,7 +547,7 @@ void Store::SetFloat(const std::string& key, float value) { impl_->Write(key, Va
 void Store::SetString(const std::string& key, const std::string& value) {
   impl_->Write(key, Value(value));
 }
-bool Store::HasKey(const std::string& key) const { return impl_->values.count(key) > 0; }
+bool Store::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 void Store::DeleteKey(const std::string& key) { impl_->Write(key, std::nullopt); }
 
 void Store::Save() { impl_->Commit(/*force=*/true); }

@@ -11,6 +11,7 @@
 // store lives in memory only.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -52,13 +53,14 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   // A key holding another type reads as def.
-  int GetInt(const std::string& key, int def = 0) const;
-  float GetFloat(const std::string& key, float def = 0.0f) const;
-  std::string GetString(const std::string& key, const std::string& def = "") const;
+  // Reads take a view, so a key written as a literal is not copied into a string each time.
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.0f) const;
+  std::string GetString(std::string_view key, const std::string& def = "") const;
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
-  bool HasKey(const std::string& key) const;
+  bool HasKey(std::string_view key) const;
   void DeleteKey(const std::string& key);
 
   // Commits buffered writes now. A failed commit is logged and its writes stay buffered.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -65,21 +66,31 @@ Canvas* Canvas::rootCanvas() const {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder(std::vector<int>* depthOut) const {
   std::vector<Graphic*> out;
+  GraphicsInDrawOrder(out, depthOut);
+  return out;
+}
+
+void Canvas::GraphicsInDrawOrder(std::vector<Graphic*>& out, std::vector<int>* depthOut) const {
+  out.clear();
   if (depthOut) depthOut->clear();
   int index = 0;
   if (gameObject().activeInHierarchy()) Collect(gameObject(), index, out, depthOut);
-  return out;
 }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   std::vector<Canvas*> out;
-  if (!Engine::HasCurrent()) return out;
+  ActiveRootCanvases(out);
+  return out;
+}
+
+void Canvas::ActiveRootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  if (!Engine::HasCurrent()) return;
   Engine::Current().ForEachObjectOfType<Canvas>([&](Canvas* c) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
   });
   // The walk keeps creation order; the stable sort keeps it among equal sort orders.
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
+  InsertionSort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 Canvas* Canvas::BackRootCanvas() {

@@ -13,7 +13,7 @@ namespace {
 using engine::Log;
 using engine::Store;
 
-int GetI(const std::string& key, int def) { return Store::Active().GetInt(key, def); }
+int GetI(std::string_view key, int def) { return Store::Active().GetInt(key, def); }
 void SetI(const std::string& key, int v) { Store::Active().SetInt(key, v); }
 std::string GetS(const std::string& key, const std::string& def) { return Store::Active().GetString(key, def); }
 void SetS(const std::string& key, const std::string& v) { Store::Active().SetString(key, v); }
