@@ -29,7 +29,15 @@ GLuint TextureCache::Upload(const Bitmap& image, bool mipmaps, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  // The chain is made here rather than by the driver: a software driver makes it by drawing,
+  // which first compiles shaders for that (tens of milliseconds at start-up, and their memory).
+  if (mipmaps) {
+    GLint level = 1;
+    for (Bitmap mip = image; mip.width() > 1 || mip.height() > 1; ++level) {
+      mip = mip.NextMipLevel();
+      SetImage(level, mip);
+    }
+  }
   return t;
 }
 
