@@ -613,6 +613,7 @@ struct Renderer::Impl {
     stats = RenderStats{};
     if (!ready) return;
     ++frames;
+    textures.SetFrame(frames);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glDisable(GL_SCISSOR_TEST);
@@ -686,7 +687,10 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (frames % 30 == 0) meshes.Collect();
+    if (frames % 30 == 0) {
+      meshes.Collect();
+      textures.Collect();
+    }
   }
 };
 

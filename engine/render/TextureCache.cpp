@@ -55,7 +55,10 @@ GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres, const 
   auto key = std::make_tuple(static_cast<int>(kind), stripes, w, l, football ? static_cast<int>(ball.panels) : 0,
                              football ? ball.count : 0, football ? ball.stripes : 0);
   auto it = textures_.find(key);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
 
   GLuint t = 0;
   switch (kind) {
@@ -83,12 +86,23 @@ GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres, const 
     case TextureKind::None:
       break;
   }
-  textures_.emplace(key, t);
+  textures_.emplace(key, Entry{t, frame_});
   return t;
 }
 
+void TextureCache::Collect() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void TextureCache::Clear() {
-  for (auto& [key, t] : textures_) glDeleteTextures(1, &t);
+  for (auto& [key, e] : textures_) glDeleteTextures(1, &e.texture);
   textures_.clear();
 }
 
