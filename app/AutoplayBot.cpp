@@ -87,11 +87,17 @@ Vec2 AutoplayBot::ScreenDirection(const Vec3& worldDirection) const {
   return len > 1e-5f ? d / len : Vec2(0, 1);
 }
 
-Vec3 AutoplayBot::ShootingSpot() const {
+bool AutoplayBot::PickupTarget(Vec3& pickup) const {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   Vec3 goal = gm && gm->pole() ? gm->pole()->transform().position() : Vec3(0);
   // A key or gift on the pitch is worth one run before the first shot.
-  if (Vec3 pickup; shots_ == 0 && LevelEndBot::PickupSpot(pickup) && pickup.z < goal.z - kShotDistance) return pickup;
+  return shots_ == 0 && LevelEndBot::PickupSpot(pickup) && pickup.z < goal.z - kShotDistance;
+}
+
+Vec3 AutoplayBot::ShootingSpot() const {
+  if (Vec3 pickup; PickupTarget(pickup)) return pickup;
+  game::GameplayManager* gm = game::GameplayManager::Instance.get();
+  Vec3 goal = gm && gm->pole() ? gm->pole()->transform().position() : Vec3(0);
   return goal + Vec3(0, 0, -kShotDistance);
 }
 
@@ -123,6 +129,18 @@ std::vector<Obstacle> Obstacles() {
   return out;
 }
 
+// Whether x lies on the pitch, a margin inside its side lines, at depth z.
+bool OnPitch(float x, float z) {
+  for (game::LevelGround* ground : engine::FindObjectsOfType<game::LevelGround>())
+    for (const game::GroundPiece& p : ground->pieces())
+      if (p.shape == game::GroundPiece::Shape::Plane) {
+        Vec3 c = ground->transform().TransformPoint(p.position);
+        Vec3 half = p.size * 0.5f;
+        if (std::fabs(z - c.z) <= half.z && std::fabs(x - c.x) <= half.x - kHoleMargin) return true;
+      }
+  return false;
+}
+
 bool Crosses(const Obstacle& o, const Vec3& a, const Vec3& b) {
   for (int i = 0; i <= 24; ++i) {
     Vec3 p = a + (b - a) * (static_cast<float>(i) / 24.0f);
@@ -142,10 +160,16 @@ std::deque<Vec3> AutoplayBot::PlanRoute(const Vec3& from, const Vec3& to) const 
   Vec3 at = from;
   for (const Obstacle& o : obstacles) {
     if (!Crosses(o, at, to)) continue;
-    float side = std::fabs(at.x - o.minX) < std::fabs(at.x - o.maxX) ? o.minX : o.maxX;
     bool forward = to.z > at.z;
-    route.push_back(Vec3(side, at.y, forward ? o.minZ : o.maxZ));
-    route.push_back(Vec3(side, at.y, forward ? o.maxZ : o.minZ));
+    // A ball already level with the obstacle steps straight out to its side, never back.
+    float nearZ = forward ? std::max(o.minZ, at.z) : std::min(o.maxZ, at.z);
+    float farZ = forward ? o.maxZ : o.minZ;
+    // The nearer side, unless the way round it leaves the pitch.
+    float side = std::fabs(at.x - o.minX) < std::fabs(at.x - o.maxX) ? o.minX : o.maxX;
+    float other = side == o.minX ? o.maxX : o.minX;
+    if (!(OnPitch(side, nearZ) && OnPitch(side, farZ)) && OnPitch(other, nearZ) && OnPitch(other, farZ)) side = other;
+    route.push_back(Vec3(side, at.y, nearZ));
+    route.push_back(Vec3(side, at.y, farZ));
     at = route.back();
   }
   route.push_back(to);
@@ -336,7 +360,10 @@ void AutoplayBot::Tick(double dt) {
         stuckCheck_ = at;
         if (stuck && t_ > kStuckSeconds + kEpsilon) t_ = kDribbleSeconds + 1;
       }
-      if (glm::length(to) < kArriveDistance || t_ > kDribbleSeconds + kEpsilon) {
+      // A key or gift is reached when it is taken, not when the ball passes near it.
+      Vec3 pickup;
+      bool pickupLeft = route_.size() == 1 && PickupTarget(pickup);
+      if ((glm::length(to) < kArriveDistance && !pickupLeft) || t_ > kDribbleSeconds + kEpsilon) {
         End();
         phase_ = Phase::Settle;
         t_ = 0;

@@ -44,6 +44,7 @@ class AutoplayBot {
   bool Crossed(double period) const;
   engine::Vec2 ScreenDirection(const engine::Vec3& worldDirection) const;
   engine::Vec3 ShootingSpot() const;
+  bool PickupTarget(engine::Vec3& pickup) const;  // the key or gift still to run over, if any
   // Points to dribble through so the ball goes round every hole on the way to the shooting spot.
   std::deque<engine::Vec3> PlanRoute(const engine::Vec3& from, const engine::Vec3& to) const;
 

@@ -123,6 +123,8 @@ void LoadUi(GameContent& c) {
   if (file) {
     JsonNode root = file->root();
     ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
+    ui.textShadow = root.ColorAt("textShadow", ui.textShadow);
+    ui.zoneBarColor = root.ColorAt("zoneBarColor", ui.zoneBarColor);
     JsonNode goal = root["goalBanner"];
     ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
     ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
