@@ -359,7 +359,7 @@ void WireHud(const GameContent& content, GameObject* hudCanvas) {
   }
   GameObject* canvas = &hud->gameObject();
   auto* entry = canvas->AddComponent<MenuButtonHandler>();
-  entry->menuButton = Button(canvas, "MenuButton", UILayout::At({1, 1}, {-30, -200}, {180, 120}), "Menu", entry,
+  entry->menuButton = Button(canvas, "MenuButton", UILayout::At({1, 1}, {-30, -335}, {180, 115}), "Menu", entry,
                              &MenuButtonHandler::OnClickMenuButton, kQuiet);
   entry->menuButton->SetActive(false);
 }

@@ -4,6 +4,8 @@
 // portrait phone.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/GameplayHudHandler.h"
+#include "game/hud/HeaderBarHandler.h"
 #include "game/player/GenericVariables.h"
 #include "game/ui/PopUpsHandler.h"
 #include "tests/flow/FlowFixture.h"
@@ -129,9 +132,9 @@ TEST_F(PitchUi, ACoveringPanelTakesTheJoystickAndHudOffScreenUntilItCloses) {
   }
 }
 
-class BoostOffers : public PitchUi, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class PitchScreens : public PitchUi, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_P(BoostOffers, StayOffTheBallAndItsWayToGoal) {
+TEST_P(PitchScreens, StayOffTheBallAndItsWayToGoal) {
   Play(GetParam().first, GetParam().second);
   auto huds = engine::FindObjectsOfType<game::GameplayHudHandler>(true);
   ASSERT_FALSE(huds.empty());
@@ -161,7 +164,55 @@ TEST_P(BoostOffers, StayOffTheBallAndItsWayToGoal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flow, BoostOffers, ::testing::Values(std::make_pair(1280, 720), std::make_pair(720, 1280)),
+// The header's coins, settings button and keys each keep their own part of the bar.
+TEST_P(PitchScreens, TheHeaderKeepsItsCountersAndButtonApart) {
+  const int w = GetParam().first, h = GetParam().second;
+  Play(w, h);
+  game::HeaderBarHandler* header = game::HeaderBarHandler::Instance.get();
+  ASSERT_TRUE(header && header->headerMainPanel);
+  std::vector<std::pair<std::string, Rect>> parts;
+  for (const char* name : {"Coins", "SettingButton", "Keys/Key1", "Keys/Key2", "Keys/Key3"}) {
+    engine::Transform* t = header->headerMainPanel->transform().Find(name);
+    ASSERT_TRUE(t) << name;
+    parts.emplace_back(name, t->gameObject().GetComponent<engine::RectTransform>()->ScreenRect(w, h));
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      const Rect &a = parts[i].second, &b = parts[j].second;
+      EXPECT_FALSE(std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) && std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y))
+          << parts[i].first << " and " << parts[j].first;
+    }
+}
+
+// Every HUD control shown at once (as no level does, but any pair may be): none covers another,
+// nor the zone bar.
+TEST_P(PitchScreens, TheHudsControlsKeepApart) {
+  const int w = GetParam().first, h = GetParam().second;
+  Play(w, h);
+  auto huds = engine::FindObjectsOfType<game::GameplayHudHandler>(true);
+  ASSERT_FALSE(huds.empty());
+  game::GameplayHudHandler* hud = huds.front();
+  game::HeaderBarHandler* header = game::HeaderBarHandler::Instance.get();
+  ASSERT_TRUE(header && header->zoneHeaderBar);
+  std::vector<GameObject*> parts = {hud->countryBtn.get(),      hud->trophyBtn.get(),         hud->achivementBtn.get(),
+                                    hud->footballBtn.get(),     hud->flagProfileObject.get(), hud->rewardMagnetBtn.get(),
+                                    hud->rewardStrengthBtn.get(), hud->freeMagnetBtn.get(),   hud->freestrengthBtn.get(),
+                                    header->zoneHeaderBar.get()};
+  if (engine::Transform* menu = hud->gameObject().transform().Find("MenuButton")) parts.push_back(&menu->gameObject());
+  for (GameObject* g : parts) {
+    ASSERT_TRUE(g);
+    g->SetActive(true);
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      const Rect a = parts[i]->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+      const Rect b = parts[j]->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+      EXPECT_FALSE(std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) && std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y))
+          << parts[i]->name() << " and " << parts[j]->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, PitchScreens, ::testing::Values(std::make_pair(1280, 720), std::make_pair(720, 1280)),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 }  // namespace
