@@ -61,6 +61,7 @@ constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
 constexpr int kPauseSortOrder = 90;      // over everything
 constexpr float kPanelTitleHeight = 140;  // reference units
 constexpr float kCardGap = 12;            // between the header bar and a panel's card
+constexpr float kCardFrame = 8;           // the band inside the card's frame
 constexpr float kTitleInset = 232;        // each side of a heading: room for the close at its right
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
@@ -283,6 +284,11 @@ GameObject* BuildPopUps(const GameContent& content) {
       // A framed card under the header bar (drawn over every panel), the heading at its top.
       engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.04f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - kCardGap}), "card",
                         ui.cardColor)
+          ->raycastTarget = false;
+      engine::MakeImage(panel, "CardBand",
+                        UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kCardFrame, -ui.headerHeight - kCardGap - kPanelTitleHeight},
+                                          {-kCardFrame, -ui.headerHeight - kCardGap - kCardFrame}),
+                        "card_band", ui.cardBandColor)
           ->raycastTarget = false;
       engine::Label* title = engine::MakeLabel(panel, "Title",
                         UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kTitleInset, -ui.headerHeight - kCardGap - kPanelTitleHeight},
