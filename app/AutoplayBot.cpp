@@ -87,11 +87,17 @@ Vec2 AutoplayBot::ScreenDirection(const Vec3& worldDirection) const {
   return len > 1e-5f ? d / len : Vec2(0, 1);
 }
 
-Vec3 AutoplayBot::ShootingSpot() const {
+bool AutoplayBot::PickupTarget(Vec3& pickup) const {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   Vec3 goal = gm && gm->pole() ? gm->pole()->transform().position() : Vec3(0);
   // A key or gift on the pitch is worth one run before the first shot.
-  if (Vec3 pickup; shots_ == 0 && LevelEndBot::PickupSpot(pickup) && pickup.z < goal.z - kShotDistance) return pickup;
+  return shots_ == 0 && LevelEndBot::PickupSpot(pickup) && pickup.z < goal.z - kShotDistance;
+}
+
+Vec3 AutoplayBot::ShootingSpot() const {
+  if (Vec3 pickup; PickupTarget(pickup)) return pickup;
+  game::GameplayManager* gm = game::GameplayManager::Instance.get();
+  Vec3 goal = gm && gm->pole() ? gm->pole()->transform().position() : Vec3(0);
   return goal + Vec3(0, 0, -kShotDistance);
 }
 
@@ -101,26 +107,46 @@ struct Obstacle {
 };
 
 // What the ball must go round, seen from above: holes, solid pieces of the pitch and standing
-// defenders, each widened by a margin.
-std::vector<Obstacle> Obstacles() {
-  std::vector<Obstacle> out;
+// defenders, each widened by a margin. Into buffers kept between plans (the bot runs on the main
+// thread only).
+std::vector<Obstacle>& Obstacles() {
+  static std::vector<Obstacle> out;
+  static std::vector<engine::GameObject*> holes;
+  out.clear();
   auto add = [&](Vec3 mn, Vec3 mx, float margin) {
     out.push_back({mn.x - margin, mx.x + margin, mn.z - margin, mx.z + margin});
   };
-  for (engine::GameObject* hole : engine::GameObject::FindGameObjectsWithTag("Hole"))
+  engine::GameObject::FindGameObjectsWithTag("Hole", holes);
+  for (engine::GameObject* hole : holes)
     if (auto* box = hole->GetComponent<engine::Collider>()) add(box->bounds().min(), box->bounds().max(), kHoleMargin);
-  for (game::LevelGround* ground : engine::FindObjectsOfType<game::LevelGround>())
+  engine::Engine::Current().ForEachObjectOfType<game::LevelGround>([&](game::LevelGround* ground) {
     for (const game::GroundPiece& p : ground->pieces())
       if (p.shape == game::GroundPiece::Shape::Box) {
         Vec3 c = ground->transform().TransformPoint(p.position);
         add(c - p.size * 0.5f, c + p.size * 0.5f, kHoleMargin);
       }
-  for (game::EnemyController* e : engine::FindObjectsOfType<game::EnemyController>())
+  });
+  engine::Engine::Current().ForEachObjectOfType<game::EnemyController>([&](game::EnemyController* e) {
     if (e->_enemyType == game::EnemyType::fieldEnemy && !e->collapsed()) {
       Vec3 p = e->transform().position();
       add(p, p, kDefenderMargin);
     }
+  });
   return out;
+}
+
+// Whether x lies on the pitch, a margin inside its side lines, at depth z.
+bool OnPitch(float x, float z) {
+  bool on = false;
+  engine::Engine::Current().ForEachObjectOfType<game::LevelGround>([&](game::LevelGround* ground) {
+    for (const game::GroundPiece& p : ground->pieces())
+      if (p.shape == game::GroundPiece::Shape::Plane) {
+        Vec3 c = ground->transform().TransformPoint(p.position);
+        Vec3 half = p.size * 0.5f;
+        on = on || (std::fabs(z - c.z) <= half.z && std::fabs(x - c.x) <= half.x - kHoleMargin);
+      }
+  });
+  return on;
 }
 
 bool Crosses(const Obstacle& o, const Vec3& a, const Vec3& b) {
@@ -132,9 +158,10 @@ bool Crosses(const Obstacle& o, const Vec3& a, const Vec3& b) {
 }
 }  // namespace
 
-std::deque<Vec3> AutoplayBot::PlanRoute(const Vec3& from, const Vec3& to) const {
-  std::deque<Vec3> route;
-  std::vector<Obstacle> obstacles = Obstacles();
+void AutoplayBot::PlanRoute(const Vec3& from, const Vec3& to) {
+  std::vector<Vec3>& route = route_;
+  route.clear();
+  std::vector<Obstacle>& obstacles = Obstacles();
   // The nearest obstacle on the way first; each detour passes it on the side nearer the ball.
   std::sort(obstacles.begin(), obstacles.end(), [&](const Obstacle& a, const Obstacle& b) {
     return std::fabs((a.minZ + a.maxZ) / 2 - from.z) < std::fabs((b.minZ + b.maxZ) / 2 - from.z);
@@ -142,14 +169,20 @@ std::deque<Vec3> AutoplayBot::PlanRoute(const Vec3& from, const Vec3& to) const 
   Vec3 at = from;
   for (const Obstacle& o : obstacles) {
     if (!Crosses(o, at, to)) continue;
-    float side = std::fabs(at.x - o.minX) < std::fabs(at.x - o.maxX) ? o.minX : o.maxX;
     bool forward = to.z > at.z;
-    route.push_back(Vec3(side, at.y, forward ? o.minZ : o.maxZ));
-    route.push_back(Vec3(side, at.y, forward ? o.maxZ : o.minZ));
+    // A ball already level with the obstacle steps straight out to its side, never back.
+    float nearZ = forward ? std::max(o.minZ, at.z) : std::min(o.maxZ, at.z);
+    float farZ = forward ? o.maxZ : o.minZ;
+    // The nearer side, unless the way round it leaves the pitch.
+    float side = std::fabs(at.x - o.minX) < std::fabs(at.x - o.maxX) ? o.minX : o.maxX;
+    float other = side == o.minX ? o.maxX : o.minX;
+    if (!(OnPitch(side, nearZ) && OnPitch(side, farZ)) && OnPitch(other, nearZ) && OnPitch(other, farZ)) side = other;
+    route.push_back(Vec3(side, at.y, nearZ));
+    route.push_back(Vec3(side, at.y, farZ));
     at = route.back();
   }
   route.push_back(to);
-  return route;
+  std::reverse(route.begin(), route.end());
 }
 
 bool AutoplayBot::PressButton(engine::GameObject* button) {
@@ -317,17 +350,17 @@ void AutoplayBot::Tick(double dt) {
       break;
     case Phase::Press:
       anchor_ = home;
-      route_ = PlanRoute(at, ShootingSpot());
+      PlanRoute(at, ShootingSpot());
       Begin(anchor_);
       phase_ = Phase::Dribble;
       t_ = 0;
       break;
     case Phase::Dribble: {
-      if (Crossed(kReplanSeconds)) route_ = PlanRoute(at, ShootingSpot());  // defenders move
-      Vec3 to = route_.front() - at;
+      if (Crossed(kReplanSeconds)) PlanRoute(at, ShootingSpot());  // defenders move
+      Vec3 to = route_.back() - at;
       to.y = 0;
       if (glm::length(to) < kArriveDistance && route_.size() > 1) {
-        route_.pop_front();
+        route_.pop_back();
         break;
       }
       // Stuck against something for a while: take the shot from here.
@@ -336,7 +369,10 @@ void AutoplayBot::Tick(double dt) {
         stuckCheck_ = at;
         if (stuck && t_ > kStuckSeconds + kEpsilon) t_ = kDribbleSeconds + 1;
       }
-      if (glm::length(to) < kArriveDistance || t_ > kDribbleSeconds + kEpsilon) {
+      // A key or gift is reached when it is taken, not when the ball passes near it.
+      Vec3 pickup;
+      bool pickupLeft = route_.size() == 1 && PickupTarget(pickup);
+      if ((glm::length(to) < kArriveDistance && !pickupLeft) || t_ > kDribbleSeconds + kEpsilon) {
         End();
         phase_ = Phase::Settle;
         t_ = 0;

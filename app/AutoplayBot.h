@@ -1,7 +1,6 @@
 #pragma once
 // Plays the game through synthetic pointer input only: it may look at where the ball, the goal,
 // the defenders and the holes are, but it moves the ball the way a player does, with a finger.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,15 +43,17 @@ class AutoplayBot {
   bool Crossed(double period) const;
   engine::Vec2 ScreenDirection(const engine::Vec3& worldDirection) const;
   engine::Vec3 ShootingSpot() const;
-  // Points to dribble through so the ball goes round every hole on the way to the shooting spot.
-  std::deque<engine::Vec3> PlanRoute(const engine::Vec3& from, const engine::Vec3& to) const;
+  bool PickupTarget(engine::Vec3& pickup) const;  // the key or gift still to run over, if any
+  // Points to dribble through so the ball goes round every hole on the way to the shooting spot,
+  // into route_.
+  void PlanRoute(const engine::Vec3& from, const engine::Vec3& to);
 
   Phase phase_ = Phase::WaitForPlay;
   bool fingerDown_ = false;
   engine::Vec2 finger_{0};
   engine::Vec2 anchor_{0};
   engine::Vec2 swipe_{0};  // the whole swipe, drawn out over its duration
-  std::deque<engine::Vec3> route_;
+  std::vector<engine::Vec3> route_;  // the next point last; kept, so replanning allocates nothing
   double t_ = 0;   // seconds in the current phase (or level, before play)
   double dt_ = 0;  // this tick's step
   int shots_ = 0;

@@ -96,7 +96,7 @@ bool ExploreBot::OtherPanelOnTop() const {
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return false;
   engine::GameObject* top = nullptr;
-  std::string topName;
+  const std::string* topName = nullptr;
   for (const std::string& name : game::PopUpsHandler::FieldNames()) {
     engine::GameObject* panel = reg->FieldByName(name)->get();
     if (!panel || !panel->activeInHierarchy()) continue;
@@ -105,10 +105,10 @@ bool ExploreBot::OtherPanelOnTop() const {
     if (w && (w->kind == K::SelfClosing || w->kind == K::PassThrough)) continue;
     if (!top || panel->transform().GetSiblingIndex() > top->transform().GetSiblingIndex()) {
       top = panel;
-      topName = name;
+      topName = &name;
     }
   }
-  return top && std::none_of(std::begin(kOurs), std::end(kOurs), [&](const char* n) { return topName == n; });
+  return top && std::none_of(std::begin(kOurs), std::end(kOurs), [&](const char* n) { return *topName == n; });
 }
 
 ExploreBot::Task ExploreBot::NextTask() const {

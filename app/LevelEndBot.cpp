@@ -19,7 +19,6 @@ constexpr int kPointerId = 0;
 constexpr double kTapEvery = 1.0 / 3;   // seconds between taps, like a player reading the panel
 constexpr double kVideoPatience = 15;   // seconds to wait for a video's reward before declining
 constexpr double kSweepPatience = 4;    // seconds to wait for the pointer to reach the best band
-constexpr float kPastPickup = 1.0f;     // metres beyond a pickup, towards the goal
 constexpr int kFailuresBeforeSkip = 2;  // a level lost this often in a row is skipped for a video
 
 bool Open(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
@@ -39,7 +38,7 @@ bool LevelEndBot::PickupSpot(engine::Vec3& spot) {
   for (const char* tag : {"Key", "Gift"})
     for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag))
       if (g->activeInHierarchy()) {
-        spot = g->transform().position() + engine::Vec3(0, 0, kPastPickup);
+        spot = g->transform().position();
         return true;
       }
   return false;

@@ -1,9 +1,11 @@
 #include "AllocCounter.h"
 
 #include <DetourAlloc.h>
-#include <LinearMath/btAlignedAllocator.h>
 #include <RecastAlloc.h>
+#include <execinfo.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -11,6 +13,34 @@ namespace {
 // Per thread: the audio callback and the outbox worker allocate on their own threads, which a
 // frame of the main thread does not pay for.
 thread_local std::uint64_t t_allocations = 0;
+thread_local bool t_inWindow = false;
+thread_local bool t_tracing = false;  // inside a capture (backtrace may allocate itself)
+
+bool TraceWanted() {
+  static const bool wanted = std::getenv("KA_ALLOC_TRACE") != nullptr;
+  return wanted;
+}
+
+// The stacks of the open window's first allocations, in fixed storage so keeping them allocates
+// nothing.
+constexpr int kKeptStacks = 32, kDepth = 24;
+struct KeptStack {
+  std::size_t size;
+  int depth;
+  void* frames[kDepth];
+};
+thread_local KeptStack t_stacks[kKeptStacks];
+thread_local int t_kept = 0;
+
+[[maybe_unused]] void Counted(std::size_t size) {
+  ++t_allocations;
+  if (!t_inWindow || t_tracing || t_kept == kKeptStacks || !TraceWanted()) return;
+  t_tracing = true;
+  KeptStack& k = t_stacks[t_kept++];
+  k.size = size;
+  k.depth = backtrace(k.frames, kDepth);
+  t_tracing = false;
+}
 }  // namespace
 
 namespace bench_support {
@@ -23,18 +53,33 @@ bool CountingAllocations() { return false; }
 std::uint64_t ThreadAllocations() { return 0; }
 #endif
 
+AllocWindow::AllocWindow() : start_(ThreadAllocations()) {
+  t_inWindow = true;
+  t_kept = 0;
+}
+AllocWindow::~AllocWindow() { t_inWindow = false; }
+
+void AllocWindow::Report() const {
+  for (int i = 0; i < t_kept; ++i) {
+    char line[64];
+    int len = std::snprintf(line, sizeof line, "-- allocation of %zu bytes\n", t_stacks[i].size);
+    if (len > 0) (void)!write(STDERR_FILENO, line, static_cast<std::size_t>(len));
+    backtrace_symbols_fd(t_stacks[i].frames + 2, t_stacks[i].depth - 2, STDERR_FILENO);
+  }
+}
+
 }  // namespace bench_support
 
 #ifdef KA_COUNT_ALLOCS
 namespace {
 void* Allocate(std::size_t size) {
-  ++t_allocations;
+  Counted(size);
   if (size == 0) size = 1;
   if (void* p = std::malloc(size)) return p;
   throw std::bad_alloc();
 }
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  ++t_allocations;
+  Counted(size);
   std::size_t a = static_cast<std::size_t>(align);
   std::size_t rounded = (size + a - 1) / a * a;
   if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
@@ -60,22 +105,18 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 }
 void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
 void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-// Bullet, Recast and Detour allocate through their own hooks, not operator new.
+// Recast and Detour allocate through their own hooks, not operator new. Bullet's blocks come from
+// the physics layer's heap, which takes its fresh ones with operator new and so is counted above.
 namespace {
-void* BulletAlloc(std::size_t size) {
-  ++t_allocations;
-  return std::malloc(size);
-}
 void* DetourAlloc(std::size_t size, dtAllocHint) {
-  ++t_allocations;
+  Counted(size);
   return std::malloc(size);
 }
 void* RecastAlloc(std::size_t size, rcAllocHint) {
-  ++t_allocations;
+  Counted(size);
   return std::malloc(size);
 }
 const bool g_libraryCounters = [] {
-  btAlignedAllocSetCustom(BulletAlloc, std::free);
   dtAllocSetCustom(DetourAlloc, std::free);
   rcAllocSetCustom(RecastAlloc, std::free);
   return true;

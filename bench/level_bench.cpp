@@ -123,10 +123,13 @@ BakeLine FindBake(const engine::Log::Capture& log, std::size_t from) {
 
 // --- content ----------------------------------------------------------------------------------
 
+// The fixture levels the game's tests play (every template kind, defenders released by the first
+// touch), which the game side loads by default too, so both sides build the same template.
 const game::GameContent& Content() {
+  static testing_support::TempDir dir;
   static const game::GameContent c = [] {
     engine::Log::SetEcho(false);
-    return game::GameContent::Load(game::GameContent::ResolveDir(""));
+    return game::GameContent::Load(testing_support::CopyFixtureContent(dir));
   }();
   return c;
 }
@@ -287,11 +290,12 @@ class GameLevel {
   void StepSeconds(double s) { h_.StepSeconds(s); }
 
   double TimedFrameMs() {
-    std::uint64_t a0 = bench_support::ThreadAllocations();
+    bench_support::AllocWindow allocs;
     auto t0 = SteadyClock::now();
     h_.app().Frame();
     double ms = MsSince(t0);
-    lastAllocs_ = bench_support::ThreadAllocations() - a0;
+    lastAllocs_ = allocs.count();
+    allocs.Report();
     return ms;
   }
   // Heap allocations of the last timed frame.
@@ -358,7 +362,7 @@ GameLoadSample LoadGameLevel(GameLevel& g) {
 void BM_LevelLoad(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool cachedBake = state.range(1) != 0;
-  GameLevel g(level);
+  GameLevel g(level, Content().dir);
   if (std::string why = g.Problem(); !why.empty()) {
     state.SkipWithError(why.c_str());
     return;
@@ -612,7 +616,8 @@ void BM_LevelFrame(benchmark::State& state) {
     return;
   }
   Session s;
-  std::string why = s.Begin(level, {}, MakePitch(Content().levels[static_cast<std::size_t>(level)], Content().tuning), 0);
+  std::string why =
+      s.Begin(level, Content().dir, MakePitch(Content().levels[static_cast<std::size_t>(level)], Content().tuning), 0);
   if (!why.empty()) {
     state.SkipWithError(why.c_str());
     return;
@@ -718,8 +723,9 @@ void BM_BallInputFrame(benchmark::State& state) {
 // --- the bot playing ------------------------------------------------------------------------------
 
 // Frames of the autoplay bot going through the levels: swipes, goals, panels and reloads. A
-// frame in which a scene loaded or the number of components changed (spawns, destroys) is not
-// steady; the others are, and should allocate nothing.
+// frame in which a scene loaded, the number of components changed (spawns, destroys) or a
+// component was enabled or disabled (a panel, the joystick, a ragdoll) is not steady; the others
+// are, and should allocate nothing.
 void BM_AutoplayFrame(benchmark::State& state) {
   testing_support::HarnessOptions o;
   o.autoplay = true;
@@ -732,17 +738,19 @@ void BM_AutoplayFrame(benchmark::State& state) {
   for (auto _ : state) {
     const int loads = h.engine().sceneLoadCount();
     const std::size_t components = h.engine().components().size();
-    std::uint64_t a0 = bench_support::ThreadAllocations();
+    const std::uint64_t activations = h.engine().activationChanges();
+    bench_support::AllocWindow window;
     auto t0 = SteadyClock::now();
     h.app().Frame();
     double f = MsSince(t0);
-    std::uint64_t a = bench_support::ThreadAllocations() - a0;
+    std::uint64_t a = window.count();
     state.SetIterationTime(f / 1000.0);
     ms += f;
     allocs += a;
     ++frames;
     if (h.engine().sceneLoadCount() == loads && !h.engine().IsLoadPending() &&
-        h.engine().components().size() == components) {
+        h.engine().components().size() == components && h.engine().activationChanges() == activations) {
+      window.Report();
       steadyAllocs += a;
       ++steady;
       quiet += a == 0;

@@ -122,8 +122,8 @@ void RemoteConfigJson(const std::uint8_t* data, std::size_t size) {
   static const bool configured = [] {
     engine::RemoteConfig::Reset();
     engine::RemoteConfig::Configure("", Scratch().string(), {});
-    engine::RemoteConfig::SetKnownKeys({{"Device_Settings", engine::RemoteValueType::Json},
-                                        {"LowEndDevices", engine::RemoteValueType::String}});
+    engine::RemoteConfig::SetKnownKeys({{"Device_Settings", engine::RemoteValueType::Json, 0, false, {}},
+                                        {"LowEndDevices", engine::RemoteValueType::String, 0, false, {}}});
     return true;
   }();
   (void)configured;

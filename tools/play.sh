@@ -16,5 +16,5 @@ echo "No display found: the bot plays three levels headless; screenshots go to $
 SDL_AUDIODRIVER=dummy "$bin" --headless --autoplay --levels 3 --seconds 300 --data-dir "$out/data" \
   --screenshot "$out/screenshots" 2>"$out/log.txt"
 status=$?
-echo "$(ls "$out/screenshots" 2>/dev/null | wc -l) screenshots in $out/screenshots; the log is $out/log.txt"
+echo "$(ls "$out/screenshots" 2>/dev/null | wc -l) screenshots in $out/screenshots; the log is $out/data/kickabout.log (errors also in $out/log.txt)"
 exit $status

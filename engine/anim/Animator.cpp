@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -471,10 +472,12 @@ void Animator::ApplyRootMotion(const Vec3& local) {
 
 void Animator::FireEvents() {
   if (pending_.empty()) return;
-  std::vector<PendingEvent> events;
+  // The kept buffer becomes the next pending list, so firing allocates nothing; a handler that
+  // fires events again meanwhile finds it taken and uses a fresh one.
+  std::vector<PendingEvent> events = std::move(firing_);
+  events.clear();
   events.swap(pending_);
-  std::stable_sort(events.begin(), events.end(),
-                   [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
+  InsertionSort(events.begin(), events.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
   std::shared_ptr<LifeToken> life = this->life();
   for (const PendingEvent& pe : events) {
     const AnimationEvent& e = *pe.event;
@@ -491,13 +494,15 @@ void Animator::FireEvents() {
     }
     if (!life->alive) return;
   }
+  events.clear();
+  firing_ = std::move(events);
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Animator::OnEnable() {
   if (!Engine::HasCurrent()) return;
-  auto system = AnimatorSystem::Install(Engine::Current());
+  auto system = AnimatorSystem::Install(engine());
   system->Add(this);
   system_ = system;
 }

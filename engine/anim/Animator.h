@@ -167,6 +167,7 @@ class Animator : public Component {
   std::function<void(const std::string&)> eventHandler_;
   std::map<std::string, std::function<void(const AnimationEvent&)>, std::less<>> namedHandlers_;
   std::vector<PendingEvent> pending_;
+  std::vector<PendingEvent> firing_;  // the last list fired, kept for its buffer
 
   std::vector<BonePose> pose_, scratchA_, scratchB_;
   std::vector<Mat4> objectMatrices_;

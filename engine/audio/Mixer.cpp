@@ -10,11 +10,22 @@ Mixer::Mixer() {
   tails_.reserve(kReservedVoices);
 }
 
-void Mixer::Publish(std::vector<Channel> channels) {
-  auto next = std::make_shared<const std::vector<Channel>>(std::move(channels));
+void Mixer::Publish(const std::vector<Channel>& channels) {
   std::lock_guard<std::mutex> lock(mutex_);
-  published_.swap(next);
-  // The previous copy is released here, on the game thread, unless Render still holds it.
+  // Into a buffer that neither Render nor the published pointer holds (Render takes its copy
+  // under this lock), so publishing a change allocates nothing once there are a few.
+  std::shared_ptr<std::vector<Channel>> next;
+  for (const auto& b : buffers_)
+    if (b.use_count() == 1) {
+      next = b;
+      break;
+    }
+  if (!next) {
+    next = std::make_shared<std::vector<Channel>>();
+    buffers_.push_back(next);
+  }
+  *next = channels;
+  published_ = std::move(next);
 }
 
 std::size_t Mixer::publishedChannels() const {

@@ -32,7 +32,7 @@ class Mixer {
   Mixer();
 
   // Game thread.
-  void Publish(std::vector<Channel> channels);
+  void Publish(const std::vector<Channel>& channels);
   std::size_t publishedChannels() const;
 
   // Fills frames of interleaved output (the same mono mix on every output channel), clamped to
@@ -67,6 +67,7 @@ class Mixer {
 
   mutable std::mutex mutex_;
   std::shared_ptr<const std::vector<Channel>> published_;
+  std::vector<std::shared_ptr<std::vector<Channel>>> buffers_;  // every published copy, reused
   std::atomic<bool> paused_{false};
   std::atomic<float> master_{1.0f};
 

@@ -11,6 +11,7 @@
 // co_await another Coroutine, which runs to its end before the caller continues.
 // Lambdas with captures must not be coroutines (their captures die first): use member functions.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -27,6 +28,10 @@ class Coroutine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a pool: the game starts coroutines on every tackle, tween and panel, and
+    // a frame of play should not reach the system allocator for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -20,8 +21,15 @@ struct Engine::Routine {
   std::vector<Coroutine::Handle> stack;  // innermost last
   WaitCondition wait;
   bool stopped = false;
-  ~Routine() {
+  ~Routine() { Clear(); }
+  // Ends whatever it still runs; the record is then ready for the next coroutine.
+  void Clear() {
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) it->destroy();
+    stack.clear();
+    ownerLife.reset();
+    wait = WaitCondition{};
+    owner = nullptr;
+    stopped = false;
   }
 };
 
@@ -41,6 +49,17 @@ namespace {
 thread_local WaitCondition* t_currentWait = nullptr;
 thread_local std::vector<Coroutine::Handle>* t_currentStack = nullptr;
 }  // namespace
+
+namespace {
+// Never destroyed: a coroutine held by a static may end after every other static is gone.
+BlockPool& CoroutineFrames() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+}  // namespace
+
+void* Coroutine::promise_type::operator new(std::size_t size) { return CoroutineFrames().Allocate(size); }
+void Coroutine::promise_type::operator delete(void* frame, std::size_t) noexcept { CoroutineFrames().Free(frame); }
 
 void Coroutine::promise_type::unhandled_exception() {
   Log::Error("coroutine threw an exception; it is stopped");
@@ -98,7 +117,7 @@ Engine::Engine(Clock* clock) {
   clock_ = clock;
   manualClock_ = dynamic_cast<ManualClock*>(clock);
   startTime_ = lastClock_ = clock_->Now();
-  activeOwned_ = std::make_unique<Scene>("Untitled");
+  activeOwned_ = std::make_unique<Scene>("Untitled", this);
   active_ = activeOwned_.get();
   g_current = this;
 }
@@ -124,6 +143,7 @@ Engine& Engine::Current() {
   return *g_current;
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
+void Engine::MakeCurrent() { g_current = this; }
 
 void Engine::Shutdown() {
   if (shutDown_) return;
@@ -131,6 +151,7 @@ void Engine::Shutdown() {
   UnloadScene(*active_);
   UnloadScene(persistent_);
   routines_.clear();
+  spareRoutines_.clear();
   invokes_.clear();
 }
 
@@ -256,7 +277,7 @@ void Engine::ProcessSceneLoad() {
   std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   UnloadScene(*active_);
-  activeOwned_ = std::make_unique<Scene>(name);
+  activeOwned_ = std::make_unique<Scene>(name, this);
   active_ = activeOwned_.get();
   ++sceneLoads_;
   BeginBatch();
@@ -353,6 +374,7 @@ void Engine::ActivateComponent(Component* c) {
   if (c->destroyQueued_ || go.destroyQueued_ || !go.activeInHierarchy()) return;
   if (c->enabled_ && !c->onEnableCalled_) {
     c->onEnableCalled_ = true;
+    ++activationChanges_;
     c->OnEnable();
   }
   if (c->enabled_ && !c->started_ && !c->startQueued_) {
@@ -364,14 +386,28 @@ void Engine::ActivateComponent(Component* c) {
 void Engine::DeactivateComponent(Component* c) {
   if (c->onEnableCalled_) {
     c->onEnableCalled_ = false;
+    ++activationChanges_;
     c->OnDisable();
   }
 }
 
+struct Engine::ActivationScratch {
+  std::vector<GameObject*> order, stack;
+  std::vector<Component*> comps;
+};
+
 void Engine::OnHierarchyActiveChanged(GameObject* root, bool nowActive) {
+  if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& s = *activationScratch_[activationDepth_++];
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activationDepth_};
   // Parent first; children that are inactive themselves are not affected.
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{root};
+  std::vector<GameObject*>& order = s.order;
+  std::vector<GameObject*>& stack = s.stack;
+  order.clear();
+  stack.assign(1, root);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -382,7 +418,8 @@ void Engine::OnHierarchyActiveChanged(GameObject* root, bool nowActive) {
   }
   for (GameObject* g : order) {
     // Copy: hooks may add components.
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = s.comps;
+    comps.clear();
     for (auto& c : g->components_) comps.push_back(c.get());
     for (Component* c : comps) {
       if (nowActive) {
@@ -544,7 +581,15 @@ CoroutineId Engine::StartCoroutine(Component* owner, Coroutine routine) {
                (owner ? owner->gameObject().name() : std::string("?")) + "' is inactive");
     return 0;
   }
-  auto r = std::make_unique<Routine>();
+  // A record of a finished coroutine when there is one: starting coroutines all through play
+  // should not allocate.
+  std::unique_ptr<Routine> r;
+  if (spareRoutines_.empty()) {
+    r = std::make_unique<Routine>();
+  } else {
+    r = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+  }
   r->id = nextRoutineId_++;
   r->owner = owner;
   r->ownerLife = owner->life();
@@ -606,11 +651,24 @@ void Engine::ResumeRoutines(bool endOfFrame) {
                             : WaitSatisfied(r);
     if (ready) RunRoutine(r);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<Routine>& r) {
-                                   return r->stopped || !r->ownerLife->alive || r->stack.empty();
-                                 }),
-                  routines_.end());
+  // Finished ones leave in order; their records are kept for reuse once their frames are gone
+  // (a frame's locals may start another coroutine as they go).
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<Routine>& r = routines_[i];
+    if (r->stopped || !r->ownerLife->alive || r->stack.empty()) {
+      retiringRoutines_.push_back(std::move(r));
+      continue;
+    }
+    if (keep != i) routines_[keep] = std::move(r);
+    ++keep;
+  }
+  routines_.resize(keep);
+  for (auto& r : retiringRoutines_) {
+    r->Clear();
+    spareRoutines_.push_back(std::move(r));
+  }
+  retiringRoutines_.clear();
 }
 
 void Engine::StopCoroutine(CoroutineId id) {

@@ -44,8 +44,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The running engine: the one made last, until another is made current. Static calls that
+  // name no engine (Input, Camera sizes, Store::Current, the services) reach its systems.
   static Engine& Current();
   static bool HasCurrent();
+  void MakeCurrent();
 
   void Frame();
   // With a ManualClock: advance it by dt and run one frame; or many frames; or frames of dt
@@ -60,13 +63,22 @@ class Engine {
   int AddHook(Phase phase, std::function<void()> fn);
   void RemoveHook(int id);
 
-  // The systems of the other modules (physics world, navigation, tweens, animators), one per type
-  // in a typed slot, owned here. After every object is gone they are torn down in the reverse
-  // order of their making; a hook should reach its system by plain pointer, not own it.
+  // The systems of the other modules, one per type in a typed slot, owned here: physics world,
+  // navigation, tweens, animators, input, screen, store, analytics, ads, remote config and the
+  // game's run-wide state. A new engine starts with none of them, so nothing carries over from
+  // an earlier engine. Teardown (the destructor): every object is destroyed first, with its
+  // OnDisable/OnDestroy, while all systems still exist; then the systems go in the reverse order
+  // of their making. A hook should reach its system by plain pointer, not own it.
   template <class T>
   std::shared_ptr<T> FindSystem() const;
+  // The same without touching the reference count, for reads on every frame.
+  template <class T>
+  T* SystemPtr() const;
   template <class T>
   void AddSystem(std::shared_ptr<T> system);
+  // The system of type T, default-made on first use.
+  template <class T>
+  T& System();
 
   // Scenes.
   void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -76,6 +88,9 @@ class Engine {
   Scene& persistentScene() { return persistent_; }
   int sceneLoadCount() const { return sceneLoads_; }
   bool IsLoadPending() const { return !pendingScene_.empty(); }
+  // Components enabled or disabled so far (with their object or on their own): a frame in which
+  // this moves shows or hides something, which a steady frame does not.
+  std::uint64_t activationChanges() const { return activationChanges_; }
 
   // Objects.
   GameObject* CreateObject(std::string name, Transform* parent);
@@ -143,6 +158,7 @@ class Engine {
   };
   struct Routine;
   struct Invocation;
+  struct ActivationScratch;
   struct DelayedDestroy {
     std::shared_ptr<void> life;  // LifeToken of the object
     GameObject* object;
@@ -206,9 +222,14 @@ class Engine {
   std::unordered_map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> activeOwned_;
   Scene* active_ = nullptr;
-  Scene persistent_{"DontDestroyOnLoad"};
+  Scene persistent_{"DontDestroyOnLoad", this};
   std::string pendingScene_;
   int sceneLoads_ = 0;
+  std::uint64_t activationChanges_ = 0;
+  // Walk buffers of OnHierarchyActiveChanged, one set per nesting level (an OnEnable may switch
+  // other objects), kept between calls.
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  std::size_t activationDepth_ = 0;
 
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
@@ -221,6 +242,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
 
   std::vector<std::unique_ptr<Routine>> routines_;
+  std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished, kept for the next start
+  std::vector<std::unique_ptr<Routine>> retiringRoutines_;  // finished this frame, being cleared
   CoroutineId nextRoutineId_ = 1;
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::uint64_t nextInvokeId_ = 1;
@@ -237,6 +260,19 @@ template <class T>
 std::shared_ptr<T> Engine::FindSystem() const {
   auto slot = static_cast<std::size_t>(TypeSlot<T>());
   return slot < systems_.size() ? std::static_pointer_cast<T>(systems_[slot]) : nullptr;
+}
+template <class T>
+T* Engine::SystemPtr() const {
+  auto slot = static_cast<std::size_t>(TypeSlot<T>());
+  return slot < systems_.size() ? static_cast<T*>(systems_[slot].get()) : nullptr;
+}
+template <class T>
+T& Engine::System() {
+  if (T* existing = SystemPtr<T>()) return *existing;
+  auto made = std::make_shared<T>();
+  T& ref = *made;
+  AddSystem(std::move(made));
+  return ref;
 }
 template <class T>
 void Engine::AddSystem(std::shared_ptr<T> system) {
@@ -269,6 +305,14 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   ForEachObjectOfType<T>([&](T* t) { out.push_back(t); }, includeInactive);
   return out;
+}
+// The running engine's system of type T, made on first use. With no engine running (a
+// command-line tool, a test of one service alone) one T kept for the process stands in.
+template <class T>
+T& CurrentSystem() {
+  if (Engine::HasCurrent()) return Engine::Current().System<T>();
+  static T withoutEngine;
+  return withoutEngine;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+class Engine;
 class Scene;
 
 class GameObject : public Object {
@@ -39,6 +40,8 @@ class GameObject : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  // The engine that runs this object's scene, and so its systems.
+  Engine& engine() const;
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -95,6 +98,8 @@ class GameObject : public Object {
   static GameObject* Find(const std::string& name);
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  // The same into a kept buffer (cleared first), for a caller that looks every frame.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
 
  private:
   friend class Engine;

@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletHeap.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ShapeFactory.h"
 
@@ -64,6 +65,14 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return std::clamp(Combine(a->getRestitution(), b->getRestitution(), mode), 0.0f, 1.0f);
 }
 
+// Colliders on an object and below it: what a body made there may gather.
+std::size_t CollidersUnder(const Transform& t) {
+  std::size_t n = 0;
+  for (const auto& c : t.gameObject().components()) n += dynamic_cast<const Collider*>(c.get()) != nullptr;
+  for (const Transform* child : t.children()) n += CollidersUnder(*child);
+  return n;
+}
+
 int Depth(const Transform& t) {
   int d = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -82,6 +91,9 @@ bool PhysicsWorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& engine) : engine_(engine) {
+  // Already done while the program started; naming it here links the heap into every program
+  // that has a physics world.
+  BulletHeap::Install();
   collides_.fill(0xffffffffu);
   // Gravity and drag are applied to velocities before each step (see ApplyMotion), so Bullet has none.
   world_.setGravity(btVector3(0, 0, 0));
@@ -158,6 +170,11 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
   b->info.body = b.get();
   b->info.hasBody = true;
   b->info.bodyKey = b.get();
+  // Room for every part now, while the body is being enabled, rather than at the first steps.
+  const std::size_t parts = CollidersUnder(rb->transform());
+  b->gathered.reserve(parts);
+  b->parts.reserve(parts);
+  b->scratchParts.reserve(parts);
   rb->state_ = b.get();
   rb->world_ = this;
   bodyByObject_[go] = b.get();
@@ -333,7 +350,8 @@ void PhysicsWorldImpl::SyncBody(BodyState& b) {
   Vec3 bodyScale = t.lossyScale();
 
   // Each part's pose in the body, from local transforms only, so it does not drift as the body moves.
-  // Into a buffer of the body kept between syncs; it is handed over only when the body is rebuilt.
+  // Into a buffer of the body kept between syncs; a rebuild swaps it with the built parts, so
+  // both buffers stay.
   std::vector<BodyState::Part>& parts = b.scratchParts;
   parts.clear();
   for (ColliderState* c : b.gathered) {
@@ -350,7 +368,7 @@ void PhysicsWorldImpl::SyncBody(BodyState& b) {
 
   bool kin = rb.isKinematic_;
   if (b.dirty || !b.body || kin != b.kinematic || !(parts == b.parts)) {
-    RebuildBody(b, std::move(parts));
+    RebuildBody(b);
   } else if (!kin && rb.mass_ != b.builtMass) {
     btVector3 inertia(1, 1, 1);
     if (b.parts.size() == 1)
@@ -447,7 +465,8 @@ void PhysicsWorldImpl::SyncBody(BodyState& b) {
   rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
 }
 
-void PhysicsWorldImpl::RebuildBody(BodyState& b, std::vector<BodyState::Part> parts) {
+void PhysicsWorldImpl::RebuildBody(BodyState& b) {
+  const std::vector<BodyState::Part>& parts = b.scratchParts;
   Rigidbody& rb = *b.owner;
   Transform& t = rb.transform();
   bool kin = rb.isKinematic_;
@@ -525,7 +544,7 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b, std::vector<BodyState::Part> pa
   b.builtCollisionMode = -1;
   world_.addRigidBody(&body, GroupOf(b.info.layer), MaskOf(b.info.layer));
   b.inWorld = true;
-  b.parts = std::move(parts);
+  b.parts.swap(b.scratchParts);
   b.kinematic = kin;
   b.builtMass = rb.mass_;
   b.dirty = false;

@@ -67,12 +67,19 @@ struct State {
   int ratingPrompts = 0;
   int rewardsEarned = 0;
   int impressions[4] = {};
+
+  // The offline policy is the device's state as well, and the device outlives the engine: an
+  // engine that ends under it gives the device its network back.
+  ~State() {
+    if (!offlineApplied) return;
+    DeviceOverrides o = Device::Overrides();
+    o.reachability = savedReachability;
+    Device::SetOverrides(o);
+  }
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+// The running engine's ads (or, with none running, the process's).
+State& S() { return CurrentSystem<State>(); }
 
 const char* FormatName(AdFormat f) {
   switch (f) {

@@ -11,10 +11,13 @@
 // store lives in memory only.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace engine {
+
+class Engine;
 
 enum class StoreType { Int, Float, String };
 
@@ -34,11 +37,15 @@ class Store {
   // $XDG_DATA_HOME/kickabout, else $HOME/.local/share/kickabout, else ./kickabout-data.
   static std::string DefaultDataDir();
 
-  // The store the game uses. Current() may be null; Active() never is: with no current store it
-  // is a detached store whose reads return the caller's default and whose writes are dropped,
-  // so game code can always write Store::Active().GetInt("coins").
+  // The store the game uses: the one in the running engine's slot. Current() may be null;
+  // Active() never is: with no current store it is a detached store whose reads return the
+  // caller's default and whose writes are dropped, so game code can always write
+  // Store::Active().GetInt("coins"). SetCurrent puts a store owned elsewhere in the slot (with no
+  // engine running, it is kept for the process); Install hands the engine the store to own, so
+  // it outlives every object and goes with the engine's other systems.
   static Store* Current();
   static void SetCurrent(Store* store);
+  static Store& Install(Engine& engine, std::unique_ptr<Store> store);
   static Store& Active();
 
   ~Store();
@@ -46,13 +53,14 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   // A key holding another type reads as def.
-  int GetInt(const std::string& key, int def = 0) const;
-  float GetFloat(const std::string& key, float def = 0.0f) const;
-  std::string GetString(const std::string& key, const std::string& def = "") const;
+  // Reads take a view, so a key written as a literal is not copied into a string each time.
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.0f) const;
+  std::string GetString(std::string_view key, const std::string& def = "") const;
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
-  bool HasKey(const std::string& key) const;
+  bool HasKey(std::string_view key) const;
   void DeleteKey(const std::string& key);
 
   // Commits buffered writes now. A failed commit is logged and its writes stay buffered.

@@ -51,10 +51,16 @@ void TweenRunner::Update() {
     if (t->createdFrame_ >= frame || t->nested_) continue;
     t->Advance(t->realTime_ ? realDt : dt);
   }
-  auto gone = std::stable_partition(tweens_.begin(), tweens_.end(),
-                                    [](const TweenHandle& t) { return t->active_ && !t->nested_; });
-  for (auto it = gone; it != tweens_.end(); ++it) (*it)->registered_ = false;
-  tweens_.erase(gone, tweens_.end());
+  // The running ones stay in order at the front (std::stable_partition would take a buffer
+  // every frame).
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i)
+    if (tweens_[i]->active_ && !tweens_[i]->nested_) {
+      if (keep != i) std::swap(tweens_[keep], tweens_[i]);
+      ++keep;
+    }
+  for (std::size_t i = keep; i < tweens_.size(); ++i) tweens_[i]->registered_ = false;
+  tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(keep), tweens_.end());
 }
 
 template <class Pred>

@@ -45,9 +45,12 @@ class Canvas : public Component {
   // earlier siblings before later ones); depthOut, when given, gets each one's object index in
   // that walk.
   std::vector<Graphic*> GraphicsInDrawOrder(std::vector<int>* depthOut = nullptr) const;
+  // The same into a kept buffer (cleared first), so a per-frame caller does not allocate.
+  void GraphicsInDrawOrder(std::vector<Graphic*>& out, std::vector<int>* depthOut = nullptr) const;
 
   // Enabled root canvases of active objects, back to front (sort order, then creation order).
   static std::vector<Canvas*> ActiveRootCanvases();
+  static void ActiveRootCanvases(std::vector<Canvas*>& out);
   // The back-most of those (the first of that list) without building the list; null if none.
   static Canvas* BackRootCanvas();
 

@@ -13,12 +13,15 @@ namespace engine {
 
 std::vector<UIRaycastResult> UIRaycaster::RaycastAll(Vec2 screenPoint, int screenW, int screenH) {
   std::vector<UIRaycastResult> hits;
-  const std::vector<Canvas*> canvases = Canvas::ActiveRootCanvases();  // back to front
-  std::vector<int> depths;
+  // Kept between casts: the game casts while a finger is down, every step.
+  static thread_local std::vector<Canvas*> canvases;
+  static thread_local std::vector<Graphic*> graphics;
+  static thread_local std::vector<int> depths;
+  Canvas::ActiveRootCanvases(canvases);  // back to front
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     Canvas* canvas = *c;
     if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
-    const std::vector<Graphic*> graphics = canvas->GraphicsInDrawOrder(&depths);
+    canvas->GraphicsInDrawOrder(graphics, &depths);
     for (std::size_t i = graphics.size(); i-- > 0;) {
       Graphic* g = graphics[i];
       if (!g->raycastTarget) continue;

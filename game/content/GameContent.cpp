@@ -48,9 +48,13 @@ void LoadLevels(GameContent& c) {
         out.shorts = k.ColorAt("shorts");
         out.socks = k.ColorAt("socks");
         out.gloves = k.ColorAt("gloves", out.gloves);
+        out.stripe = k.ColorAt("stripe", out.stripe);
+        out.longSleeves = k.Bool("longSleeves", out.longSleeves);
         return out;
       };
-      c.zoneKits.push_back({kit(z.Object("kit"), Kit{}), kit(z.Object("keeperKit"), Kit{})});
+      Kit keeper;
+      keeper.longSleeves = true;
+      c.zoneKits.push_back({kit(z.Object("kit"), Kit{}), kit(z.Object("keeperKit"), keeper)});
     }
     if (!index->ok()) c.skippedFiles.push_back(index->name());
   } else {
@@ -166,6 +170,12 @@ void LoadTuning(GameContent& c) {
       c.skippedFiles.push_back(file->name());
   } else {
     c.skippedFiles.push_back(c.dir + "/names.json");
+  }
+  if (auto file = ContentFile::Load(c.dir + "/bodies.json")) {
+    c.tuning.body.Read(file->root());
+    if (!file->ok()) c.skippedFiles.push_back(file->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/bodies.json");
   }
   // Without authored names every defender still gets one.
   while (c.tuning.playerNames.size() < 50) c.tuning.playerNames.push_back("Player " + std::to_string(c.tuning.playerNames.size() + 1));

@@ -13,7 +13,7 @@ namespace {
 using engine::Log;
 using engine::Store;
 
-int GetI(const std::string& key, int def) { return Store::Active().GetInt(key, def); }
+int GetI(std::string_view key, int def) { return Store::Active().GetInt(key, def); }
 void SetI(const std::string& key, int v) { Store::Active().SetInt(key, v); }
 std::string GetS(const std::string& key, const std::string& def) { return Store::Active().GetString(key, def); }
 void SetS(const std::string& key, const std::string& v) { Store::Active().SetString(key, v); }
@@ -56,15 +56,7 @@ const std::array<int, 15> GenericVariables::LevelEndRewardFootballs = Run(18);
 const std::array<int, 15> GenericVariables::SpecialFootballs = Run(33);
 const std::array<int, 15> GenericVariables::ChestBoxFootballs = Run(48);
 
-void GenericVariables::ResetRunWideValues() {
-  UICheck = false;
-  inactivityAdsTimer = 10.0f;
-  isLowEndDevice = false;
-  TotalGameOverRewards = 15;
-  showAdOnLevelFailCounter = 0;
-  showAdOnLevelPassedCounter = 0;
-  CoinsEarned = -1;
-}
+void GenericVariables::ResetRunWideValues() { engine::CurrentSystem<RunWide>() = RunWide{}; }
 
 int GenericVariables::getMusicStatus() { return GetI("_music", 1); }
 void GenericVariables::setMusicStatus(int v) { SetI("_music", v); }

@@ -367,7 +367,7 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_coinTemplate = MakeCoinPrefab(t);
   gm->_keyTemplate = MakeKeyPrefab(t);
   gm->_giftTemplate = MakeGiftPrefab(t);
-  gm->_emojiTemplate = MakeEmojiPrefab();
+  gm->_emojiTemplate = MakeEmojiPrefab(t);
   gm->_winEmojiMat = t.winEmoji;
   gm->_loseEmojiMat = t.loseEmoji;
   gm->_shootEmojiMat = t.shootEmoji;

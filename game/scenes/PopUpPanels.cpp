@@ -155,8 +155,10 @@ void WireNotices(const GameContent& content) {
     h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.2f}, {0.9f, 0.62f}), text, 46);
     PanelWayOut::SetCloseAction(panel, Call<TutorialPopUpHandler>(h, &TutorialPopUpHandler::OnClickTutorialPanelClose));
   }
-  // The video notices open over the offer that asked for the video.
-  for (auto field : {&PopUpsHandler::_noInternetPopUp, &PopUpsHandler::_noRewardAvailablePopUp})
+  // The video notices open over the offer that asked for the video, and the calendar, which opens
+  // by itself at start, over any panel the player opened before it.
+  for (auto field : {&PopUpsHandler::_noInternetPopUp, &PopUpsHandler::_noRewardAvailablePopUp,
+                     &PopUpsHandler::_dailyRewardPopUp})
     if (GameObject* panel = Panel(field)) panel->AddComponent<BringToFrontOnShow>();
   if (GameObject* panel = Panel(&PopUpsHandler::_noInternetPopUp)) {
     auto* h = panel->AddComponent<NoInternetPopUpHandler>();

@@ -1,6 +1,6 @@
 #pragma once
-// A notice drawn over whatever opened it: each time its panel is shown it becomes the last (front)
-// panel of its canvas, so its close is never hidden under the panel that asked for it.
+// A panel drawn over whatever is open: each time it is shown it becomes the last (front) panel of
+// its canvas, so its close is never hidden under the panel that asked for it or was opened first.
 #include "engine/core/Engine.h"
 
 namespace game {

@@ -185,7 +185,9 @@ TEST_F(Content, EachZoneHasItsOwnLightAndAmbienceAndEndsOnItsZoneLevel) {
     EXPECT_TRUE(game::LightingScriptable::Find(c.lighting, l.lighting)) << l.file << ": " << l.lighting;
     EXPECT_TRUE(c.sounds.clips.count(l.ambience)) << l.file << ": " << l.ambience;
     auto [it, first] = look.emplace(zone[i], std::make_pair(l.lighting, l.ambience));
-    if (!first) EXPECT_EQ(it->second, std::make_pair(l.lighting, l.ambience)) << l.file;
+    if (!first) {
+      EXPECT_EQ(it->second, std::make_pair(l.lighting, l.ambience)) << l.file;
+    }
   }
   std::set<std::string> lights, sounds;
   for (const auto& [z, la] : look) {
@@ -251,7 +253,9 @@ TEST_F(Content, EveryButtonIconNamedInTheUiIsOneTheRendererDraws) {
   GameContent c = GameContent::Load(GameContent::ResolveDir(""));
   ASSERT_FALSE(c.ui.buttons.empty());
   for (const auto& [name, look] : c.ui.buttons)
-    if (!look.icon.empty()) EXPECT_TRUE(engine::UIRenderer::HasIcon(look.icon)) << name << ": " << look.icon;
+    if (!look.icon.empty()) {
+      EXPECT_TRUE(engine::UIRenderer::HasIcon(look.icon)) << name << ": " << look.icon;
+    }
 }
 
 // One bad field costs that field only: it keeps its built-in default, the rest of the file loads,

@@ -38,6 +38,8 @@ TEST_F(Flow, BannerStripIsKeptClearOfTheBallAndThePanels) {
     engine::GameObject* panel = reg->FieldByName(name)->get();
     if (!panel) continue;
     auto* rt = panel->GetComponent<engine::RectTransform>();
-    if (rt) EXPECT_GE(rt->ScreenRect(w, h).yMin(), strip - 0.5f) << name;
+    if (rt) {
+      EXPECT_GE(rt->ScreenRect(w, h).yMin(), strip - 0.5f) << name;
+    }
   }
 }

@@ -175,3 +175,29 @@ TEST_F(DailyReward, CloseButtonAndEscapeLeaveTheCalendar) {
     Flow::h.reset();
   }
 }
+
+// The calendar opens by itself half a second into the second start; a panel the player opened
+// before that must not hide it, whichever panel it is.
+TEST_F(DailyReward, OpensInFrontOfAPanelOpenedBeforeIt) {
+  for (auto first : {&PopUpsHandler::_countrySelectionPopUp, &PopUpsHandler::_achivementsPopUp,
+                     &PopUpsHandler::_fortuneWheelPopUp}) {
+    testing_support::HarnessOptions o;
+    o.start = false;
+    Start(o);
+    GenericVariables::setCharacterReturn(1);  // one start before this one
+    H().app().Start();
+    ASSERT_TRUE(UntilGameplay());
+    PopUpsHandler* reg = PopUpsHandler::Instance.get();
+    ASSERT_FALSE(Shown(reg->_dailyRewardPopUp));
+    (reg->*first)->SetActive(true);
+    StepSeconds(1);
+    ASSERT_TRUE(Shown(reg->_dailyRewardPopUp));
+    engine::Transform* close = reg->_dailyRewardPopUp->transform().Find("CloseButton");
+    ASSERT_TRUE(close);
+    Press(&close->gameObject());
+    StepSeconds(0.2);
+    EXPECT_FALSE(Shown(reg->_dailyRewardPopUp)) << "the calendar opened behind " << (reg->*first)->name();
+    EXPECT_TRUE(Shown(reg->*first));
+    Flow::h.reset();
+  }
+}

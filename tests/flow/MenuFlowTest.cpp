@@ -126,7 +126,9 @@ TEST_F(Menus, EveryMenuEntryOpensItsPanelThroughThePointer) {
     StepSeconds(0.2);
     ASSERT_TRUE(Tap(In(&PopUpsHandler::_mainMenuPopUp, c.button))) << c.button;
     EXPECT_TRUE(Open(c.panel)) << c.button;
-    if (c.trigger) EXPECT_TRUE(Sent("Menu_Events", c.trigger)) << c.button;
+    if (c.trigger) {
+      EXPECT_TRUE(Sent("Menu_Events", c.trigger)) << c.button;
+    }
     (Reg().*c.panel)->SetActive(false);
     Reg().MainMenuPopUpEnableDisable(false);
   }
@@ -467,6 +469,7 @@ TEST_F(Menus, TheReturnRewardIsClaimedOnce) {
     GenericVariables::setCharacterReturn(2);
     GenericVariables::saveCharacterReturnClaimWithStatus(1);
   });
+  Reg().DailyRewardPopUpEnableDisable(false);  // a later start opens the calendar first
   Reg().AchivementsPopUpEnableDisable(true);
   Step();
   auto* a = game::AchievementsHandler::Instance.get();

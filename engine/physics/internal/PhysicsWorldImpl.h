@@ -95,7 +95,8 @@ class PhysicsWorldImpl {
   void SyncOwnObject(ColliderState& c);
   void RemoveOwnObject(ColliderState& c);
   void SyncBody(BodyState& b);
-  void RebuildBody(BodyState& b, std::vector<BodyState::Part> parts);
+  // Builds the body from its scratchParts, which become its parts.
+  void RebuildBody(BodyState& b);
   void DetachBodyShape(BodyState& b);
   void ApplyMotion(BodyState& b, float dt);
   void WriteBack();

@@ -168,3 +168,61 @@ TEST_F(LifecycleTest, FindOfTypeSkipsInactiveUnlessAsked) {
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
   EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
 }
+
+namespace {
+// Switches another object on from its own OnEnable, in the middle of its object's activation.
+class Switcher : public Component {
+ public:
+  GameObject* other = nullptr;
+  void OnEnable() override {
+    if (other) other->SetActive(true);
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ActivationStartedFromAnOnEnableFinishesBothHierarchies) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* a1 = GameObject::Create("a1", &a->transform());
+  a->AddComponent<Recorder>("a");
+  GameObject* b = GameObject::Create("b");
+  GameObject* b1 = GameObject::Create("b1", &b->transform());
+  b->AddComponent<Recorder>("b");
+  b1->AddComponent<Recorder>("b1");
+  b->SetActive(false);
+  a->AddComponent<Switcher>()->other = b;
+  a1->AddComponent<Recorder>("a1");
+  a->SetActive(false);
+  engine.Step(0.02);
+  Take();
+  const std::uint64_t before = engine.activationChanges();
+  a->SetActive(true);
+  EXPECT_EQ(Take(), (Steps{"a.OnEnable", "b.OnEnable", "b1.OnEnable", "a1.OnEnable"}));
+  // a's two components, a1's, b's and b1's.
+  EXPECT_EQ(engine.activationChanges() - before, 5u);
+}
+
+TEST_F(LifecycleTest, ActivationChangesCountEnablingAndDisablingOnly) {
+  GameObject* go = GameObject::Create("a");
+  auto* r = go->AddComponent<Recorder>("a");
+  go->AddComponent<Recorder>("a2");
+  engine.Step(0.02);
+  struct Case {
+    const char* what;
+    void (*act)(GameObject*, Recorder*);
+    std::uint64_t changes;
+  };
+  const Case cases[] = {
+      {"object off", [](GameObject* g, Recorder*) { g->SetActive(false); }, 2},
+      {"off again", [](GameObject* g, Recorder*) { g->SetActive(false); }, 0},
+      {"component disabled while off", [](GameObject*, Recorder* c) { c->SetEnabled(false); }, 0},
+      {"object on", [](GameObject* g, Recorder*) { g->SetActive(true); }, 1},
+      {"component enabled", [](GameObject*, Recorder* c) { c->SetEnabled(true); }, 1},
+      {"a frame", [](GameObject*, Recorder*) {}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = engine.activationChanges();
+    c.act(go, r);
+    engine.Step(0.02);
+    EXPECT_EQ(engine.activationChanges() - before, c.changes) << c.what;
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,4 +256,44 @@ TEST_F(CoreTime, FrameOrderIsTheDocumentedOne) {
   EXPECT_EQ(order, (std::vector<std::string>{"input", "FixedUpdate", "physics", "contacts", "pre-update", "Update",
                                              "coroutine", "animation", "LateUpdate", "tweens", "end-of-frame",
                                              "render", "frame-end"}));
+}
+
+namespace {
+// Starts a coroutine on its owner when it goes, as a local of a coroutine frame may.
+struct StartsOnExit {
+  Sequencer* owner;
+  ~StartsOnExit() { owner->StartCoroutine(owner->Scaled()); }
+};
+class Relay : public Sequencer {
+ public:
+  Coroutine HoldsAStarter() {
+    StartsOnExit starter{this};
+    co_await WaitForSeconds(10.0);
+  }
+};
+}  // namespace
+
+TEST_F(CoreTime, FinishedCoroutinesMakeRoomForNewOnesWithoutLosingAny) {
+  auto* s = GameObject::Create("s")->AddComponent<Sequencer>();
+  // Rounds of short coroutines, each started after the last round ended, so later ones run in
+  // the places of finished ones; every one of them must still run to its end.
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 4; ++i) s->StartCoroutine(s->Scaled());
+    engine.StepSeconds(1.1, 0.02);
+  }
+  EXPECT_EQ(std::count(s->steps.begin(), s->steps.end(), "scaled-done"), 12);
+  EXPECT_EQ(engine.runningCoroutines(), 0u);
+}
+
+TEST_F(CoreTime, ACoroutineStartedWhileAStoppedOneIsTornDownRuns) {
+  auto* r = GameObject::Create("r")->AddComponent<Relay>();
+  CoroutineId id = r->StartCoroutine(r->HoldsAStarter());
+  r->StartCoroutine(r->Scaled());  // a second record in use meanwhile
+  engine.Step(0.02);
+  r->StopCoroutine(id);
+  engine.Step(0.02);  // the stopped frame goes, and its local starts another
+  EXPECT_EQ(engine.runningCoroutines(), 2u);
+  engine.StepSeconds(1.1, 0.02);
+  EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "scaled-done"), 2);
+  EXPECT_EQ(engine.runningCoroutines(), 0u);
 }

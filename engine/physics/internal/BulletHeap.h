@@ -1,0 +1,20 @@
+#pragma once
+// Private to engine/physics: where Bullet's heap blocks come from. Bullet makes and drops
+// collision algorithms, their child arrays, pair caches and manifolds whenever two bodies start
+// or stop overlapping; all of it is recycled through one BlockPool, so a steady frame of play
+// reaches the system allocator for none of it.
+#include "engine/core/BlockPool.h"
+
+namespace engine::detail {
+
+class BulletHeap {
+ public:
+  // The process's pool for Bullet, made on first use and never destroyed, since Bullet objects
+  // in statics may outlive any other owner.
+  static BlockPool& Shared();
+  // Routes Bullet's allocations to Shared(). Safe to call again; must run before Bullet allocates
+  // anything (the physics library calls it while the program starts).
+  static void Install();
+};
+
+}  // namespace engine::detail
