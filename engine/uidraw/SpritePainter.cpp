@@ -321,11 +321,12 @@ void DrawShape(ImDrawList& dl, SpritePainter::Shape shape, int flag, const std::
       dl.AddRectFilled({b.min.x + frame, b.min.y + frame * 2.5f}, {b.max.x + frame, b.max.y + frame * 2.5f},
                        U32({0, 0, 0, 0.35f * body.a}), round);
       dl.AddRectFilled(b.min, b.max, U32(body), round);
-      dl.AddRectFilled(b.min, {b.max.x, b.min.y + b.h() * 0.11f}, U32(Lighten(body, 0.12f)), round,
-                       ImDrawFlags_RoundCornersTop);
       dl.AddRect(b.min, b.max, U32(Lighten(body, 0.45f)), round, 0, frame);
       break;
     }
+    case S::CardBand:
+      dl.AddRectFilled(b.min, b.max, U32(body), b.h() * 0.2f, ImDrawFlags_RoundCornersTop);
+      break;
     case S::Star: Star(dl, b, U32(body)); break;
   }
 }
@@ -386,6 +387,7 @@ SpritePainter::Shape SpritePainter::ShapeOf(const std::string& sprite, int* flag
   if (sprite == "ring" || sprite == "zone_off") return Shape::Ring;
   if (sprite.rfind("icon_", 0) == 0 && IconPainter::Has(sprite.substr(5))) return Shape::Icon;
   if (sprite == "card") return Shape::Card;
+  if (sprite == "card_band") return Shape::CardBand;
   if (sprite == "star") return Shape::Star;
   return Shape::RoundedRect;
 }

@@ -5,7 +5,8 @@
 //
 //   Image   its colour (alpha included) as a rect, or a procedural sprite by name: "coin",
 //           "key", "gift", "hand", "football*", "flag_N", "gradient*" (its colour darkening downwards),
-//           "joystick_background", "joystick_handle", "circle"/"zone_on", "ring"/"zone_off";
+//           "joystick_background", "joystick_handle", "circle"/"zone_on", "ring"/"zone_off",
+//           "card" (a framed card), "card_band" (the heading band along its top);
 //           any other name is a rounded rect. Filled
 //           images show fillAmount of themselves (horizontal, vertical, radial360 as a pie).
 //   Label   DejaVu text at fontSize times the canvas scale (and any scale above it), wrapped at

@@ -123,6 +123,7 @@ void LoadUi(GameContent& c) {
   if (file) {
     JsonNode root = file->root();
     ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
+    ui.cardBandColor = root.ColorAt("cardBandColor", ui.cardBandColor);
     ui.textShadow = root.ColorAt("textShadow", ui.textShadow);
     ui.zoneBarColor = root.ColorAt("zoneBarColor", ui.zoneBarColor);
     JsonNode goal = root["goalBanner"];

@@ -76,6 +76,7 @@ struct UiContent {
   double goalBannerSeconds = 1.0;
   engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
   engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
+  engine::Color cardBandColor{0.25f, 0.28f, 0.39f, 1};  // the heading band along a card's top
   engine::Color textShadow{0, 0, 0, 0.6f};    // under the HUD's texts over the 3D view
   engine::Color zoneBarColor{0.08f, 0.1f, 0.16f, 0.6f};  // the plate behind the zone bar
 };

@@ -61,6 +61,7 @@ constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
 constexpr int kPauseSortOrder = 90;      // over everything
 constexpr float kPanelTitleHeight = 140;  // reference units
 constexpr float kCardGap = 12;            // between the header bar and a panel's card
+constexpr float kCardFrame = 8;           // the band inside the card's frame
 constexpr float kTitleInset = 232;        // each side of a heading: room for the close at its right
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
@@ -94,27 +95,29 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
     return b;
   };
   // Full-screen blockers sit under the free offers, so only that button can be pressed; the
-  // offers stand at the right edge, clear of the ball and its way to goal.
+  // offers stand at the sides (the magnet beside the left column), clear of the ball and its way.
   hud->magnetClickBlock = engine::MakePanel(canvas, "magnetClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->strengthClickBlock = engine::MakePanel(canvas, "strengthClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->magnetClickBlock->SetActive(false);
   hud->strengthClickBlock->SetActive(false);
-  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::At({1, 0.5f}, {-30, 60}, {270, 200}, {1, 0.5f}), "Free Magnet",
+  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::At({0, 0.5f}, {165, -100}, {250, 180}, {0, 0.5f}), "Free Magnet",
                               &GameplayHudHandler::OnClickFreeMagnetButton, false);
-  hud->freestrengthBtn = button("freestrengthBtn", UILayout::At({1, 0.5f}, {-30, -170}, {270, 200}, {1, 0.5f}), "Free Kick Power",
+  hud->freestrengthBtn = button("freestrengthBtn", UILayout::At({1, 0.5f}, {-30, -100}, {250, 180}, {1, 0.5f}), "Free Kick Power",
                                 &GameplayHudHandler::OnClickGetFreeStrength, false);
-  hud->rewardMagnetBtn = button("rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet",
+  hud->rewardMagnetBtn = button("rewardMagnetBtn", UILayout::At({0, 0}, {30, 80}, {260, 120}), "Magnet",
                                 &GameplayHudHandler::OnClickMagentRewardButton, false);
-  hud->rewardStrengthBtn = button("rewardStrengthBtn", UILayout::At({1, 0}, {-30, 260}, {260, 120}), "Strength",
+  hud->rewardStrengthBtn = button("rewardStrengthBtn", UILayout::At({1, 0}, {-30, 80}, {260, 120}), "Strength",
                                   &GameplayHudHandler::OnClickStrengthRewardButton, false);
-  hud->countryBtn = button("countryBtn", UILayout::At({0, 1}, {30, -200}, {120, 120}), "Flag",
+  hud->countryBtn = button("countryBtn", UILayout::At({0, 1}, {30, -335}, {115, 115}), "Flag",
                            &GameplayHudHandler::OnClickConutryButton, false);
-  hud->trophyBtn = button("trophyBtn", UILayout::At({0, 1}, {30, -340}, {120, 120}), "Cup", &GameplayHudHandler::OnClickTrophyButton, false);
-  hud->achivementBtn = button("achivementBtn", UILayout::At({0, 1}, {30, -480}, {120, 120}), "Goals",
+  hud->trophyBtn = button("trophyBtn", UILayout::At({0, 1}, {30, -200}, {115, 115}), "Cup", &GameplayHudHandler::OnClickTrophyButton, false);
+  hud->achivementBtn = button("achivementBtn", UILayout::At({0, 1}, {30, -470}, {115, 115}), "Goals",
                               &GameplayHudHandler::OnClickAchivementButton, false);
-  hud->footballBtn = button("footballBtn", UILayout::At({0, 1}, {30, -620}, {120, 120}), "Balls",
+  hud->footballBtn = button("footballBtn", UILayout::At({0, 1}, {30, -605}, {115, 115}), "Balls",
                             &GameplayHudHandler::OnClickFootballButton, false);
-  GameObject* badge = engine::MakeRect(canvas, "flagProfileObject", UILayout::At({0, 1}, {170, -200}, {420, 120}, {0, 1}));
+  // The left column of buttons, the bottom corners for the video boosts; the profile beside the
+  // flag button, the column's second, below the zone bar's reach on a narrow phone.
+  GameObject* badge = engine::MakeRect(canvas, "flagProfileObject", UILayout::At({0, 1}, {165, -335}, {420, 115}, {0, 1}));
   hud->flagImage = engine::MakeImage(badge, "Flag", UILayout::At({0, 0.5f}, {0, 0}, {110, 80}, {0, 0.5f}), "flag_0");
   hud->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {130, 0}, {0, 0}), "", 40,
                                           engine::TextAlignment::MiddleLeft);
@@ -211,9 +214,10 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
       if (ref) (ref.get()->*op)();
     };
   };
-  engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {180, 0}, {110, 110}), "Set",
+  // In the middle, clear of the coins on the left and the keys on the right on a narrow phone.
+  engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {0, 0}, {110, 110}), "Set",
                      call(&HeaderBarHandler::OnClickSettingButton));
-  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {180, -160}, {130, 420}, {0.5f, 1}));
+  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 420}, {0.5f, 1}));
   GameObject* bar = engine::MakePanel(settingBar, "Switches", UILayout::Fill(), ui.headerColor);
   handler->settingBar = settingBar;
   handler->settingSwitches = bar;
@@ -280,6 +284,11 @@ GameObject* BuildPopUps(const GameContent& content) {
       // A framed card under the header bar (drawn over every panel), the heading at its top.
       engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.04f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - kCardGap}), "card",
                         ui.cardColor)
+          ->raycastTarget = false;
+      engine::MakeImage(panel, "CardBand",
+                        UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kCardFrame, -ui.headerHeight - kCardGap - kPanelTitleHeight},
+                                          {-kCardFrame, -ui.headerHeight - kCardGap - kCardFrame}),
+                        "card_band", ui.cardBandColor)
           ->raycastTarget = false;
       engine::Label* title = engine::MakeLabel(panel, "Title",
                         UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kTitleInset, -ui.headerHeight - kCardGap - kPanelTitleHeight},

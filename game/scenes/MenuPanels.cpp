@@ -64,9 +64,9 @@ GameObject* Button(GameObject* parent, const std::string& name, UILayout layout,
 
 // A panel's content: one design-size block in the space under the panel's title, scaled to fit
 // a wide window as well as a tall phone.
-constexpr float kBodyScale = 0.75f;
+constexpr float kBodyScale = 0.72f;
 GameObject* Body(GameObject* panel) {
-  GameObject* body = engine::MakeRect(panel, "Body", UILayout::At({0.5f, 0.36f}, {0, 0}, {1080, 780}));
+  GameObject* body = engine::MakeRect(panel, "Body", UILayout::At({0.5f, 0.33f}, {0, 0}, {1080, 780}));
   body->transform().SetLocalScale(engine::Vec3(kBodyScale, kBodyScale, 1));
   return body;
 }
@@ -269,8 +269,8 @@ void WireFortuneWheel(const GameContent& content) {
   w->wait3Sec = m.wheelPrizeDelaySeconds;
   w->keyFullCoins = m.wheelKeyFullCoins;
   w->keysForChestRoom = m.keysForChestRoom;
-  constexpr float kDisc = 520;
-  constexpr float kDiscY = 100;
+  constexpr float kDisc = 480;
+  constexpr float kDiscY = 80;
   engine::Image* disc = engine::MakeImage(body, "Circle", C(0, kDiscY, kDisc, kDisc), "circle", {0.95f, 0.95f, 0.98f, 1});
   disc->raycastTarget = false;
   w->Circle = &disc->gameObject();
@@ -359,7 +359,7 @@ void WireHud(const GameContent& content, GameObject* hudCanvas) {
   }
   GameObject* canvas = &hud->gameObject();
   auto* entry = canvas->AddComponent<MenuButtonHandler>();
-  entry->menuButton = Button(canvas, "MenuButton", UILayout::At({1, 1}, {-30, -200}, {180, 120}), "Menu", entry,
+  entry->menuButton = Button(canvas, "MenuButton", UILayout::At({1, 1}, {-30, -335}, {180, 115}), "Menu", entry,
                              &MenuButtonHandler::OnClickMenuButton, kQuiet);
   entry->menuButton->SetActive(false);
 }

@@ -25,6 +25,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/BringToFrontOnShow.h"
 #include "game/ui/LoopScaleAnimation.h"
+#include "game/ui/PanelCard.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpEscapeHandler.h"
 #include "game/ui/PopUpsHandler.h"
@@ -42,6 +43,9 @@ constexpr engine::Color kCoverColor{0.02f, 0.02f, 0.04f, 0.85f};
 constexpr float kRowWidth = 760;
 constexpr float kRowGap = 15;
 constexpr int kTrophiesPerRow = 3;
+constexpr engine::Vec2 kNoticeCard{960, 360};
+constexpr float kNoticeTitle = 140;
+constexpr engine::Color kNoticeSign{1, 0.8f, 0.1f, 1};
 constexpr engine::Color kTrophyPlate{1, 1, 1, 0.08f};
 
 template <class T>
@@ -132,6 +136,12 @@ void WireTrophies(const GameContent& content) {
 }
 
 void WireNotices(const GameContent& content) {
+  // The connection and no-video notices: a small card with its heading, a sign and its close.
+  for (auto field : {&PopUpsHandler::_noInternetPopUp, &PopUpsHandler::_noRewardAvailablePopUp})
+    if (GameObject* panel = Panel(field); panel && PanelCard::Fit(panel, kNoticeCard, {0, 40}, kNoticeTitle))
+      engine::MakeImage(panel, "Sign", UILayout::Centered({120, 120}, {0, -20}), field == &PopUpsHandler::_noInternetPopUp ? "icon_info" : "icon_video",
+                        kNoticeSign)
+          ->raycastTarget = false;
   if (GameObject* panel = Panel(&PopUpsHandler::_tournamentPopUp)) {
     auto* h = panel->AddComponent<TournamentPopUpHandler>();
     engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.62f}), content.smallPopUps.tournamentText, 52);

@@ -12,7 +12,8 @@ namespace game {
 
 struct PanelCard {
   // The card at size round centre (panel units from the panel's centre), the heading in a band
-  // of titleHeight along its top. False when the panel has no card.
+  // of titleHeight along its top and the close, if the panel has one, at that band's right end.
+  // False when the panel has no card.
   static bool Fit(engine::GameObject* panel, engine::Vec2 size, engine::Vec2 centre, float titleHeight);
 };
 

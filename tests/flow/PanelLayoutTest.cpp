@@ -118,8 +118,12 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
     // The heading under the header bar.
     GameObject* header = game::HeaderBarHandler::Instance ? game::HeaderBarHandler::Instance->headerMainPanel.get() : nullptr;
     ASSERT_TRUE(header);
-    if (engine::Transform* title = panel->transform().Find("Title"))
+    if (engine::Transform* title = panel->transform().Find("Title")) {
       EXPECT_LE(RectOf(title->gameObject()).yMax(), RectOf(*header).y + kSlack) << "heading " << Describe(RectOf(title->gameObject()));
+      // A heading shrinks to its band: the band must leave the close its own room.
+      if (way && way->kind == PanelWayOut::Kind::Close && way->button && way->button->activeInHierarchy())
+        EXPECT_FALSE(Overlap(RectOf(title->gameObject()), RectOf(*way->button))) << "heading under the close";
+    }
 
     // Buttons apart, and each one the first thing a finger at its centre meets.
     std::vector<engine::Button*> buttons = ButtonsOf(*panel);
@@ -154,6 +158,7 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
     engine::Transform* card = panel->transform().Find("Card");
     if (!card) continue;
     const Rect cardRect = RectOf(card->gameObject());
+    engine::Transform* band = panel->transform().Find("CardBand");
     GameObject* close = way ? way->button.get() : nullptr;
     if (way && way->kind != PanelWayOut::Kind::Close) close = nullptr;
     for (engine::Graphic* g : engine::FindObjectsOfType<engine::Graphic>()) {
@@ -164,6 +169,9 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
       Rect clip;
       if (engine::RectMask::ClipFor(go, s.w, s.h, &clip)) continue;  // its list's window is checked instead
       EXPECT_TRUE(Inside(r, cardRect)) << go.name() << " " << Describe(r) << " off the card " << Describe(cardRect);
+      // The heading band holds the heading and the close alone.
+      if (band && &go != &band->gameObject() && go.name() != "Title")
+        EXPECT_FALSE(Overlap(r, RectOf(band->gameObject()))) << go.name() << " " << Describe(r) << " in the heading band";
     }
   }
   EXPECT_GE(checked, 20);

@@ -13,10 +13,10 @@ class Image;
 
 class SpritePainter {
  public:
-  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand, Star, Icon, Card };
+  enum class Shape { Rect, RoundedRect, Gradient, Circle, Ring, Coin, Key, Gift, Football, Flag, JoystickBase, Hand, Star, Icon, Card, CardBand };
 
   // The shape a sprite name stands for; flagOut gets N of "flag_N". "icon_NAME" is a drawn icon;
-  // "card" a framed card with a lit heading band along its top.
+  // "card" a framed card; "card_band" the heading band along a card's top (its top corners round).
   static Shape ShapeOf(const std::string& sprite, int* flagOut = nullptr);
 
   // min/max in ImGui pixels (y down). The image's own colour picks the sprite's body colour

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilder.h"
 #include "tests/engine/uidraw/UIDrawFixture.h"
 
 namespace ka_test {
@@ -102,6 +103,31 @@ TEST_F(LabelDraw, AFontThatCannotBeReadIsLoggedAndTextStillShows) {
     fallback.Attach(engine);
     EXPECT_GT(Count(Frame(), {0, 0, kW, kH}, true, Lit), 50);
   }
+}
+
+// A heading too wide for its band stays on its one line, inside the band, where a plain label
+// would wrap and lose its second line; a shadow darkens the ground beside the glyphs.
+TEST_F(LabelDraw, AShrinkingHeadingKeepsToOneLineInsideItsRect) {
+  GameObject* canvas = NewCanvas();
+  const Rect band{60, 70, 200, 40};
+  Label* title = MakeLabel(canvas, "Title", UILayout::At({0, 0}, {band.x, band.y}, {band.width, band.height}, {0, 0}),
+                           "Choose Your Country Now", 30, TextAlignment::MiddleCenter, {1, 1, 1, 1});
+  title->shrinkToFit = true;
+  Rect lit = LitBounds(Frame());
+  EXPECT_GE(lit.x, band.x - 1);
+  EXPECT_LE(lit.xMax(), band.xMax() + 1);
+  EXPECT_GT(lit.width, band.width * 0.8f) << "the whole line, not its first word";
+
+  title->shrinkToFit = false;
+  Rect plain = LitBounds(Frame());
+  EXPECT_LT(plain.width, lit.width) << "a plain label wraps and keeps only its first line";
+
+  title->shrinkToFit = true;
+  MakePanel(canvas, "Ground", UILayout::Fill(), {0.5f, 0.5f, 0.5f, 1})->transform().SetSiblingIndex(0);
+  auto dark = [](Color c) { return c.r < 0.3f; };
+  EXPECT_EQ(Count(Frame(), band, true, dark), 0);
+  title->shadow = {0, 0, 0, 0.8f};
+  EXPECT_GT(Count(Frame(), band, true, dark), 10);
 }
 
 }  // namespace
