@@ -80,30 +80,23 @@ App::App(Options options) : options_(std::move(options)) {
     }
   }
   engine::Random::InitState(options_.seed);
-  game::GenericVariables::ResetRunWideValues();
-  game::GameplayManager::levelsStarted = game::GameplayManager::levelsPassed = 0;
-  game::GameplayManager::lastLevelLoadMs = 0;
-  engine::Analytics::Clear();
+  // The engine comes first: the store, analytics, ads, remote config, input, screen and the
+  // game's run-wide values live in its slots, so they start clean with it and go with it, after
+  // every object.
+  engine_ = std::make_unique<engine::Engine>(&clock_);
+  store_ = &engine::Store::Install(*engine_, engine::Store::Open(DataDirOf(options_)));
   engine::Analytics::Open(DataDirOf(options_));
   if (!options_.analyticsEndpoint.empty()) engine::Analytics::SetEndpoint(options_.analyticsEndpoint);
-  engine::AdService::Reset();
-  game::AdConstants::Reset();
-  game::AdController::Reset();
-  game::InGameAdPlacementService::Reset();
   engine::AdService::SetPolicy(options_.adsPolicy);
   // Nobody is there to press close on a headless run that only watches.
   engine::AdService::AutoClose(options_.headless && !options_.autoplay && options_.replayFile.empty());
-  store_ = engine::Store::Open(DataDirOf(options_));
-  engine::Store::SetCurrent(store_.get());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
-  engine::RemoteConfig::Reset();
   engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
   engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
-  engine_ = std::make_unique<engine::Engine>(&clock_);
   // The game's dates run on from --now with the game's own clock, so a headless run repeats.
   // A recording keeps the date it started on, so its replay pays the same daily rewards.
   if (!options_.recordFile.empty() && !options_.now) options_.now = engine::DateTime::Now();
@@ -123,8 +116,6 @@ App::App(Options options) : options_(std::move(options)) {
 App::~App() {
   Shutdown();
   if (options_.now) engine::DateTime::SetNowForTesting(std::nullopt);  // the clock it ran on goes now
-  engine::Canvas::SetReservedBottom(0);
-  engine::Camera::SetReservedBottom(0);
 }
 
 std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {
@@ -246,7 +237,6 @@ void App::SetFocus(bool focused) {
 bool App::Start() {
   Log::Info(std::string("Device: ") + engine::Device::Summary());
   if (!options_.replayFile.empty() && !replay_) return false;
-  engine::Input::Reset();
   engine::Input::SetScreenSize(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   if (!options_.recordFile.empty()) {
     recorder_ = std::make_unique<engine::InputRecorder>();
@@ -330,9 +320,9 @@ std::string App::StatsJson() const {
   engine::JsonWriter out = engine::JsonWriter::Object();
   out.Set("frames", engine_->frameCount());
   out.Set("frame_ms", ms);
-  out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs);
-  out.Set("levels_played", game::GameplayManager::levelsStarted);
-  out.Set("levels_passed", game::GameplayManager::levelsPassed);
+  out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs.get());
+  out.Set("levels_played", game::GameplayManager::levelsStarted.get());
+  out.Set("levels_passed", game::GameplayManager::levelsPassed.get());
   out.Set("peak_rss_mb", PeakRssMb());
   return out.Dump();
 }

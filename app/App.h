@@ -87,7 +87,7 @@ class App {
   Options options_;
   engine::ManualClock clock_;
   engine::SteadyClock realClock_;
-  std::unique_ptr<engine::Store> store_;
+  engine::Store* store_ = nullptr;  // owned by the engine
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
   engine::FrameTimeHistogram frameMs_;  // fixed size, however long the run

@@ -497,7 +497,7 @@ void Animator::FireEvents() {
 
 void Animator::OnEnable() {
   if (!Engine::HasCurrent()) return;
-  auto system = AnimatorSystem::Install(Engine::Current());
+  auto system = AnimatorSystem::Install(engine());
   system->Add(this);
   system_ = system;
 }

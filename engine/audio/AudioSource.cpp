@@ -12,7 +12,7 @@ std::uint64_t AudioSource::NextId() {
 void AudioSource::Play() {
   if (!clip) return;
   playing_ = true;
-  startedAt_ = Engine::Current().realtimeSinceStartup();
+  startedAt_ = engine().realtimeSinceStartup();
   ++playCount_;
 }
 
@@ -21,11 +21,11 @@ void AudioSource::Stop() { playing_ = false; }
 bool AudioSource::isPlaying() const {
   if (!playing_) return false;
   if (loop) return true;
-  return Engine::Current().realtimeSinceStartup() - startedAt_ < clip.length;
+  return engine().realtimeSinceStartup() - startedAt_ < clip.length;
 }
 
 float AudioSource::time() const {
-  return isPlaying() ? static_cast<float>(Engine::Current().realtimeSinceStartup() - startedAt_) : 0.0f;
+  return isPlaying() ? static_cast<float>(engine().realtimeSinceStartup() - startedAt_) : 0.0f;
 }
 
 }  // namespace engine

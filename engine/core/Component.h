@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Transform;
 
@@ -22,6 +23,8 @@ class Component : public Object {
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
+  // The engine that runs this component's scene, and so its systems.
+  Engine& engine() const;
   const std::string& name() const;
   bool CompareTag(const std::string& tag) const;
 

@@ -98,7 +98,7 @@ Engine::Engine(Clock* clock) {
   clock_ = clock;
   manualClock_ = dynamic_cast<ManualClock*>(clock);
   startTime_ = lastClock_ = clock_->Now();
-  activeOwned_ = std::make_unique<Scene>("Untitled");
+  activeOwned_ = std::make_unique<Scene>("Untitled", this);
   active_ = activeOwned_.get();
   g_current = this;
 }
@@ -124,6 +124,7 @@ Engine& Engine::Current() {
   return *g_current;
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
+void Engine::MakeCurrent() { g_current = this; }
 
 void Engine::Shutdown() {
   if (shutDown_) return;
@@ -256,7 +257,7 @@ void Engine::ProcessSceneLoad() {
   std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   UnloadScene(*active_);
-  activeOwned_ = std::make_unique<Scene>(name);
+  activeOwned_ = std::make_unique<Scene>(name, this);
   active_ = activeOwned_.get();
   ++sceneLoads_;
   BeginBatch();

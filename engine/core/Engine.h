@@ -44,8 +44,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The running engine: the one made last, until another is made current. Static calls that
+  // name no engine (Input, Camera sizes, Store::Current, the services) reach its systems.
   static Engine& Current();
   static bool HasCurrent();
+  void MakeCurrent();
 
   void Frame();
   // With a ManualClock: advance it by dt and run one frame; or many frames; or frames of dt
@@ -60,13 +63,22 @@ class Engine {
   int AddHook(Phase phase, std::function<void()> fn);
   void RemoveHook(int id);
 
-  // The systems of the other modules (physics world, navigation, tweens, animators), one per type
-  // in a typed slot, owned here. After every object is gone they are torn down in the reverse
-  // order of their making; a hook should reach its system by plain pointer, not own it.
+  // The systems of the other modules, one per type in a typed slot, owned here: physics world,
+  // navigation, tweens, animators, input, screen, store, analytics, ads, remote config and the
+  // game's run-wide state. A new engine starts with none of them, so nothing carries over from
+  // an earlier engine. Teardown (the destructor): every object is destroyed first, with its
+  // OnDisable/OnDestroy, while all systems still exist; then the systems go in the reverse order
+  // of their making. A hook should reach its system by plain pointer, not own it.
   template <class T>
   std::shared_ptr<T> FindSystem() const;
+  // The same without touching the reference count, for reads on every frame.
+  template <class T>
+  T* SystemPtr() const;
   template <class T>
   void AddSystem(std::shared_ptr<T> system);
+  // The system of type T, default-made on first use.
+  template <class T>
+  T& System();
 
   // Scenes.
   void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -206,7 +218,7 @@ class Engine {
   std::unordered_map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> activeOwned_;
   Scene* active_ = nullptr;
-  Scene persistent_{"DontDestroyOnLoad"};
+  Scene persistent_{"DontDestroyOnLoad", this};
   std::string pendingScene_;
   int sceneLoads_ = 0;
 
@@ -239,6 +251,19 @@ std::shared_ptr<T> Engine::FindSystem() const {
   return slot < systems_.size() ? std::static_pointer_cast<T>(systems_[slot]) : nullptr;
 }
 template <class T>
+T* Engine::SystemPtr() const {
+  auto slot = static_cast<std::size_t>(TypeSlot<T>());
+  return slot < systems_.size() ? static_cast<T*>(systems_[slot].get()) : nullptr;
+}
+template <class T>
+T& Engine::System() {
+  if (T* existing = SystemPtr<T>()) return *existing;
+  auto made = std::make_shared<T>();
+  T& ref = *made;
+  AddSystem(std::move(made));
+  return ref;
+}
+template <class T>
 void Engine::AddSystem(std::shared_ptr<T> system) {
   auto slot = static_cast<std::size_t>(TypeSlot<T>());
   if (slot >= systems_.size()) systems_.resize(slot + 1);
@@ -269,6 +294,14 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   ForEachObjectOfType<T>([&](T* t) { out.push_back(t); }, includeInactive);
   return out;
+}
+// The running engine's system of type T, made on first use. With no engine running (a
+// command-line tool, a test of one service alone) one T kept for the process stands in.
+template <class T>
+T& CurrentSystem() {
+  if (Engine::HasCurrent()) return Engine::Current().System<T>();
+  static T withoutEngine;
+  return withoutEngine;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

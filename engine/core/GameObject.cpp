@@ -10,6 +10,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
+Engine& GameObject::engine() const {
+  // An object lives in one of its engine's scenes; one built by hand outside them belongs to the
+  // engine that is running.
+  return scene_ && scene_->engine() ? *scene_->engine() : Engine::Current();
+}
+
 GameObject::~GameObject() {
   MarkDead();
   components_.clear();
@@ -26,12 +32,12 @@ void GameObject::SetActive(bool active) {
   bool was = activeInHierarchy();
   activeSelf_ = active;
   bool now = activeInHierarchy();
-  if (was != now) Engine::Current().OnHierarchyActiveChanged(this, now);
+  if (was != now) engine().OnHierarchyActiveChanged(this, now);
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
   bool now = activeInHierarchy();
-  if (now != wasActiveInHierarchy) Engine::Current().OnHierarchyActiveChanged(this, now);
+  if (now != wasActiveInHierarchy) engine().OnHierarchyActiveChanged(this, now);
 }
 
 void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
@@ -45,16 +51,18 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
-  Engine::Current().RegisterComponent(raw);
+  engine().RegisterComponent(raw);
 }
 
 void GameObject::Destroy(GameObject* object, float delaySeconds) {
-  if (object) Engine::Current().Destroy(object, delaySeconds);
+  if (object) object->engine().Destroy(object, delaySeconds);
 }
 void GameObject::Destroy(Component* component) {
-  if (component) Engine::Current().Destroy(component);
+  if (component) component->engine().Destroy(component);
 }
-void GameObject::DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+  if (object) object->engine().DontDestroyOnLoad(object);
+}
 
 namespace {
 template <class Pred>

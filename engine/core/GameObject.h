@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+class Engine;
 class Scene;
 
 class GameObject : public Object {
@@ -39,6 +40,8 @@ class GameObject : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  // The engine that runs this object's scene, and so its systems.
+  Engine& engine() const;
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

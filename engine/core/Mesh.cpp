@@ -89,6 +89,17 @@ MeshData MeshData::PlaneWithOpenings(float width, float depth, const std::vector
 }
 
 namespace {
+// Smooth normals from the triangles around each vertex.
+void SmoothNormals(MeshData& m) {
+  m.normals.assign(m.vertices.size(), Vec3(0));
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    Vec3 n = glm::cross(m.vertices[m.indices[t + 1]] - m.vertices[m.indices[t]],
+                        m.vertices[m.indices[t + 2]] - m.vertices[m.indices[t]]);
+    for (int k = 0; k < 3; ++k) m.normals[m.indices[t + k]] += n;
+  }
+  for (auto& n : m.normals) n = V3::Normalized(n);
+}
+
 // A surface of revolution around Y: profile points (radius, y) from bottom to top.
 MeshData Lathe(const std::vector<Vec2>& profile, int segments) {
   MeshData m;
@@ -106,14 +117,7 @@ MeshData Lathe(const std::vector<Vec2>& profile, int segments) {
       auto b = a + static_cast<std::uint32_t>(segments + 1);
       m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
     }
-  // Smooth normals from the triangles.
-  m.normals.assign(m.vertices.size(), Vec3(0));
-  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    Vec3 n = glm::cross(m.vertices[m.indices[t + 1]] - m.vertices[m.indices[t]],
-                        m.vertices[m.indices[t + 2]] - m.vertices[m.indices[t]]);
-    for (int k = 0; k < 3; ++k) m.normals[m.indices[t + k]] += n;
-  }
-  for (auto& n : m.normals) n = V3::Normalized(n);
+  SmoothNormals(m);
   return m;
 }
 }  // namespace
@@ -143,6 +147,49 @@ MeshData MeshData::Capsule(float radius, float height, int rings, int segments) 
 
 MeshData MeshData::Cylinder(float radius, float height, int segments) {
   return Lathe({{0, -height / 2}, {radius, -height / 2}, {radius, height / 2}, {0, height / 2}}, segments);
+}
+
+MeshData MeshData::Loft(const std::vector<LoftRing>& rings, int segments) {
+  MeshData m;
+  if (rings.size() < 2 || segments < 3) return m;
+  const auto ringCount = static_cast<int>(rings.size());
+  for (int r = 0; r < ringCount; ++r)
+    for (int s = 0; s <= segments; ++s) {
+      float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
+      const LoftRing& ring = rings[static_cast<std::size_t>(r)];
+      m.vertices.push_back({ring.halfWidth * std::cos(a), ring.y, ring.forward + ring.halfDepth * std::sin(a)});
+      m.uvs.push_back(Vec2(static_cast<float>(s) / segments, static_cast<float>(r) / (ringCount - 1)));
+    }
+  for (int r = 0; r + 1 < ringCount; ++r)
+    for (int s = 0; s < segments; ++s) {
+      auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
+      auto b = a + static_cast<std::uint32_t>(segments + 1);
+      m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  SmoothNormals(m);
+  // Flat caps with their own vertices, so the sides keep their smooth shading up to the rim.
+  auto cap = [&m, segments](const LoftRing& ring, float v, bool top) {
+    if (ring.halfWidth <= 0 && ring.halfDepth <= 0) return;
+    Vec3 normal(0, top ? 1.0f : -1.0f, 0);
+    auto centre = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.push_back({0, ring.y, ring.forward});
+    m.normals.push_back(normal);
+    m.uvs.push_back({0.5f, v});
+    for (int s = 0; s <= segments; ++s) {
+      float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
+      m.vertices.push_back({ring.halfWidth * std::cos(a), ring.y, ring.forward + ring.halfDepth * std::sin(a)});
+      m.normals.push_back(normal);
+      m.uvs.push_back({static_cast<float>(s) / segments, v});
+    }
+    for (int s = 0; s < segments; ++s) {
+      auto here = centre + 1 + static_cast<std::uint32_t>(s);
+      if (top) m.indices.insert(m.indices.end(), {centre, here + 1, here});
+      else m.indices.insert(m.indices.end(), {centre, here, here + 1});
+    }
+  };
+  cap(rings.front(), 0, false);
+  cap(rings.back(), 1, true);
+  return m;
 }
 
 }  // namespace engine

@@ -31,6 +31,15 @@ struct MeshData {
   static MeshData Sphere(float radius, int rings = 12, int segments = 16);
   static MeshData Capsule(float radius, float height, int rings = 8, int segments = 16);  // along Y
   static MeshData Cylinder(float radius, float height, int segments = 16);                // along Y
+
+  // One cross-section of a loft: an ellipse at height y with half-sizes along x and z, its
+  // centre moved by `forward` along z.
+  struct LoftRing {
+    float y, halfWidth, halfDepth, forward = 0;
+  };
+  // A closed body through elliptical rings from bottom to top along Y (limbs, torsos, heads),
+  // capped flat at an end whose ring has a size. Smooth sides; v runs 0..1 from the first ring.
+  static MeshData Loft(const std::vector<LoftRing>& rings, int segments = 12);
 };
 
 }  // namespace engine

@@ -6,14 +6,17 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 
 // A loaded scene owns its objects. The engine keeps the active scene plus one scene for objects
 // that survive loads.
 class Scene {
  public:
-  explicit Scene(std::string name) : name_(std::move(name)) {}
+  explicit Scene(std::string name, Engine* engine = nullptr) : name_(std::move(name)), engine_(engine) {}
   const std::string& name() const { return name_; }
+  // The engine that runs this scene; null for a scene made outside one.
+  Engine* engine() const { return engine_; }
   std::vector<GameObject*> GetRootGameObjects() const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::size_t objectCount() const { return objects_.size(); }
@@ -22,6 +25,7 @@ class Scene {
   friend class Engine;
   friend class GameObject;
   std::string name_;
+  Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

@@ -39,7 +39,7 @@ struct Finger {
   std::deque<PointerEvent> queue;
 };
 
-// One engine's input. The engine's input hook owns it.
+// One engine's input, kept in the engine's slot.
 struct State {
   Engine* engine = nullptr;
   std::vector<Queued> pending, draining;
@@ -56,6 +56,8 @@ struct State {
   std::uint64_t nextOrder = 1;
   std::set<std::string> unknownAxes;
   std::string typed;  // this frame's typed text
+  int screenW = -1, screenH = -1;  // -1: follow the canvas screen size
+  InputRecorder* recorder = nullptr;
 
   void Clear() {
     typed.clear();
@@ -84,42 +86,20 @@ struct State {
   void RouteUI();
 };
 
-struct Registered {
-  const Engine* engine;
-  std::weak_ptr<State> state;
-};
-std::vector<Registered>& Registry() {
-  static std::vector<Registered> r;
-  return r;
-}
+// The running engine's input, if it has been used.
+State* Find() { return Engine::HasCurrent() ? Engine::Current().SystemPtr<State>() : nullptr; }
 
-int g_screenW = -1, g_screenH = -1;  // -1: follow the canvas screen size
-InputRecorder* g_recorder = nullptr;
-
-State* Find() {
-  if (!Engine::HasCurrent()) return nullptr;
-  const Engine* e = &Engine::Current();
-  for (auto& r : Registry())
-    if (r.engine == e)
-      if (auto live = r.state.lock()) return live.get();
-  return nullptr;
-}
-
-// The current engine's state, made and hooked into its input phase on first use.
+// The running engine's input, made in its slot and hooked into its input phase on first use.
 State* Get() {
   if (State* s = Find()) return s;
   if (!Engine::HasCurrent()) return nullptr;
   Engine& e = Engine::Current();
   auto state = std::make_shared<State>();
-  state->engine = &e;
-  auto& reg = Registry();
-  // An engine address can be reused by a later engine; the weak pointer tells them apart.
-  reg.erase(std::remove_if(reg.begin(), reg.end(),
-                           [&](const Registered& r) { return r.engine == &e || r.state.expired(); }),
-            reg.end());
-  reg.push_back({&e, state});
-  e.AddHook(Phase::Input, [state] { state->Frame(); });
-  return state.get();
+  State* raw = state.get();
+  raw->engine = &e;
+  e.AddSystem(std::move(state));
+  e.AddHook(Phase::Input, [raw] { raw->Frame(); });
+  return raw;
 }
 
 int KeyIndex(Key k) { return std::clamp(static_cast<int>(k), 0, kKeyCount - 1); }
@@ -176,7 +156,7 @@ void State::Drain(std::int64_t frame) {
   std::vector<Queued>& batch = draining;
   batch.clear();
   batch.swap(pending);
-  InputRecorder* rec = g_recorder;
+  InputRecorder* rec = recorder;
   bool recorded = false;
   typed.clear();
   for (bool& k : keysPressed) k = false;
@@ -470,12 +450,15 @@ void Input::SetScreenSize(int width, int height) {
                " ignored; it must be positive");
     return;
   }
-  g_screenW = width;
-  g_screenH = height;
+  if (State* s = Get()) {
+    s->screenW = width;
+    s->screenH = height;
+  }
 }
 
 Vec2 Input::screenSize() {
-  if (g_screenW > 0 && g_screenH > 0) return {static_cast<float>(g_screenW), static_cast<float>(g_screenH)};
+  if (const State* s = Find(); s && s->screenW > 0 && s->screenH > 0)
+    return {static_cast<float>(s->screenW), static_cast<float>(s->screenH)};
   return {static_cast<float>(Canvas::screenWidth()), static_cast<float>(Canvas::screenHeight())};
 }
 
@@ -487,14 +470,19 @@ std::vector<UIRaycastResult> Input::RaycastUI(Vec2 bottomLeftPoint) {
   return UIRaycaster::RaycastAll({bottomLeftPoint.x, size.y - bottomLeftPoint.y}, w, h);
 }
 
-void Input::SetRecorder(InputRecorder* recorder) { g_recorder = recorder; }
-InputRecorder* Input::recorder() { return g_recorder; }
+void Input::SetRecorder(InputRecorder* recorder) {
+  if (State* s = recorder ? Get() : Find()) s->recorder = recorder;
+}
+InputRecorder* Input::recorder() {
+  const State* s = Find();
+  return s ? s->recorder : nullptr;
+}
 
 void Input::Reset() {
-  g_screenW = g_screenH = -1;
-  g_recorder = nullptr;
   State* s = Find();
   if (!s) return;
+  s->screenW = s->screenH = -1;
+  s->recorder = nullptr;
   Ref<Component> pressed = s->pressed;
   s->Clear();
   // Let go of a press in progress so no control stays pressed.

@@ -10,7 +10,7 @@
 namespace engine {
 
 void NavMeshAgent::OnEnable() {
-  auto w = NavWorld::Get();
+  auto w = NavWorld::Get(engine());
   if (!w) return;
   world_ = w;
   w->Register(*this);

@@ -34,10 +34,10 @@ std::shared_ptr<NavWorld> NavWorld::Find() {
   return Engine::Current().FindSystem<NavWorld>();
 }
 
-std::shared_ptr<NavWorld> NavWorld::Get() {
-  if (auto w = Find()) return w;
-  if (!Engine::HasCurrent()) return nullptr;
-  Engine& e = Engine::Current();
+std::shared_ptr<NavWorld> NavWorld::Get() { return Engine::HasCurrent() ? Get(Engine::Current()) : nullptr; }
+
+std::shared_ptr<NavWorld> NavWorld::Get(Engine& e) {
+  if (auto w = e.FindSystem<NavWorld>()) return w;
   auto w = std::make_shared<NavWorld>();
   // The engine owns the state: when the engine goes, so does its navigation.
   e.AddSystem(w);

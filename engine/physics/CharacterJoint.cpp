@@ -13,7 +13,7 @@ CharacterJoint::~CharacterJoint() {
   if (world_) world_->RemoveJoint(this);
 }
 
-void CharacterJoint::OnEnable() { PhysicsWorld::Install(Engine::Current()).impl().AddJoint(this); }
+void CharacterJoint::OnEnable() { PhysicsWorld::Install(engine()).impl().AddJoint(this); }
 
 void CharacterJoint::OnDisable() {
   if (world_) world_->RemoveJoint(this);

@@ -12,7 +12,7 @@ Collider::~Collider() {
   if (world_) world_->RemoveCollider(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Install(Engine::Current()).impl().AddCollider(this); }
+void Collider::OnEnable() { PhysicsWorld::Install(engine()).impl().AddCollider(this); }
 
 void Collider::OnDisable() {
   if (world_) world_->RemoveCollider(this);

@@ -21,7 +21,7 @@ Rigidbody::~Rigidbody() {
   if (world_) world_->RemoveBody(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Install(Engine::Current()).impl().AddBody(this); }
+void Rigidbody::OnEnable() { PhysicsWorld::Install(engine()).impl().AddBody(this); }
 
 void Rigidbody::OnDisable() {
   if (world_) world_->RemoveBody(this);

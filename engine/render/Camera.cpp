@@ -3,19 +3,24 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
 namespace {
-int g_width = 1280;
-int g_height = 720;
-int g_reserved = 0;
+Screen::Area& View() { return Screen::Current().camera; }
 // The view's own height: the screen above the reserved strip.
-float ViewHeight() { return static_cast<float>(g_height - std::min(g_reserved, g_height / 2)); }
-float ViewBottom() { return static_cast<float>(std::min(g_reserved, g_height / 2)); }
+float ViewHeight() {
+  const Screen::Area& v = View();
+  return static_cast<float>(v.height - std::min(v.reservedBottom, v.height / 2));
+}
+float ViewBottom() {
+  const Screen::Area& v = View();
+  return static_cast<float>(std::min(v.reservedBottom, v.height / 2));
+}
 }  // namespace
 
-void Camera::SetReservedBottom(int pixels) { g_reserved = std::max(0, pixels); }
+void Camera::SetReservedBottom(int pixels) { View().reservedBottom = std::max(0, pixels); }
 int Camera::reservedBottom() { return static_cast<int>(ViewBottom()); }
 
 Camera* Camera::main() {
@@ -29,13 +34,13 @@ Camera* Camera::main() {
 
 void Camera::SetScreenSize(int width, int height) {
   if (width > 0 && height > 0) {
-    g_width = width;
-    g_height = height;
+    View().width = width;
+    View().height = height;
   }
 }
-int Camera::pixelWidth() { return g_width; }
-int Camera::pixelHeight() { return g_height; }
-float Camera::aspect() const { return static_cast<float>(g_width) / ViewHeight(); }
+int Camera::pixelWidth() { return View().width; }
+int Camera::pixelHeight() { return View().height; }
+float Camera::aspect() const { return static_cast<float>(View().width) / ViewHeight(); }
 
 Mat4 Camera::viewMatrix() const {
   // Looking down +z in its own space; the view space of the projection looks down -z.
@@ -52,12 +57,12 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   Vec4 clip = projectionMatrix() * view;
   if (std::fabs(clip.w) < 1e-8f) return Vec3(0, 0, -view.z);
   Vec3 ndc = Vec3(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * g_width, ViewBottom() + (ndc.y * 0.5f + 0.5f) * ViewHeight(), -view.z};
+  return {(ndc.x * 0.5f + 0.5f) * View().width, ViewBottom() + (ndc.y * 0.5f + 0.5f) * ViewHeight(), -view.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   // A point at distance screen.z in front of the camera along the pixel's ray.
-  float ndcX = screen.x / g_width * 2.0f - 1.0f;
+  float ndcX = screen.x / View().width * 2.0f - 1.0f;
   float ndcY = (screen.y - ViewBottom()) / ViewHeight() * 2.0f - 1.0f;
   float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
   Vec3 local(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);

@@ -56,7 +56,7 @@ Bitmap ProceduralTexture::Pitch(float width, float length, int bands, int maxSiz
   float circle = std::min(width, length) * 0.15f;
   Vec2 penalty(width * 0.3f, length * 0.08f);  // half width, half depth of the box
   Vec2 goalArea(width * 0.15f, length * 0.03f);
-  float spotRadius = hw * 2.0f;
+  float spotRadius = hw * 1.1f;  // a spot the size of a real one (22 cm), not a disc
   float goalLine[2] = {margin, length - margin};
   float spotOffset = length * 0.11f;
 

@@ -69,10 +69,8 @@ struct State {
   int impressions[4] = {};
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+// The running engine's ads (or, with none running, the process's).
+State& S() { return CurrentSystem<State>(); }
 
 const char* FormatName(AdFormat f) {
   switch (f) {

@@ -45,6 +45,9 @@ struct State {
   std::chrono::milliseconds openRetryDelay{0};
   std::optional<std::chrono::steady_clock::time_point> lastFailureLine;
   bool failureSaid = false;
+  // An engine that ends with analytics still open closes it: the worker stops and what is held
+  // in memory goes into the outbox.
+  ~State();
 };
 
 constexpr std::chrono::seconds kRepeatFailureAfter{60};
@@ -53,10 +56,7 @@ constexpr std::chrono::seconds kRepeatFailureAfter{60};
 constexpr std::chrono::milliseconds kFirstOpenRetry{1000};
 constexpr std::chrono::milliseconds kLongestOpenRetry{60000};
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return CurrentSystem<State>(); }
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -93,8 +93,7 @@ void HoldInMemory(Outbox::NewEvent ev) {
 
 // One line when writing starts to fail, and on a disk that fails and recovers by turns at most
 // one a minute.
-void ReportWriteFailure(const std::string& error) {
-  State& s = S();
+void ReportWriteFailure(State& s, const std::string& error) {
   if (s.writeFailing) return;
   s.writeFailing = true;
   const auto now = std::chrono::steady_clock::now();
@@ -109,18 +108,24 @@ void ReportWriteFailure(const std::string& error) {
 }
 
 // Writes the held events in one transaction; false leaves them held.
-bool FlushPending() {
-  State& s = S();
+bool FlushPending(State& s) {
   if (s.pending.empty()) return true;
   std::vector<Outbox::NewEvent> batch(s.pending.begin(), s.pending.end());
   std::string err;
   if (!s.outbox->Append(batch.data(), batch.size(), nullptr, &err)) {
-    ReportWriteFailure(err);
+    ReportWriteFailure(s, err);
     return false;
   }
   s.unsent += static_cast<std::int64_t>(batch.size());
   s.pending.clear();
   return true;
+}
+bool FlushPending() { return FlushPending(S()); }
+
+State::~State() {
+  if (outbox) outbox->SetWalListener({});
+  worker.reset();
+  if (outbox) FlushPending(*this);
 }
 
 void EnforceUnsentCap() {
@@ -283,7 +288,7 @@ std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<
   std::int64_t seq = 0;
   std::string err;
   if (!s.outbox->Append(&ev, 1, &seq, &err)) {
-    ReportWriteFailure(err);
+    ReportWriteFailure(s, err);
     HoldInMemory(std::move(ev));
     return 0;
   }

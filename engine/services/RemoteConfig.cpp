@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonWriter.h"
@@ -62,10 +63,8 @@ struct State {
   std::unique_ptr<Worker> worker;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+// The running engine's remote config (or, with none running, the process's).
+State& S() { return CurrentSystem<State>(); }
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())

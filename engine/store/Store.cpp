@@ -1,4 +1,6 @@
 #include "engine/store/Store.h"
+
+#include "engine/core/Engine.h"
 #include "engine/store/internal/SqliteFile.h"
 
 #include <sqlite3.h>
@@ -65,7 +67,7 @@ constexpr std::chrono::milliseconds kFirstRetry{1000};
 constexpr std::chrono::milliseconds kLongestRetry{60000};
 constexpr std::chrono::milliseconds kRepeatErrorAfter{60000};
 
-using SteadyClock = std::chrono::steady_clock;
+using MonotonicClock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -85,9 +87,9 @@ struct Store::Impl {
   // False when the file exists but could not be read: then nothing is ever written to it this
   // run, since the changes in memory were made without what it holds.
   bool fileRead = true;
-  SteadyClock::time_point nextTry{};
+  MonotonicClock::time_point nextTry{};
   std::chrono::milliseconds retryDelay = kFirstRetry;
-  std::optional<SteadyClock::time_point> lastErrorLine;
+  std::optional<MonotonicClock::time_point> lastErrorLine;
   bool failureSaid = false;
 
   ~Impl() { Close(); }
@@ -326,7 +328,7 @@ void Store::Impl::Load() {
 
 void Store::Impl::Failed(const std::string& what) {
   ++failedCommits;
-  const auto now = SteadyClock::now();
+  const auto now = MonotonicClock::now();
   nextTry = now + retryDelay;
   retryDelay = std::min(retryDelay * 2, kLongestRetry);
   if (!lastErrorLine || now - *lastErrorLine >= kRepeatErrorAfter) {
@@ -345,7 +347,7 @@ bool Store::Impl::Commit(bool force) {
   }
   // A file that could not be read is never written over; its trouble was said at open.
   if (!fileRead) return false;
-  if (!force && SteadyClock::now() < nextTry) return false;
+  if (!force && MonotonicClock::now() < nextTry) return false;
   if (!writable && !Reopen()) {
     Failed("the file cannot be written");
     return false;
@@ -399,13 +401,17 @@ bool Store::Impl::Commit(bool force) {
 }
 
 namespace {
-Store* g_current = nullptr;
+Store* g_withoutEngine = nullptr;  // the current store while no engine runs (tools, store tests)
 }
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Store::~Store() {
-  if (g_current == this) g_current = nullptr;
+  if (g_withoutEngine == this) g_withoutEngine = nullptr;
+  // A store set as current but owned elsewhere must not stay current once gone. (One the
+  // engine owns is already out of its slot when it is destroyed.)
+  if (Engine::HasCurrent() && Engine::Current().SystemPtr<Store>() == this)
+    Engine::Current().AddSystem(std::shared_ptr<Store>());
   impl_->Commit(/*force=*/true);
 }
 
@@ -434,7 +440,7 @@ std::unique_ptr<Store> Store::Open(const std::string& dir) {
       Log::Error("store: cannot open " + file.string() + " (" + r.reason + "; " + read.reason +
                  "); the file is left as it is and progress is kept in memory until it can be read");
     }
-    impl->nextTry = SteadyClock::now() + impl->retryDelay;
+    impl->nextTry = MonotonicClock::now() + impl->retryDelay;
     return std::unique_ptr<Store>(new Store(std::move(impl)));
   }
   if (r.status == OpenStatus::Invalid && Exists(file)) {
@@ -490,11 +496,23 @@ std::string Store::DefaultDataDir() {
   return "./kickabout-data";
 }
 
-Store* Store::Current() { return g_current; }
-void Store::SetCurrent(Store* store) { g_current = store; }
+Store* Store::Current() {
+  return Engine::HasCurrent() ? Engine::Current().SystemPtr<Store>() : g_withoutEngine;
+}
+void Store::SetCurrent(Store* store) {
+  if (Engine::HasCurrent())
+    Engine::Current().AddSystem(std::shared_ptr<Store>(store, [](Store*) {}));  // not owned
+  else
+    g_withoutEngine = store;
+}
+Store& Store::Install(Engine& engine, std::unique_ptr<Store> store) {
+  Store& installed = *store;
+  engine.AddSystem(std::shared_ptr<Store>(std::move(store)));
+  return installed;
+}
 
 Store& Store::Active() {
-  if (g_current) return *g_current;
+  if (Store* current = Current()) return *current;
   static Store detached = [] {
     auto impl = std::make_unique<Impl>();
     impl->discard = true;

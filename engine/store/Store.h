@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Engine;
+
 enum class StoreType { Int, Float, String };
 
 struct StoreEntry {
@@ -34,11 +36,15 @@ class Store {
   // $XDG_DATA_HOME/kickabout, else $HOME/.local/share/kickabout, else ./kickabout-data.
   static std::string DefaultDataDir();
 
-  // The store the game uses. Current() may be null; Active() never is: with no current store it
-  // is a detached store whose reads return the caller's default and whose writes are dropped,
-  // so game code can always write Store::Active().GetInt("coins").
+  // The store the game uses: the one in the running engine's slot. Current() may be null;
+  // Active() never is: with no current store it is a detached store whose reads return the
+  // caller's default and whose writes are dropped, so game code can always write
+  // Store::Active().GetInt("coins"). SetCurrent puts a store owned elsewhere in the slot (with no
+  // engine running, it is kept for the process); Install hands the engine the store to own, so
+  // it outlives every object and goes with the engine's other systems.
   static Store* Current();
   static void SetCurrent(Store* store);
+  static Store& Install(Engine& engine, std::unique_ptr<Store> store);
   static Store& Active();
 
   ~Store();

@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-int g_screenW = 1080;
-int g_screenH = 1920;
-int g_reservedBottom = 0;
+Screen::Area& Layout() { return Screen::Current().canvas; }
 
 void Collect(const GameObject& go, int& index, std::vector<Graphic*>& out, std::vector<int>* depths) {
   if (!go.activeSelf() || go.pendingDestroy()) return;
@@ -29,7 +28,7 @@ void Collect(const GameObject& go, int& index, std::vector<Graphic*>& out, std::
 
 float Canvas::ScaleFactor(int screenW, int screenH) const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;
-  if (!ignoreReservedBottom) screenH -= std::min(g_reservedBottom, screenH / 2);
+  if (!ignoreReservedBottom) screenH -= std::min(Layout().reservedBottom, screenH / 2);
   return ScaleFor(referenceResolution, matchWidthOrHeight, screenW, screenH);
 }
 
@@ -53,7 +52,7 @@ Rect Canvas::CanvasRect(int screenW, int screenH) const {
     return {};
   }
   const float s = ScaleFactor(screenW, screenH);
-  const int reserved = ignoreReservedBottom ? 0 : std::min(g_reservedBottom, std::max(0, screenH) / 2);
+  const int reserved = ignoreReservedBottom ? 0 : std::min(Layout().reservedBottom, std::max(0, screenH) / 2);
   return {0, reserved / s, std::max(0, screenW) / s, (std::max(0, screenH) - reserved) / s};
 }
 
@@ -94,12 +93,12 @@ Canvas* Canvas::BackRootCanvas() {
 }
 
 void Canvas::SetScreenSize(int w, int h) {
-  g_screenW = w;
-  g_screenH = h;
+  Layout().width = w;
+  Layout().height = h;
 }
-int Canvas::screenWidth() { return g_screenW; }
-int Canvas::screenHeight() { return g_screenH; }
-void Canvas::SetReservedBottom(int pixels) { g_reservedBottom = std::max(0, pixels); }
-int Canvas::reservedBottom() { return g_reservedBottom; }
+int Canvas::screenWidth() { return Layout().width; }
+int Canvas::screenHeight() { return Layout().height; }
+void Canvas::SetReservedBottom(int pixels) { Layout().reservedBottom = std::max(0, pixels); }
+int Canvas::reservedBottom() { return Layout().reservedBottom; }
 
 }  // namespace engine

@@ -21,6 +21,11 @@ class Label : public Graphic {
   int fontSize = 36;
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool bold = false;
+  // A drop shadow under the glyphs (none while its alpha is 0), so text over the 3D view reads
+  // against a bright sky and a dark pitch alike.
+  Color shadow{0, 0, 0, 0};
+  // A heading that must stay on one line: drawn smaller when its text is wider than its rect.
+  bool shrinkToFit = false;
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);

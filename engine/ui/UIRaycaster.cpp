@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ std::vector<UIRaycastResult> UIRaycaster::RaycastAll(Vec2 screenPoint, int scree
       if (!g->raycastTarget) continue;
       RectTransform* rt = g->rectTransform();
       if (!rt || !rt->Contains(screenPoint, screenW, screenH)) continue;
+      // What a mask hides takes no presses either.
+      if (Rect clip; RectMask::ClipFor(g->gameObject(), screenW, screenH, &clip) &&
+                     !clip.Contains(PointerToBottomUp(screenPoint, static_cast<float>(screenH))))
+        continue;
       UIRaycastResult r;
       r.gameObject = &g->gameObject();
       r.graphic = g;

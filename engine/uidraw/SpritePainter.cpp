@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include <imgui_internal.h>
+
 #include "engine/render/BallPattern.h"
 #include "engine/ui/Image.h"
 #include "engine/uidraw/internal/IconPainter.h"
@@ -125,38 +127,51 @@ void Football(ImDrawList& dl, const Box& b, Color body, Color tint) {
   dl.AddCircle(c, r - t * 0.5f - 0.5f, patch, 0, t);
 }
 
-// A football look seen from the front: the visible half of the sphere cut into a grid of small
-// quads, each coloured by the same pattern the 3D ball wears, shaded towards the rim, with a
-// highlight as strong as its shine.
-constexpr int kBallGrid = 32;
+// A football look seen from the front: the visible half of the sphere as a grid of quads whose
+// corners carry the colour of the pattern the 3D ball wears (each corner the average of four
+// samples round it, so thin seams stay), shaded towards the rim and blended across each quad,
+// with a highlight as strong as its shine. Bigger pictures get a finer grid, so no picture shows
+// steps or bands.
 constexpr float kBallTilt = 0.35f;  // seen a little from above, like the ball on the pitch
 
-struct BallCell {
+struct BallCorner {
   float patch, seam, light;
 };
 
-const std::vector<BallCell>& BallCells(const std::string& sprite, const BallLook& look) {
-  static std::map<std::string, std::vector<BallCell>> cache;
-  auto it = cache.find(sprite);
+int BallGridFor(float radius) {
+  if (radius < 24) return 16;
+  if (radius < 48) return 32;
+  if (radius < 80) return 48;
+  return 64;
+}
+
+const std::vector<BallCorner>& BallCorners(const std::string& sprite, const BallLook& look, int grid) {
+  static std::map<std::pair<std::string, int>, std::vector<BallCorner>> cache;
+  auto key = std::make_pair(sprite, grid);
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  std::vector<BallCell> cells;
+  std::vector<BallCorner> corners;
+  corners.reserve(static_cast<std::size_t>((grid + 1) * (grid + 1)));
   const float ct = std::cos(kBallTilt), st = std::sin(kBallTilt);
-  for (int j = 0; j < kBallGrid; ++j)
-    for (int i = 0; i < kBallGrid; ++i) {
-      BallCell cell{0, 0, 0};
+  const float step = kPi / static_cast<float>(grid);
+  for (int j = 0; j <= grid; ++j)
+    for (int i = 0; i <= grid; ++i) {
+      BallCorner corner{0, 0, 0};
       for (int s = 0; s < 4; ++s) {
-        float a = (static_cast<float>(i) + (s % 2 ? 0.75f : 0.25f)) / kBallGrid * kPi - kPi / 2;
-        float e = (static_cast<float>(j) + (s / 2 ? 0.75f : 0.25f)) / kBallGrid * kPi - kPi / 2;
+        float a = (static_cast<float>(i) + (s % 2 ? 0.25f : -0.25f)) * step - kPi / 2;
+        float e = (static_cast<float>(j) + (s / 2 ? 0.25f : -0.25f)) * step - kPi / 2;
+        a = std::clamp(a, -kPi / 2, kPi / 2);
+        e = std::clamp(e, -kPi / 2, kPi / 2);
         Vec3 view(std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e));
         Vec3 dir(view.x, view.y * ct + view.z * st, -view.y * st + view.z * ct);
         BallSample b = SampleBallPattern(look.pattern, dir);
-        cell.patch += b.patch * 0.25f;
-        cell.seam += b.seam * 0.25f;
-        cell.light += (0.55f + 0.45f * std::max(0.0f, 0.4f * view.y + 0.9f * view.z)) * 0.25f;
+        corner.patch += b.patch * 0.25f;
+        corner.seam += b.seam * 0.25f;
+        corner.light += (0.55f + 0.45f * std::max(0.0f, 0.4f * view.y + 0.9f * view.z)) * 0.25f;
       }
-      cells.push_back(cell);
+      corners.push_back(corner);
     }
-  return cache.emplace(sprite, std::move(cells)).first->second;
+  return cache.emplace(key, std::move(corners)).first->second;
 }
 
 Color Blend(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
@@ -164,22 +179,35 @@ Color Blend(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b
 void BallPicture(ImDrawList& dl, const Box& b, const std::string& sprite, const BallLook& look, Color tint) {
   const ImVec2 c = b.c();
   const float r = b.r();
-  const std::vector<BallCell>& cells = BallCells(sprite, look);
-  auto point = [&](int i, int j) {
-    float a = static_cast<float>(i) / kBallGrid * kPi - kPi / 2, e = static_cast<float>(j) / kBallGrid * kPi - kPi / 2;
-    return ImVec2{c.x + r * std::sin(a) * std::cos(e), c.y - r * std::sin(e)};
-  };
-  const ImDrawListFlags flags = dl.Flags;
-  dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
-  for (int j = 0; j < kBallGrid; ++j)
-    for (int i = 0; i < kBallGrid; ++i) {
-      const BallCell& cell = cells[static_cast<std::size_t>(j * kBallGrid + i)];
-      Color col = Blend(Blend(look.panel, look.patch, cell.patch), look.seam, cell.seam);
-      col = Mul(Shade(col, cell.light), tint);
-      ImVec2 q[4] = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
-      dl.AddConvexPolyFilled(q, 4, U32(col));
+  const int grid = BallGridFor(r);
+  const std::vector<BallCorner>& corners = BallCorners(sprite, look, grid);
+  const float step = kPi / static_cast<float>(grid);
+  const int row = grid + 1;
+  // Kept between pictures, so a drawn frame allocates nothing here.
+  static std::vector<ImVec2> pos;
+  static std::vector<ImU32> col;
+  pos.resize(corners.size());
+  col.resize(corners.size());
+  for (int j = 0; j <= grid; ++j)
+    for (int i = 0; i <= grid; ++i) {
+      const std::size_t k = static_cast<std::size_t>(j * row + i);
+      const float a = static_cast<float>(i) * step - kPi / 2, e = static_cast<float>(j) * step - kPi / 2;
+      pos[k] = {c.x + r * std::sin(a) * std::cos(e), c.y - r * std::sin(e)};
+      const BallCorner& corner = corners[k];
+      col[k] = U32(Mul(Shade(Blend(Blend(look.panel, look.patch, corner.patch), look.seam, corner.seam), corner.light), tint));
     }
-  dl.Flags = flags;
+  const ImVec2 uv = dl._Data->TexUvWhitePixel;
+  for (int j = 0; j < grid; ++j) {
+    // A list holds at most 65536 vertices; the picture goes row by row.
+    dl.PrimReserve(grid * 6, grid * 4);
+    for (int i = 0; i < grid; ++i) {
+      const std::size_t q[4] = {static_cast<std::size_t>(j * row + i), static_cast<std::size_t>(j * row + i + 1),
+                                static_cast<std::size_t>((j + 1) * row + i + 1), static_cast<std::size_t>((j + 1) * row + i)};
+      const auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+      for (std::size_t v : q) dl.PrimWriteVtx(pos[v], uv, col[v]);
+      for (int t : {0, 1, 2, 0, 2, 3}) dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + t));
+    }
+  }
   if (look.shine > 0) {
     const ImVec2 spot{c.x - r * 0.35f, c.y - r * 0.4f};
     for (int k = 3; k >= 1; --k)

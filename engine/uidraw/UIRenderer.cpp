@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/uidraw/internal/ButtonPainter.h"
@@ -38,6 +39,11 @@ namespace {
 // rest.
 constexpr int kListVertexBudget = 32768;
 constexpr std::size_t kMaxLabelBytes = 8000;
+// A button's word, as a share of the height its face leaves for it.
+constexpr float kButtonWordMin = 0.42f;
+constexpr float kButtonWordMax = 0.8f;
+// A label's shadow, offset down and right by this share of its font size.
+constexpr float kShadowOffset = 0.06f;
 
 // Makes one ImGui context current for a scope, and puts back whichever was.
 class ContextScope {
@@ -173,10 +179,15 @@ struct UIRenderer::Impl {
     SpritePainter::Shape shape = SpritePainter::ShapeOf(image->sprite);
     return shape == SpritePainter::Shape::Rect || shape == SpritePainter::Shape::RoundedRect ? it->second : nullptr;
   }
-  // The pressable button a label is the word of: its parent's face.
+  // The pressable button a label is the word of: its parent's face, when it is the face's only
+  // label (a face with several, like an ad's, lays them out as they are placed).
   const Button* ButtonOfLabel(const Graphic& label, const Graphic** face) const {
     Transform* parent = label.gameObject().transform().parent();
     if (!parent) return nullptr;
+    int labels = 0;
+    for (Transform* child : parent->children())
+      if (child->gameObject().activeSelf() && child->gameObject().GetComponent<Label>()) ++labels;
+    if (labels > 1) return nullptr;
     for (const auto& c : parent->gameObject().components())
       if (auto* g = dynamic_cast<const Graphic*>(c.get()))
         if (const Button* b = PressableFace(*g)) {
@@ -203,6 +214,19 @@ struct UIRenderer::Impl {
     // Bottom-up UI pixels to ImGui's top-down ones.
     const ImVec2 min(r.x, static_cast<float>(h) - r.yMax()), max(r.xMax(), static_cast<float>(h) - r.y);
     if (max.x <= 0 || max.y <= 0 || min.x >= static_cast<float>(w) || min.y >= static_cast<float>(h)) return false;
+    // Under a mask, only what lies inside it is drawn.
+    Rect clip;
+    const bool masked = RectMask::ClipFor(g.gameObject(), w, h, &clip);
+    if (masked && (r.xMax() <= clip.xMin() || r.xMin() >= clip.xMax() || r.yMax() <= clip.yMin() || r.yMin() >= clip.yMax()))
+      return false;
+    if (masked) dl.PushClipRect(Min(clip, h), Max(clip, h), true);
+    const bool drew = DrawGraphicIn(dl, g, r, min, max, w, h);
+    if (masked) dl.PopClipRect();
+    return drew;
+  }
+
+  bool DrawGraphicIn(ImDrawList& dl, const Graphic& g, const Rect& r, ImVec2 min, ImVec2 max, int w, int h) {
+    const RectTransform* rt = g.rectTransform();
 
     Color tint{1, 1, 1, 1};
     if (auto it = tints.find(&g); it != tints.end()) tint = it->second;
@@ -213,7 +237,7 @@ struct UIRenderer::Impl {
       // The label's own units to pixels: the canvas scale and every scale above it.
       const Rect local = rt->rect(w, h);
       const float scale = local.height > 0 ? r.height / local.height : r.width / local.width;
-      const float size = static_cast<float>(label->fontSize) * scale;
+      float size = static_cast<float>(label->fontSize) * scale;
       if (!(size >= 1.0f)) return false;
       const ImFont* font = fonts.Pick(size, label->bold);
       if (!font) return false;
@@ -226,15 +250,34 @@ struct UIRenderer::Impl {
         const bool pressed = b->pressed() && b->IsInteractable();
         auto lay = ButtonPainter::LayoutOf(Min(fr, h), Max(fr, h), !b->icon.empty(), true, pressed);
         const float boxW = lay.labelMax.x - lay.labelMin.x, boxH = lay.labelMax.y - lay.labelMin.y;
-        float fitted = std::min(size, boxH * 0.8f);
+        // Big enough to read on a small face, never taller than the face allows.
+        float fitted = std::clamp(size, boxH * kButtonWordMin, boxH * kButtonWordMax);
         const float wide = font->CalcTextSizeA(fitted, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
         if (wide > boxW && wide > 0) fitted *= boxW / wide;
         if (!(fitted >= 1.0f)) return false;
         const ImFont* f2 = fonts.Pick(fitted, label->bold);
         if (!f2) return false;
         const TextAlignment align = b->icon.empty() ? label->alignment : TextAlignment::MiddleCenter;
-        text.Draw(dl, *f2, fitted, lay.labelMin, {lay.labelMax.x + 2.0f, lay.labelMax.y}, align, U32(Mul(g.color, tint)), t);
+        // The word takes the ink that reads on its face, as the icon does.
+        Color faceTint{1, 1, 1, 1};
+        if (auto it = tints.find(face); it != tints.end()) faceTint = it->second;
+        Color ink = ButtonPainter::InkFor(Mul(face->color, faceTint));
+        ink.a = g.color.a * tint.a;
+        text.Draw(dl, *f2, fitted, lay.labelMin, {lay.labelMax.x + 2.0f, lay.labelMax.y}, align, U32(ink), t);
         return dl.VtxBuffer.Size > before;
+      }
+      if (label->shrinkToFit) {
+        const float wide = font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
+        if (wide > max.x - min.x && wide > 0) {
+          size *= (max.x - min.x) / wide;
+          if (!(size >= 1.0f) || !(font = fonts.Pick(size, label->bold))) return false;
+        }
+      }
+      if (label->shadow.a > 0) {
+        const float off = std::max(1.0f, std::round(size * kShadowOffset));
+        Color shade = label->shadow;
+        shade.a *= g.color.a * tint.a;
+        text.Draw(dl, *font, size, {min.x + off, min.y + off}, {max.x + off, max.y + off}, label->alignment, U32(shade), t);
       }
       text.Draw(dl, *font, size, min, max, label->alignment, U32(Mul(g.color, tint)), t);
     } else if (const auto* image = dynamic_cast<const Image*>(&g)) {

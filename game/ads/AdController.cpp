@@ -10,22 +10,16 @@
 namespace game {
 
 namespace {
-AdController::RemoteValues& Remote() {
-  static AdController::RemoteValues values;
-  return values;
-}
-AdAnalyticsHooks& Hooks() {
-  static AdAnalyticsHooks hooks;
-  return hooks;
-}
+// The running engine's ad state.
 struct RunState {
+  AdController::RemoteValues remote;
+  AdAnalyticsHooks hooks;
   double lastInterstitialAt = -1;  // real seconds; none yet
   bool sessionCounted = false;
 };
-RunState& Run() {
-  static RunState s;
-  return s;
-}
+RunState& Run() { return engine::CurrentSystem<RunState>(); }
+AdController::RemoteValues& Remote() { return Run().remote; }
+AdAnalyticsHooks& Hooks() { return Run().hooks; }
 constexpr const char* kGameSessionKey = "GameSession";
 void ShownAnalysis(AdType type) {
   if (Hooks().AdAnalysis) Hooks().AdAnalysis(type);
@@ -116,7 +110,7 @@ bool AdController::IsInternetAvailable() {
 void AdController::OnRemoteSettings(RemoteValues values) {
   Remote() = std::move(values);
   engine::Log::Info("AdController: remote settings received (" + std::to_string(Remote().size()) + " values)");
-  if (RemoteSettingsReceived) RemoteSettingsReceived(Remote());
+  if (const auto& heard = RemoteSettingsReceived.get()) heard(Remote());
 }
 
 const AdController::RemoteValues& AdController::RemoteSettings() { return Remote(); }
@@ -132,8 +126,6 @@ void AdController::SetAnalyticsHooks(AdAnalyticsHooks hooks) { Hooks() = std::mo
 const AdAnalyticsHooks& AdController::AnalyticsHooks() { return Hooks(); }
 
 void AdController::Reset() {
-  Remote().clear();
-  Hooks() = {};
   Run() = RunState{};
   RemoteSettingsReceived = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SystemField.h"
 #include "engine/services/AdService.h"
 
 namespace game {
@@ -64,7 +65,10 @@ class AdController {
   using RemoteValues = std::vector<std::pair<std::string, std::string>>;
   static void OnRemoteSettings(RemoteValues values);
   static const RemoteValues& RemoteSettings();
-  static inline std::function<void(const RemoteValues&)> RemoteSettingsReceived;
+  struct Listeners {
+    std::function<void(const RemoteValues&)> RemoteSettingsReceived;
+  };
+  static inline engine::SystemField<Listeners, &Listeners::RemoteSettingsReceived> RemoteSettingsReceived;
 
   // The ad layer counts the game sessions it sees in "GameSession"; once per run.
   static void CountGameSession();
@@ -72,7 +76,7 @@ class AdController {
   static void SetAnalyticsHooks(AdAnalyticsHooks hooks);
   static const AdAnalyticsHooks& AnalyticsHooks();
 
-  // A new run: no remote settings, no hooks, no interstitial shown yet.
+  // No remote settings, no hooks, no interstitial shown yet: where each engine starts.
   static void Reset();
 };
 

@@ -1,5 +1,6 @@
 #include "game/ads/InGameAdPlacementService.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -10,10 +11,7 @@ struct State {
   engine::Ref<engine::Camera> camera;
   bool clicksBlocked = false;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::CurrentSystem<State>(); }  // the running engine's
 }  // namespace
 
 void InGameAdPlacementService::Initialize() {

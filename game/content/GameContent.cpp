@@ -48,9 +48,13 @@ void LoadLevels(GameContent& c) {
         out.shorts = k.ColorAt("shorts");
         out.socks = k.ColorAt("socks");
         out.gloves = k.ColorAt("gloves", out.gloves);
+        out.stripe = k.ColorAt("stripe", out.stripe);
+        out.longSleeves = k.Bool("longSleeves", out.longSleeves);
         return out;
       };
-      c.zoneKits.push_back({kit(z.Object("kit"), Kit{}), kit(z.Object("keeperKit"), Kit{})});
+      Kit keeper;
+      keeper.longSleeves = true;
+      c.zoneKits.push_back({kit(z.Object("kit"), Kit{}), kit(z.Object("keeperKit"), keeper)});
     }
     if (!index->ok()) c.skippedFiles.push_back(index->name());
   } else {
@@ -119,6 +123,8 @@ void LoadUi(GameContent& c) {
   if (file) {
     JsonNode root = file->root();
     ui.cardColor = root.ColorAt("cardColor", ui.cardColor);
+    ui.textShadow = root.ColorAt("textShadow", ui.textShadow);
+    ui.zoneBarColor = root.ColorAt("zoneBarColor", ui.zoneBarColor);
     JsonNode goal = root["goalBanner"];
     ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
     ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
@@ -163,6 +169,12 @@ void LoadTuning(GameContent& c) {
       c.skippedFiles.push_back(file->name());
   } else {
     c.skippedFiles.push_back(c.dir + "/names.json");
+  }
+  if (auto file = ContentFile::Load(c.dir + "/bodies.json")) {
+    c.tuning.body.Read(file->root());
+    if (!file->ok()) c.skippedFiles.push_back(file->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/bodies.json");
   }
   // Without authored names every defender still gets one.
   while (c.tuning.playerNames.size() < 50) c.tuning.playerNames.push_back("Player " + std::to_string(c.tuning.playerNames.size() + 1));

@@ -25,9 +25,10 @@ namespace game {
 // The close button the pop-up builder puts on a panel.
 struct CloseSpec {
   std::string text = "Close";
-  engine::Vec2 anchor{1, 1};
-  engine::Vec2 position{-30, -180};  // below the header bar
-  engine::Vec2 size{220, 110};
+  // At the right end of the card's heading band, below the header bar.
+  engine::Vec2 anchor{0.95f, 1};
+  engine::Vec2 position{-16, -178};
+  engine::Vec2 size{200, 104};
 };
 
 struct PanelSpec {
@@ -75,6 +76,8 @@ struct UiContent {
   double goalBannerSeconds = 1.0;
   engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
   engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
+  engine::Color textShadow{0, 0, 0, 0.6f};    // under the HUD's texts over the 3D view
+  engine::Color zoneBarColor{0.08f, 0.1f, 0.16f, 0.6f};  // the plate behind the zone bar
 };
 
 struct SoundContent {

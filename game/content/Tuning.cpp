@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/json/JsonNode.h"
+#include "game/opponents/EmojiFaces.h"
 
 using engine::Vec3;
 
@@ -29,7 +30,22 @@ void ReadParticle(const JsonNode& n, engine::ParticleSystem::Settings& s) {
 }
 std::vector<EmojiMaterial> ReadFaces(const JsonNode& list) {
   std::vector<EmojiMaterial> out;
-  for (const JsonNode& f : list.Items()) out.push_back({f.String("name"), f.ColorAt("color")});
+  auto kind = [](const JsonNode& f, const char* key, const std::vector<std::string>& kinds, const std::string& fallback) {
+    if (!f.Has(key)) return fallback;
+    std::string k = f.String(key, fallback);
+    if (std::find(kinds.begin(), kinds.end(), k) != kinds.end()) return k;
+    std::string all;
+    for (const std::string& n : kinds) all += (all.empty() ? "" : ", ") + n;
+    f[key].Fail("one of " + all);
+    return fallback;
+  };
+  for (const JsonNode& f : list.Items()) {
+    EmojiMaterial m{f.String("name"), f.ColorAt("color")};
+    m.eyes = kind(f, "eyes", EmojiFaces::Eyes(), m.eyes);
+    m.mouth = kind(f, "mouth", EmojiFaces::Mouths(), m.mouth);
+    m.extra = kind(f, "extra", EmojiFaces::Extras(), m.extra);
+    out.push_back(std::move(m));
+  }
   return out;
 }
 }  // namespace
@@ -129,6 +145,10 @@ bool Tuning::Read(const JsonNode& r) {
   }
   JsonNode p = r["pickups"];
   pickups.coinRadius = p.Float("coinRadius_m", 0.05f, 5.0f, pickups.coinRadius);
+  pickups.coinThickness = p.Float("coinThickness", 0.02f, 2.0f, pickups.coinThickness);
+  pickups.coinFaceDepth = p.Float("coinFaceDepth", 0.0f, 1.0f, pickups.coinFaceDepth);
+  pickups.coinRimInner = p.Float("coinRimInner", 0.1f, 1.0f, pickups.coinRimInner);
+  pickups.coinShine = p.Float("coinShine", 0.0f, 1.0f, pickups.coinShine);
   pickups.magnetSightRange = p.Float("magnetSightRange_m", 0.0f, 100.0f, pickups.magnetSightRange);
   pickups.magnetSpeed = p.Float("magnetSpeed_mps", 0.0f, 100.0f, pickups.magnetSpeed);
   pickups.keySize = p.Vec3At("keySize_m", pickups.keySize);
@@ -180,6 +200,11 @@ bool Tuning::Read(const JsonNode& r) {
   winEmoji = ReadFaces(r["emoji"].Array("win"));
   loseEmoji = ReadFaces(r["emoji"].Array("lose"));
   shootEmoji = ReadFaces(r["emoji"].Array("shoot"));
+  JsonNode look = r["emoji"]["look"];
+  emojiLook.radius = look.Float("radius_m", 0.05f, 2.0f, emojiLook.radius);
+  emojiLook.features = look.ColorAt("features", emojiLook.features);
+  emojiLook.tears = look.ColorAt("tears", emojiLook.tears);
+  emojiLook.shine = look.Float("shine", 0.0f, 1.0f, emojiLook.shine);
   loadingTips = r.StringList("loadingTips", loadingTips);
   loadingSceneSeconds = r.Int("loadingScene_s", 0, 60, loadingSceneSeconds);
   return true;

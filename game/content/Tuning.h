@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/opponents/BodyShape.h"
 #include "game/opponents/EmojiBadge.h"
 
 namespace engine {
@@ -81,6 +82,9 @@ struct Tuning {
   } looks;
   struct Pickups {
     float coinRadius = 0.45f;
+    // The coin's shape as parts of its radius: thickness at the rim, the face sunk inside the
+    // rim, the rim's inner edge; and how much the gold shines.
+    float coinThickness = 0.25f, coinFaceDepth = 0.5f, coinRimInner = 0.78f, coinShine = 0.7f;
     float magnetSightRange = 6.0f, magnetSpeed = 12.0f;  // coins drawn to the ball under the magnet
     engine::Vec3 keySize{0.6f, 0.6f, 0.6f}, giftSize{0.8f, 0.8f, 0.8f};
   } pickups;
@@ -101,7 +105,13 @@ struct Tuning {
     engine::Color color{1, 0.85f, 0.1f, 1};
   } scoreLabel;  // the floating "+points" of a tackle
   engine::Vec3 levelPassedParticlePosition{0, 2, 0};
+  BodyShape body;  // content/bodies.json
   std::vector<EmojiMaterial> winEmoji, loseEmoji, shootEmoji;
+  struct EmojiLook {
+    float radius = 0.25f;
+    engine::Color features{0.23f, 0.14f, 0.07f, 1}, tears{0.42f, 0.77f, 1.0f, 1};
+    float shine = 0.4f;
+  } emojiLook;
   std::vector<std::string> loadingTips;
   int loadingSceneSeconds = 1;
   std::vector<std::string> playerNames;      // 50 defender names

@@ -286,6 +286,7 @@ void GameplayManager::InstantiateEnemies() {
       }
       SetEnemyName(enemy);
       DressInZoneKit(enemy, false);
+      if (!big) KitPainter::MarkSpecial(*enemy);
       AssignEnemiesSpawnToList(enemy);
     }
     enemyPositionList.erase(enemyPositionList.begin() + static_cast<std::ptrdiff_t>(at));

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SystemField.h"
 #include "engine/core/Prefab.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/render/ParticleSystem.h"
@@ -144,11 +145,17 @@ class GameplayManager : public engine::Component {
   // Navigation.
   void BuildNavMesh();
 
+  // The run's level figures, kept per engine.
+  struct RunCounts {
+    double lastLevelLoadMs = 0;
+    int levelsStarted = 0;
+    int levelsPassed = 0;
+  };
   // Milliseconds the last level took to build: template, physics shapes and navigation mesh.
-  static inline double lastLevelLoadMs = 0;
+  static inline engine::SystemField<RunCounts, &RunCounts::lastLevelLoadMs> lastLevelLoadMs;
   // Levels started and passed in this run.
-  static inline int levelsStarted = 0;
-  static inline int levelsPassed = 0;
+  static inline engine::SystemField<RunCounts, &RunCounts::levelsStarted> levelsStarted;
+  static inline engine::SystemField<RunCounts, &RunCounts::levelsPassed> levelsPassed;
 
  private:
   engine::Coroutine StartSequence();

@@ -286,10 +286,11 @@ engine::Prefab LevelTemplate::MakePrefab(const Tuning& tuning) const {
       GameObject* ring = GameObject::Create("BallFollower", &root.transform());
       ring->transform().SetLocalPosition(t.ballMarker);
       ring->AddComponent<ObjectsWorldTransformHandler>();
-      GameObject* disc = GameObject::Create("Ring", &ring->transform());
-      disc->transform().SetLocalPosition(Vec3(0, -t.ballMarker.y + 0.02f, 0));
+      // A glow round the ball that lags behind it when it runs; it follows the ball into the air,
+      // so it is a sphere rather than a mark on the ground.
+      GameObject* disc = GameObject::Create("Glow", &ring->transform());
       disc->AddComponent<engine::MeshFilter>(
-          std::make_shared<engine::MeshData>(engine::MeshData::Cylinder(looks.followerRadius, 0.01f, 24)));
+          std::make_shared<engine::MeshData>(engine::MeshData::Sphere(looks.followerRadius, 12, 24)));
       engine::Material glow;
       glow.color = looks.follower;
       glow.unlit = true;

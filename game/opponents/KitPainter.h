@@ -1,6 +1,7 @@
 #pragma once
-// Dresses an opponent in his zone's kit: shirt on the chest and upper arms, shorts on the hips
-// and thighs, socks on the shins, skin on the head and forearms, or gloves on a keeper's.
+// Dresses a player in his zone's kit: every drawn part takes the colour of the piece it wears
+// (shirt, shorts, socks, bare skin, gloves, hair, boots). Skin and hair are the player's own,
+// chosen by his name from the body's palette, so a player looks the same wherever he plays.
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
@@ -9,6 +10,8 @@ namespace game {
 struct Kit {
   engine::Color shirt{0.82f, 0.15f, 0.15f, 1}, shorts{1, 1, 1, 1}, socks{0.82f, 0.15f, 0.15f, 1};
   engine::Color gloves{0, 0, 0, 0};  // alpha 0: bare hands
+  engine::Color stripe{0, 0, 0, 0};  // alpha 0: a plain shirt, else hoops of this colour
+  bool longSleeves = false;
 };
 
 // The two sides of a zone: the defenders and their keeper.
@@ -18,8 +21,11 @@ struct ZoneKits {
 
 class KitPainter {
  public:
-  // Every body part of the player under `player`, by its bone name. Returns how many were dressed.
+  // Every drawn part under `player`; `skin` serves when the body has no skin tones of its own.
+  // The special defender's mark comes off. Returns how many parts were dressed.
   static int Dress(engine::GameObject& player, const Kit& kit, engine::Color skin);
+  // The special defender: his armband shows and his boots take the special colour.
+  static void MarkSpecial(engine::GameObject& player);
 };
 
 }  // namespace game

@@ -56,15 +56,7 @@ const std::array<int, 15> GenericVariables::LevelEndRewardFootballs = Run(18);
 const std::array<int, 15> GenericVariables::SpecialFootballs = Run(33);
 const std::array<int, 15> GenericVariables::ChestBoxFootballs = Run(48);
 
-void GenericVariables::ResetRunWideValues() {
-  UICheck = false;
-  inactivityAdsTimer = 10.0f;
-  isLowEndDevice = false;
-  TotalGameOverRewards = 15;
-  showAdOnLevelFailCounter = 0;
-  showAdOnLevelPassedCounter = 0;
-  CoinsEarned = -1;
-}
+void GenericVariables::ResetRunWideValues() { engine::CurrentSystem<RunWide>() = RunWide{}; }
 
 int GenericVariables::getMusicStatus() { return GetI("_music", 1); }
 void GenericVariables::setMusicStatus(int v) { SetI("_music", v); }

@@ -4,24 +4,37 @@
 #include <array>
 #include <string>
 
+#include "engine/core/SystemField.h"
+
 namespace game {
 
 class GenericVariables {
  public:
   GenericVariables() = delete;
 
-  // --- run-wide values (not saved) ---
-  static inline bool UICheck = false;
-  static inline float inactivityAdsTimer = 10.0f;
-  static inline bool isLowEndDevice = false;
-  static inline int TotalGameOverRewards = 15;
-  static inline int showAdOnLevelFailCounter = 0;
-  static inline int showAdOnLevelPassedCounter = 0;
+  // --- run-wide values (not saved): each engine has its own, starting at these ---
+  struct RunWide {
+    bool UICheck = false;
+    float inactivityAdsTimer = 10.0f;
+    bool isLowEndDevice = false;
+    int TotalGameOverRewards = 15;
+    int showAdOnLevelFailCounter = 0;
+    int showAdOnLevelPassedCounter = 0;
+    int CoinsEarned = -1;
+  };
+  template <auto Member>
+  using RunWideValue = engine::SystemField<RunWide, Member>;
+  static inline RunWideValue<&RunWide::UICheck> UICheck;
+  static inline RunWideValue<&RunWide::inactivityAdsTimer> inactivityAdsTimer;
+  static inline RunWideValue<&RunWide::isLowEndDevice> isLowEndDevice;
+  static inline RunWideValue<&RunWide::TotalGameOverRewards> TotalGameOverRewards;
+  static inline RunWideValue<&RunWide::showAdOnLevelFailCounter> showAdOnLevelFailCounter;
+  static inline RunWideValue<&RunWide::showAdOnLevelPassedCounter> showAdOnLevelPassedCounter;
   static const std::array<int, 15> LevelEndRewardFootballs;  // 18..32
   static const std::array<int, 15> SpecialFootballs;         // 33..47
   static const std::array<int, 15> ChestBoxFootballs;        // 48..62
-  static inline int CoinsEarned = -1;
-  // A new run starts from the initial run-wide values (the app does this once; tests per case).
+  static inline RunWideValue<&RunWide::CoinsEarned> CoinsEarned;
+  // Puts the running engine's run-wide values back to their start values.
   static void ResetRunWideValues();
 
   // --- settings and profile ---

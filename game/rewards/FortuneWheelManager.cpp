@@ -23,8 +23,8 @@ constexpr float kBackAfterPrize = 0.1f;
 constexpr float kBackAfterOffer = 2.0f;
 constexpr float kPi = 3.14159265358979f;
 
-bool InGameplayScene() {
-  return engine::Engine::HasCurrent() && engine::Engine::Current().activeScene().name() == kGameplaySceneName;
+bool InGameplayScene(const engine::Component& wheel) {
+  return wheel.engine().activeScene().name() == kGameplaySceneName;
 }
 }  // namespace
 
@@ -134,7 +134,7 @@ engine::Coroutine FortuneWheelManager::GiveAwardByAngle() {
     }
   }
   Show(Timer.get(), true);
-  if (watchAdState_ == WatchAdState::Watched || InGameplayScene()) {
+  if (watchAdState_ == WatchAdState::Watched || InGameplayScene(*this)) {
     StartCoroutine(EnableGoBackButtonAfter(kBackAfterPrize, backGeneration_));
   } else {
     Show(WatchAdButton.get(), true);
@@ -172,7 +172,7 @@ void FortuneWheelManager::GiveRewardAdWatched() {
 void FortuneWheelManager::OnClickBackButton() {
   Report(Trigger::Fortune_Wheel_Reward_Close);
   Play(&SoundManager::clickSound);
-  if (InGameplayScene())
+  if (InGameplayScene(*this))
     Log::Info("Furtune Back Button press in GamePlay");
   else
     Log::Info("Furtune Back Button press in Menu");

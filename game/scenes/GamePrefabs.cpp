@@ -18,7 +18,11 @@
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/customization/CustomizationManager.h"
+#include "game/opponents/BodyMeshes.h"
+#include "game/opponents/BodyPiece.h"
 #include "game/opponents/EmojiBadge.h"
+#include "game/opponents/EmojiFaces.h"
+#include "game/opponents/KitPainter.h"
 #include "game/props/AutoDestroy.h"
 #include "game/props/CoinHandler.h"
 #include "game/props/LookAtScript.h"
@@ -47,24 +51,54 @@ engine::MeshRenderer* Look(GameObject& g, engine::Color color, engine::TextureKi
   return r;
 }
 
+// The drawn parts of the players, built once per body shape and skeleton and kept for the run:
+// every player of every level shares them, so each part draws in one batch.
+std::shared_ptr<const BodyMeshes> SharedBodyMeshes(const Tuning& t, const std::shared_ptr<const engine::Skeleton>& skeleton) {
+  static std::shared_ptr<const engine::Skeleton> forSkeleton;
+  static BodyShape forShape;
+  static std::shared_ptr<const BodyMeshes> meshes;
+  if (!skeleton || t.body.parts.empty()) return nullptr;
+  if (!meshes || forSkeleton != skeleton || !(forShape == t.body)) {
+    meshes = BodyMeshes::Build(t.body, *skeleton);
+    forSkeleton = skeleton;
+    forShape = t.body;
+  }
+  return meshes;
+}
+
+// Without a body shape a player is drawn as his ragdoll's capsules, dressed by the part they stand for.
+KitPiece CapsulePiece(const std::string& bone) {
+  if (bone == "chest" || bone.rfind("upperArm", 0) == 0) return KitPiece::shirt;
+  if (bone == "hips" || bone.rfind("upperLeg", 0) == 0) return KitPiece::shorts;
+  if (bone.rfind("lowerLeg", 0) == 0) return KitPiece::socks;
+  if (bone.rfind("lowerArm", 0) == 0) return KitPiece::hands;
+  return KitPiece::skin;
+}
+
 // A ragdoll of capsules, one per body part, each named after the bone that drives it and joined
-// to the part it hangs from. Kinematic while the animator plays; the controller frees them.
-void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* skeleton, engine::Color color) {
+// to the part it hangs from. Kinematic while the animator plays; the controller frees them. The
+// drawn body rides on these parts, so it follows the animation and falls with the ragdoll.
+void BuildRagdoll(GameObject& body, const Tuning& t, const std::shared_ptr<const engine::Skeleton>& skeleton) {
   int layer = Layer("RagdollLayer");
   std::map<std::string, engine::Rigidbody*> parts;
+  std::map<std::string, GameObject*> partObjects;
   std::vector<engine::Mat4> bind;
   if (skeleton) {
     std::vector<engine::BonePose> poses;
     skeleton->BindPoses(poses);
     skeleton->ObjectMatrices(poses, bind);
   }
+  std::shared_ptr<const BodyMeshes> drawn = SharedBodyMeshes(t, skeleton);
   for (const Tuning::RagdollPart& p : t.ragdoll) {
     GameObject* part = GameObject::Create(p.bone, &body.transform());
     int bone = skeleton ? skeleton->IndexOf(p.bone) : -1;
     if (bone >= 0) part->transform().SetLocalPosition(Vec3(bind[static_cast<std::size_t>(bone)][3]));
     part->SetLayer(layer);
-    part->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(p.radius, std::max(p.length, 2 * p.radius))));
-    Look(*part, color);
+    if (!drawn) {
+      part->AddComponent<engine::MeshFilter>(Shared(MeshData::Capsule(p.radius, std::max(p.length, 2 * p.radius))));
+      part->AddComponent<engine::MeshRenderer>();
+      part->AddComponent<BodyPiece>()->piece = CapsulePiece(p.bone);
+    }
     auto* capsule = part->AddComponent<engine::CapsuleCollider>();
     capsule->SetRadius(p.radius);
     capsule->SetHeight(std::max(p.length, 2 * p.radius));
@@ -74,6 +108,7 @@ void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* ske
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
     parts[p.bone] = rb;
+    partObjects[p.bone] = part;
     if (!p.parent.empty() && parts.count(p.parent)) {
       auto* joint = part->AddComponent<engine::CharacterJoint>();
       joint->SetConnectedBody(parts[p.parent]);
@@ -81,6 +116,7 @@ void BuildRagdoll(GameObject& body, const Tuning& t, const engine::Skeleton* ske
       joint->SetSwingLimits(p.swing, p.swing);
     }
   }
+  if (drawn) drawn->Attach(body, partObjects, t.body);
 }
 
 // Body, animator, name label and controller shared by defenders and the goalkeeper.
@@ -89,7 +125,11 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   ec->_enemyType = type;
   GameObject* body = GameObject::Create("Body", &root.transform());
   auto controller = animations.FindController(type == EnemyType::GKEnemy ? "Goalkeeper" : "Defender");
-  BuildRagdoll(*body, t, animations.skeleton().get(), type == EnemyType::GKEnemy ? t.enemy.goalkeeperColor : t.enemy.bodyColor);
+  BuildRagdoll(*body, t, animations.skeleton());
+  // The tuning's colours until the level dresses him in his zone's kit.
+  Kit plain;
+  plain.shirt = plain.socks = type == EnemyType::GKEnemy ? t.enemy.goalkeeperColor : t.enemy.bodyColor;
+  KitPainter::Dress(root, plain, t.enemy.skinColor);
   if (controller) {
     auto* animator = body->AddComponent<engine::Animator>(controller);
     animator->BindBoneTransforms();
@@ -192,13 +232,24 @@ engine::Prefab MakeCoinPrefab(const Tuning& t) {
   float r = t.pickups.coinRadius;
   float sight = t.pickups.magnetSightRange, speed = t.pickups.magnetSpeed;
   engine::Color coin = t.looks.coin;
-  return Pickup("Coin", "Coin", [r, sight, speed, coin](GameObject& g) {
+  // A coin stands on its edge facing the player's camera, its face sunk inside a raised rim.
+  const float edge = r * t.pickups.coinThickness / 2, face = edge * (1 - t.pickups.coinFaceDepth);
+  const float inner = r * t.pickups.coinRimInner, bevel = (r + inner) / 2;
+  MeshData shape = MeshData::Loft({{-face, 0, 0}, {-face, inner, inner}, {-edge, bevel, bevel}, {-edge, r, r},
+                                   {edge, r, r}, {edge, bevel, bevel}, {face, inner, inner}, {face, 0, 0}},
+                                  t.body.segments * 2);
+  MeshData standing;
+  standing.Append(shape, glm::mat4_cast(engine::EulerQuat({90, 0, 0})));
+  auto mesh = Shared(std::move(standing));
+  float shine = t.pickups.coinShine;
+  return Pickup("Coin", "Coin", [r, sight, speed, coin, mesh, shine](GameObject& g) {
     auto* magnet = g.AddComponent<CoinHandler>();
     magnet->whatisPlayer = engine::LayerMask::GetMask({"Ball"});
     magnet->_sightRange = sight;
     magnet->speed = speed;
-    g.AddComponent<engine::MeshFilter>(Shared(MeshData::Cylinder(r, r * 0.25f)));
-    Look(g, coin)->material.emissive = true;
+    g.AddComponent<engine::MeshFilter>(mesh);
+    // Lit, not glowing: a glow would flatten the rim into a yellow blob.
+    Look(g, coin)->material.shine = shine;
     auto* s = g.AddComponent<engine::SphereCollider>();
     s->SetRadius(r);
     s->SetIsTrigger(true);
@@ -230,11 +281,27 @@ engine::Prefab MakeGiftPrefab(const Tuning& t) {
   });
 }
 
-engine::Prefab MakeEmojiPrefab() {
-  return {"Emoji", [](GameObject& root) {
-            root.AddComponent<EmojiBadge>()->materials.push_back({"plain", engine::Color{1, 1, 1, 1}});
-            root.AddComponent<engine::MeshFilter>(Shared(MeshData::Sphere(0.25f, 8, 12)));
-            Look(root, {1, 1, 1, 1})->material.unlit = true;
+engine::Prefab MakeEmojiPrefab(const Tuning& t) {
+  const Tuning::EmojiLook look = t.emojiLook;
+  auto ball = Shared(MeshData::Sphere(look.radius, 12, 16));
+  auto features = std::make_shared<const std::vector<EmojiFeature>>(EmojiFaces::Build(look.radius));
+  return {"Emoji", [look, ball, features](GameObject& root) {
+            auto* badge = root.AddComponent<EmojiBadge>();
+            badge->materials.push_back({"plain", engine::Color{1, 1, 1, 1}});
+            root.AddComponent<engine::MeshFilter>(ball);
+            // Lit, so it reads as a ball with a face rather than a flat disc.
+            auto* face = Look(root, {1, 1, 1, 1});
+            face->material.shine = look.shine;
+            face->castShadows = false;  // it floats over a name: a shadow on the pitch would be a stray blob
+            for (const EmojiFeature& f : *features) {
+              GameObject* g = GameObject::Create(f.kind, &root.transform());
+              g->AddComponent<engine::MeshFilter>(f.mesh);
+              auto* r = Look(*g, f.tear ? look.tears : look.features);
+              r->material.shine = look.shine;
+              r->castShadows = false;
+              g->SetActive(false);
+              badge->features.emplace_back(f.kind, g);
+            }
             root.AddComponent<LookAtScript>()->useLookAt = true;
           }};
 }
@@ -292,7 +359,11 @@ GameObject* BuildBall(const Tuning& t, const FootballCatalogue& footballs) {
   controller->fireballParticle = effect("FireballParticle", t.fireballParticle);
   controller->scoreText = {"TackleScore", [label = t.scoreLabel](GameObject& root) {
                              root.AddComponent<AutoDestroy>()->destroyTime = label.lifetime;
-                             auto* text = GameObject::Create("Text", &root.transform())->AddComponent<engine::Label3D>();
+                             GameObject* words = GameObject::Create("Text", &root.transform());
+                             // The controller gives the label a mirrored x as it turns it to the
+                             // camera; the text mirrors back, so "+10" does not read "01+".
+                             words->transform().SetLocalScale({-1, 1, 1});
+                             auto* text = words->AddComponent<engine::Label3D>();
                              text->fontSize = label.fontSize;
                              text->color = label.color;
                            }};

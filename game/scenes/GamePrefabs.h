@@ -10,7 +10,7 @@ engine::Prefab MakeDefenderPrefab(const Tuning& t, const engine::AnimationLibrar
 engine::Prefab MakeCoinPrefab(const Tuning& t);
 engine::Prefab MakeKeyPrefab(const Tuning& t);
 engine::Prefab MakeGiftPrefab(const Tuning& t);
-engine::Prefab MakeEmojiPrefab();
+engine::Prefab MakeEmojiPrefab(const Tuning& t);
 engine::Prefab MakeParticlePrefab(const std::string& name, const engine::ParticleSystem::Settings& s);
 
 // One model per football of the catalogue under the ball; the controller shows the one in play.

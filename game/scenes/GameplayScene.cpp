@@ -42,6 +42,7 @@
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
+#include "game/ui/PanelCard.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -59,6 +60,8 @@ constexpr int kCoinFlightSortOrder = 30;
 constexpr int kGoalBannerSortOrder = 8;  // over the HUD, under the pop-ups
 constexpr int kPauseSortOrder = 90;      // over everything
 constexpr float kPanelTitleHeight = 140;  // reference units
+constexpr float kCardGap = 12;            // between the header bar and a panel's card
+constexpr float kTitleInset = 232;        // each side of a heading: room for the close at its right
 constexpr int kCountryFlags = 48;
 constexpr int kCoinsPerBurst = 10;
 
@@ -90,14 +93,15 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
     b->SetActive(active);
     return b;
   };
-  // Full-screen blockers sit under the free offers, so only that button can be pressed.
+  // Full-screen blockers sit under the free offers, so only that button can be pressed; the
+  // offers stand at the right edge, clear of the ball and its way to goal.
   hud->magnetClickBlock = engine::MakePanel(canvas, "magnetClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->strengthClickBlock = engine::MakePanel(canvas, "strengthClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->magnetClickBlock->SetActive(false);
   hud->strengthClickBlock->SetActive(false);
-  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::Centered({460, 150}, {-260, -200}), "Free Magnet",
+  hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::At({1, 0.5f}, {-30, 60}, {270, 200}, {1, 0.5f}), "Free Magnet",
                               &GameplayHudHandler::OnClickFreeMagnetButton, false);
-  hud->freestrengthBtn = button("freestrengthBtn", UILayout::Centered({460, 150}, {260, -200}), "Free Kick Power",
+  hud->freestrengthBtn = button("freestrengthBtn", UILayout::At({1, 0.5f}, {-30, -170}, {270, 200}, {1, 0.5f}), "Free Kick Power",
                                 &GameplayHudHandler::OnClickGetFreeStrength, false);
   hud->rewardMagnetBtn = button("rewardMagnetBtn", UILayout::At({0, 0}, {30, 260}, {260, 120}), "Magnet",
                                 &GameplayHudHandler::OnClickMagentRewardButton, false);
@@ -114,10 +118,12 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   hud->flagImage = engine::MakeImage(badge, "Flag", UILayout::At({0, 0.5f}, {0, 0}, {110, 80}, {0, 0.5f}), "flag_0");
   hud->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {130, 0}, {0, 0}), "", 40,
                                           engine::TextAlignment::MiddleLeft);
+  hud->playerNameText->shadow = ui.textShadow;
   badge->SetActive(false);
   hud->flagProfileObject = badge;
   for (int i = 0; i < kCountryFlags; ++i) hud->countrySprites.push_back("flag_" + std::to_string(i));
   hud->finalScoreText = engine::MakeLabel(canvas, "finalScoreText", UILayout::Centered({800, 200}, {0, 300}), "", 110);
+  hud->finalScoreText->shadow = ui.textShadow;
   engine::MakeImage(&hud->finalScoreText->gameObject(), "CoinsFrom", UILayout::Centered({80, 80}, {0, -120}), "coin", ui.coinColor);
   hud->finalScoreText->gameObject().SetActive(false);
   return canvas;
@@ -149,13 +155,15 @@ void WireRewardProgress(const GameContent& content) {
   GameObject* panel = reg->_rewardProgressPopUp.get();
   auto* handler = panel->AddComponent<RewardProgressHandler>();
   handler->levelPassedCanvas = panel;
+  // A card round the football and its percentage, not a screen-sized frame.
+  PanelCard::Fit(panel, {680, 540}, {0, 50}, kPanelTitleHeight);
   handler->offer.footballBaseImage =
-      engine::MakeImage(panel, "FootballBase", UILayout::Centered({300, 300}, {0, 70}), "football", {1, 1, 1, 0.35f});
-  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({300, 300}, {0, 70}), "football");
+      engine::MakeImage(panel, "FootballBase", UILayout::Centered({200, 200}, {0, 60}), "football", {1, 1, 1, 0.35f});
+  handler->offer.footballFillImage = engine::MakeImage(panel, "FootballFill", UILayout::Centered({200, 200}, {0, 60}), "football");
   handler->offer.footballFillImage->type = engine::ImageType::Filled;
   handler->offer.footballFillImage->fillMethod = engine::FillMethod::Vertical;
   handler->footballRewardProgressText =
-      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 120}, {0, -150}), "0%", 80, engine::TextAlignment::MiddleCenter,
+      engine::MakeLabel(panel, "Progress", UILayout::Centered({600, 90}, {0, -150}), "0%", 72, engine::TextAlignment::MiddleCenter,
                         content.ui.coinColor);
 }
 
@@ -222,6 +230,11 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   bar->SetActive(false);
   // The zone bar: markers for the levels of the zone between the current and the next zone number.
   GameObject* zone = engine::MakeRect(canvas, "ZoneHeaderBar", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}));
+  // A plate under the markers, so they read over a bright sky as over a night one.
+  auto* plate = zone->AddComponent<engine::Image>();
+  plate->sprite = "plate";
+  plate->color = ui.zoneBarColor;
+  plate->raycastTarget = false;
   handler->zoneHeaderBar = zone;
   engine::Image* current = engine::MakeImage(zone, "CurrentZone", UILayout::At({0, 0.5f}, {0, 0}, {90, 90}, {0, 0.5f}),
                                              "zone_badge", ui.zoneBadgeColor);
@@ -249,6 +262,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   handler->bonusText = &engine::MakeLabel(canvas, "BonusText", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}), "BONUS LEVEL", 60,
                                           engine::TextAlignment::MiddleCenter, ui.coinColor)
                             ->gameObject();
+  handler->bonusText->GetComponent<engine::Label>()->shadow = ui.textShadow;
   handler->bonusText->SetActive(false);
   return header;
 }
@@ -264,13 +278,15 @@ GameObject* BuildPopUps(const GameContent& content) {
     GameObject* panel = engine::MakePanel(canvas, entry.field, UILayout::Fill(), entry.color);
     if (entry.blocksInput) {
       // A framed card under the header bar (drawn over every panel), the heading at its top.
-      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.14f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - 12}), "card",
+      engine::MakeImage(panel, "Card", UILayout::Stretch({0.05f, 0.04f}, {0.95f, 1}, {0, 0}, {0, -ui.headerHeight - kCardGap}), "card",
                         ui.cardColor)
           ->raycastTarget = false;
-      engine::MakeLabel(panel, "Title",
-                        UILayout::Stretch({0, 1}, {1, 1}, {0, -ui.headerHeight - kPanelTitleHeight}, {0, -ui.headerHeight}),
-                        entry.title, 72)
-          ->bold = true;
+      engine::Label* title = engine::MakeLabel(panel, "Title",
+                        UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kTitleInset, -ui.headerHeight - kCardGap - kPanelTitleHeight},
+                                          {-kTitleInset, -ui.headerHeight - kCardGap}),
+                        entry.title, 72);
+      title->bold = true;
+      title->shrinkToFit = true;
     } else {
       // A hint over play: a pointing hand, and presses go through to the pitch.
       if (auto* img = panel->GetComponent<engine::Image>()) img->raycastTarget = false;
@@ -342,7 +358,7 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_coinTemplate = MakeCoinPrefab(t);
   gm->_keyTemplate = MakeKeyPrefab(t);
   gm->_giftTemplate = MakeGiftPrefab(t);
-  gm->_emojiTemplate = MakeEmojiPrefab();
+  gm->_emojiTemplate = MakeEmojiPrefab(t);
   gm->_winEmojiMat = t.winEmoji;
   gm->_loseEmojiMat = t.loseEmoji;
   gm->_shootEmojiMat = t.shootEmoji;

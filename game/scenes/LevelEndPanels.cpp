@@ -31,19 +31,24 @@ using engine::Vec2;
 
 namespace {
 
-// Layout of the panels, in canvas units. Everything stays within 400 units of the centre
-// vertically, so a landscape window (1080 units tall) shows it under the header, and the buttons
-// stay above the native banner some panels show at the bottom.
-constexpr Vec2 kButton{520, 120};
-constexpr float kFirstButtonY = -40;
-constexpr float kSecondButtonY = -170;
-constexpr Vec2 kBigFootball{260, 260};
-constexpr float kFootballY = 200;
+// Layout of the panels, in canvas units from the screen's centre. A landscape window leaves
+// about 190 units above the centre for content (the header and the panel's heading take the
+// rest) and 440 below it, so everything stays between those; the buttons stay above the native
+// banner some panels show at the bottom.
+constexpr Vec2 kButton{520, 110};
+constexpr float kFirstButtonY = -150;
+constexpr float kSecondButtonY = -275;
+constexpr Vec2 kBigFootball{220, 220};
+constexpr float kFootballY = 50;
+constexpr float kTopRowY = 150;  // coins and the football bar's picture, just under the heading
 constexpr Vec2 kBar{860, 90};
 constexpr Vec2 kSideButton{380, 120};
-constexpr float kSideInset = 40;
-constexpr float kSideButtonY = -90;
-constexpr float kBarY = 80;
+constexpr float kSideInset = 120;   // inside the panel's card
+constexpr float kSideButtonY = -190;  // under the bar, so a narrow portrait screen keeps them apart
+constexpr float kBarY = -50;
+constexpr float kMultiplierTextAbove = 110;  // the multiplier's text over the bar
+constexpr float kComboFirstButtonY = -190;
+constexpr float kComboSecondButtonY = -315;
 constexpr Vec2 kPointer{30, 140};
 constexpr int kLabelSize = 56;
 constexpr int kButtonLabel = 46;
@@ -120,7 +125,7 @@ void BuildMultiplierBar(GameObject* parent, MultiplierPointer& m, const LevelEnd
   m.bar = bar;
   m.bands = c.bands;
   m.labelPrefix = c.labelPrefix;
-  m.multiplierText = engine::MakeLabel(parent, "MultiplierText", UILayout::Centered({600, 90}, {0, kBarY + 100}),
+  m.multiplierText = engine::MakeLabel(parent, "MultiplierText", UILayout::Centered({600, 80}, {0, kBarY + kMultiplierTextAbove}),
                                        c.labelPrefix + std::to_string(c.bands.empty() ? 1 : c.bands.front().value), 72,
                                        engine::TextAlignment::MiddleCenter, {1.0f, 0.85f, 0.2f, 1});
 }
@@ -137,15 +142,15 @@ void WireLevelPassed(const GameContent& content) {
   h->freeFillLevels = c.freeFillLevels;
   h->rateUsEvery = c.rateUsEvery;
   h->chestRoomKeys = c.keysPerRoom;
-  h->offer.footballBaseImage = engine::MakeImage(canvas, "FootballBase", UILayout::Centered({160, 160}, {0, 300}), "football", {1, 1, 1, 0.35f});
-  h->offer.footballFillImage = engine::MakeImage(canvas, "FootballFill", UILayout::Centered({160, 160}, {0, 300}), "football");
+  h->offer.footballBaseImage = engine::MakeImage(canvas, "FootballBase", UILayout::Centered({100, 100}, {0, kTopRowY}), "football", {1, 1, 1, 0.35f});
+  h->offer.footballFillImage = engine::MakeImage(canvas, "FootballFill", UILayout::Centered({100, 100}, {0, kTopRowY}), "football");
   h->offer.footballFillImage->type = engine::ImageType::Filled;
   h->offer.footballFillImage->fillMethod = engine::FillMethod::Vertical;
-  h->footballRewardProgressText = engine::MakeLabel(canvas, "Progress", UILayout::Centered({300, 100}, {240, 300}), "0%", kLabelSize,
+  h->footballRewardProgressText = engine::MakeLabel(canvas, "Progress", UILayout::Centered({300, 80}, {220, kTopRowY}), "0%", kLabelSize,
                                                     engine::TextAlignment::MiddleCenter, content.ui.coinColor);
-  engine::Image* coin = engine::MakeImage(canvas, "CoinImage", UILayout::Centered({90, 90}, {-330, 300}), "coin", content.ui.coinColor);
+  engine::Image* coin = engine::MakeImage(canvas, "CoinImage", UILayout::Centered({80, 80}, {-330, kTopRowY}), "coin", content.ui.coinColor);
   h->coinImage = &coin->gameObject();
-  engine::MakeLabel(canvas, "Coins", UILayout::Centered({200, 100}, {-180, 300}), std::to_string(c.levelPassedCoins), 60,
+  engine::MakeLabel(canvas, "Coins", UILayout::Centered({200, 80}, {-180, kTopRowY}), std::to_string(c.levelPassedCoins), 60,
                     engine::TextAlignment::MiddleLeft);
   BuildMultiplierBar(canvas, h->multiplier, c);
   h->claimRewardBtn = Button(canvas, "ClaimButton", SideButton(true), "Claim (video)", h, &LevelPassedPopUpHandler::OnClickReward, true);
@@ -188,11 +193,11 @@ void WireComboReward(const GameContent& content) {
   const LevelEndContent& c = content.levelEnd;
   auto* h = panel->AddComponent<ComboRewardHandler>();
   h->earnedCoins = c.comboCoins;
-  engine::MakeImage(panel, "CoinImage", UILayout::Centered({110, 110}, {-80, 280}), "coin", content.ui.coinColor);
-  h->coinsText = engine::MakeLabel(panel, "CoinsText", UILayout::Centered({260, 110}, {90, 280}), "0", 72, engine::TextAlignment::MiddleLeft);
+  engine::MakeImage(panel, "CoinImage", UILayout::Centered({80, 80}, {-80, kTopRowY}), "coin", content.ui.coinColor);
+  h->coinsText = engine::MakeLabel(panel, "CoinsText", UILayout::Centered({260, 80}, {100, kTopRowY}), "0", 64, engine::TextAlignment::MiddleLeft);
   BuildMultiplierBar(panel, h->multiplier, c);
-  h->claimRewardButton = Button(panel, "ClaimButton", {0, kFirstButtonY}, "Claim (video)", h, &ComboRewardHandler::OnClickGetComboReward, true);
-  h->continueButton = Button(panel, "ContinueButton", {0, kSecondButtonY}, "Continue", h, &ComboRewardHandler::OnClickContinueBtn, false);
+  h->claimRewardButton = Button(panel, "ClaimButton", {0, kComboFirstButtonY}, "Claim (video)", h, &ComboRewardHandler::OnClickGetComboReward, true);
+  h->continueButton = Button(panel, "ContinueButton", {0, kComboSecondButtonY}, "Continue", h, &ComboRewardHandler::OnClickContinueBtn, false);
 }
 
 void WireChestRoom(const GameContent& content) {
@@ -204,9 +209,9 @@ void WireChestRoom(const GameContent& content) {
   h->coinSteps = c.chestCoinSteps;
   h->continueDelay = c.chestContinueDelay;
   h->bestRewardLabel = c.bestRewardLabel;
-  engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({360, 70}, {-520, 270}), "Best reward", 44);
-  h->BestRewardImage = engine::MakeImage(panel, "BestRewardImage", UILayout::Centered({150, 150}, {-300, 270}), "coin");
-  GameObject* keys = engine::MakeRect(panel, "Keys", UILayout::Centered({360, 100}, {300, 270}));
+  engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({260, 70}, {-330, kTopRowY}), "Best reward", 40);
+  h->BestRewardImage = engine::MakeImage(panel, "BestRewardImage", UILayout::Centered({110, 110}, {-120, kTopRowY}), "coin");
+  GameObject* keys = engine::MakeRect(panel, "Keys", UILayout::Centered({360, 100}, {250, kTopRowY}));
   for (int i = 0; i < c.keysPerRoom; ++i)
     h->KeysArray.push_back(&engine::MakeImage(keys, "Key" + std::to_string(i + 1),
                                               UILayout::Centered({90, 90}, {(i - (c.keysPerRoom - 1) * 0.5f) * 110, 0}), "key",
@@ -214,9 +219,9 @@ void WireChestRoom(const GameContent& content) {
                                 ->gameObject());
   // Three chests to a row.
   constexpr int kPerRow = 3;
-  constexpr Vec2 kChest{170, 170};
+  constexpr Vec2 kChest{160, 160};
   for (int i = 0; i < c.chests; ++i) {
-    Vec2 at{((i % kPerRow) - (kPerRow - 1) * 0.5f) * 220, 110 - (i / kPerRow) * 190.0f};
+    Vec2 at{((i % kPerRow) - (kPerRow - 1) * 0.5f) * 220, -(i / kPerRow) * 175.0f};
     ChestBoxDetails d;
     engine::Ref<ChestRoomPopUpHandler> ref(h);
     engine::Button* chest = engine::MakeButton(
@@ -232,8 +237,8 @@ void WireChestRoom(const GameContent& content) {
     base->SetActive(false);
     h->_chestBoxDetails.push_back(d);
   }
-  h->Keys3xButton = Button(panel, "Keys3xButton", {-290, -300}, "3 More Keys (video)", h, &ChestRoomPopUpHandler::OnClickGet3xKeysBtn, true);
-  h->ContinueButton = Button(panel, "ContinueButton", {290, -300}, "Continue", h, &ChestRoomPopUpHandler::OnClickContinueButton, false);
+  h->Keys3xButton = Button(panel, "Keys3xButton", {-290, -330}, "3 More Keys (video)", h, &ChestRoomPopUpHandler::OnClickGet3xKeysBtn, true);
+  h->ContinueButton = Button(panel, "ContinueButton", {290, -330}, "Continue", h, &ChestRoomPopUpHandler::OnClickContinueButton, false);
   h->Keys3xButton->SetActive(false);
   h->ContinueButton->SetActive(false);
 }
@@ -243,7 +248,7 @@ void WireGift(const GameContent& content) {
   if (!panel) return;
   auto* h = panel->AddComponent<ClaimGiftPopUpHandler>();
   h->noThanksDelay = content.levelEnd.giftNoThanksDelay;
-  h->giftImage = engine::MakeImage(panel, "GiftImage", UILayout::Centered({110, 110}, {-240, 290}), "gift");
+  h->giftImage = engine::MakeImage(panel, "GiftImage", UILayout::Centered({110, 110}, {-230, kFootballY + 60}), "gift");
   h->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered(kBigFootball, {0, kFootballY}), "football");
   h->unlockbtn = Button(panel, "UnlockButton", {0, kFirstButtonY}, "Unlock (video)", h, &ClaimGiftPopUpHandler::OnClickUnlockGiftBtn, true);
   h->nothanksbtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &ClaimGiftPopUpHandler::OnClickNoThanksBtn, false);
@@ -255,8 +260,8 @@ void WireShortage(const GameContent& content) {
   auto* h = panel->AddComponent<NoEnoughCoinsHandler>();
   h->coinsValue = content.levelEnd.shortageCoins;
   h->closeDelay = content.levelEnd.shortageCloseDelay;
-  engine::MakeImage(panel, "CoinImage", UILayout::Centered({120, 120}, {-80, 150}), "coin", content.ui.coinColor);
-  engine::MakeLabel(panel, "Coins", UILayout::Centered({260, 120}, {90, 150}), std::to_string(h->coinsValue), 80, engine::TextAlignment::MiddleLeft);
+  engine::MakeImage(panel, "CoinImage", UILayout::Centered({110, 110}, {-80, kFootballY}), "coin", content.ui.coinColor);
+  engine::MakeLabel(panel, "Coins", UILayout::Centered({260, 110}, {110, kFootballY}), std::to_string(h->coinsValue), 80, engine::TextAlignment::MiddleLeft);
   h->getNowCoinsBtn = Button(panel, "GetCoinsButton", {0, kFirstButtonY}, "Get Coins (video)", h, &NoEnoughCoinsHandler::OnClickGetNowCoinsRewardBtn, true);
   h->nothanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &NoEnoughCoinsHandler::OnClickNoThanksBtn, false);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/content/GameContent.h"
@@ -19,6 +20,7 @@
 #include "game/menus/FootballSelectionPopUpHandler.h"
 #include "game/menus/MainMenuHandler.h"
 #include "game/menus/MenuButtonHandler.h"
+#include "game/menus/MenuButtonRows.h"
 #include "game/menus/ShopPopUpHandler.h"
 #include "game/rewards/AchievementsHandler.h"
 #include "game/rewards/FortuneWheelManager.h"
@@ -93,27 +95,38 @@ void WireMainMenu(const GameContent& content) {
   auto* m = panel->AddComponent<MainMenuHandler>();
   GameObject* body = Body(panel);
   m->flyingRewardCoins = content.menus.menuFlyingRewardCoins;
-  GameObject* badge = engine::MakeRect(body, "Profile", C(0, 280, 760, 110));
-  m->flagImage = Flag(badge, "Flag", UILayout::At({0, 0.5f}, {0, 0}, {180, 120}, {0, 0.5f}), content, 0, false)->GetComponent<FlagView>();
-  m->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {210, 0}, {0, 0}), "", 56,
+  // The profile line above two columns of buttons, the video offers, then Play; rows keep a
+  // gap, so no two buttons (nor the flag) touch.
+  GameObject* badge = engine::MakeRect(body, "Profile", C(0, 330, 760, 100));
+  m->flagImage = Flag(badge, "Flag", UILayout::At({0, 0.5f}, {0, 0}, {150, 100}, {0, 0.5f}), content, 0, false)->GetComponent<FlagView>();
+  m->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {180, 0}, {0, 0}), "", 56,
                                         engine::TextAlignment::MiddleLeft);
   using M = MainMenuHandler;
-  m->countrySelectionButton = Button(body, "CountryButton", C(-190, 190, 340, 105), "Profile", m, &M::OnClickCountryPanelButton);
-  m->footballCustomizationButton = Button(body, "FootballButton", C(190, 190, 340, 105), "Footballs", m,
+  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 430, 105), "Profile", m, &M::OnClickCountryPanelButton);
+  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 430, 105), "Footballs", m,
                                           &M::OnClickFootballSelectionPanelButton);
-  m->achivementButton = Button(body, "AchievementsButton", C(-190, 70, 340, 105), "Achievements", m,
+  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 430, 105), "Achievements", m,
                                &M::OnClickAchivementPanelButton);
-  m->trophyButton = Button(body, "TrophyButton", C(190, 70, 340, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
-  m->shopButton = Button(body, "ShopButton", C(-190, -50, 340, 105), "Shop", m, &M::OnClickShopPanelButton);
-  m->fortuneWheelButton = Button(body, "WheelButton", C(190, -50, 340, 105), "Lucky Wheel", m,
-                                 &M::OnClickFortuneWheelButton);
-  m->meganetBtn = Button(body, "MagnetButton", C(-360, -170, 330, 100), "Magnet (video)", m, &M::OnClickMagentRewardButton, kVideo);
-  m->strengthBtn = Button(body, "StrengthButton", C(0, -170, 330, 100), "Power (video)", m,
+  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 430, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
+  m->shopButton = Button(body, "ShopButton", C(0, 0, 430, 105), "Shop", m, &M::OnClickShopPanelButton);
+  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 430, 105), "Lucky Wheel", m, &M::OnClickFortuneWheelButton);
+  // The panels the menu opens, two a row under the profile line; the rows close up round the
+  // ones the menu does not offer.
+  auto* rows = body->AddComponent<MenuButtonRows>();
+  rows->buttons = {m->countrySelectionButton, m->footballCustomizationButton, m->achivementButton,
+                   m->trophyButton, m->shopButton, m->fortuneWheelButton};
+  rows->columns = 2;
+  rows->cellSize = {430, 105};
+  rows->spacing = {30, 15};
+  rows->top = {0, 258};
+  rows->Layout();
+  m->meganetBtn = Button(body, "MagnetButton", C(-350, -160, 330, 105), "Magnet", m, &M::OnClickMagentRewardButton, kVideo);
+  m->strengthBtn = Button(body, "StrengthButton", C(0, -160, 330, 105), "Power", m,
                           &M::OnClickStrengthRewardButton, kVideo);
-  m->flyingRewardButton = Button(body, "FlyingRewardButton", C(360, -170, 330, 100),
-                                 std::to_string(content.menus.menuFlyingRewardCoins) + " coins (video)", m, &M::OnClickGetCoinsRewardButton, kVideo);
-  m->freeMeganetBtn = Button(body, "FreeMagnetButton", C(0, -310, 520, 140), "Free Magnet", m, &M::OnClickFreeMagnetButton, kPlay);
-  m->playButton = Button(body, "PlayButton", C(0, -310, 520, 140), "PLAY", m, &M::OnClickPlayClassicButton, kPlay);
+  m->flyingRewardButton = Button(body, "FlyingRewardButton", C(350, -160, 330, 105),
+                                 "+" + std::to_string(content.menus.menuFlyingRewardCoins), m, &M::OnClickGetCoinsRewardButton, kVideo);
+  m->freeMeganetBtn = Button(body, "FreeMagnetButton", C(0, -305, 520, 140), "Free Magnet", m, &M::OnClickFreeMagnetButton, kPlay);
+  m->playButton = Button(body, "PlayButton", C(0, -305, 520, 140), "PLAY", m, &M::OnClickPlayClassicButton, kPlay);
   for (auto* b : {&m->meganetBtn, &m->strengthBtn, &m->flyingRewardButton, &m->freeMeganetBtn, &m->countrySelectionButton,
                   &m->footballCustomizationButton, &m->achivementButton, &m->trophyButton})
     (*b)->SetActive(false);
@@ -137,6 +150,8 @@ void WireFootballSelection(const GameContent& content) {
                                             engine::TextAlignment::MiddleCenter, kGold);
   h->UIFootball = engine::MakeImage(body, "UIFootball", C(0, 170, 250, 250), "football");
   GameObject* view = engine::MakePanel(body, "FootballList", UILayout::Stretch({0, 0.5f}, {1, 0.5f}, {0, -245}, {0, 25}), kRow);
+  // Footballs scrolled out of the view are neither drawn nor pressed.
+  view->AddComponent<engine::RectMask>();
   auto* snap = view->AddComponent<engine::ScrollSnap>();
   snap->itemSpacing = kFootballSpacing;
   GameObject* list = engine::MakeRect(view, "Content", UILayout::Centered({10, 280}));
@@ -281,6 +296,13 @@ void WireFortuneWheel(const GameContent& content) {
   w->WatchAdButton = Button(body, "WatchAdButton", C(-230, -300, 420, 120), "Spin again (video)", w,
                             &W::watchAdClicked, kVideo);
   w->Backbutton = Button(body, "BackButton", C(230, -300, 420, 120), "Back", w, &W::OnClickBackButton, kQuiet);
+  // The shown buttons share the row, centred.
+  auto* rows = body->AddComponent<MenuButtonRows>();
+  rows->buttons = {w->TurnButton ? &w->TurnButton->gameObject() : nullptr, w->WatchAdButton, w->Backbutton};
+  rows->columns = 2;
+  rows->cellSize = {420, 120};
+  rows->spacing = {40, 20};
+  rows->top = {0, -240};
   w->Timer = &engine::MakeLabel(body, "Timer", C(0, -200, 900, 70), "Come back for another spin", 40)->gameObject();
   w->WatchAdButton->SetActive(false);
   w->Backbutton->SetActive(false);
@@ -312,7 +334,7 @@ void WireAchievements(const GameContent& content) {
     r.progressBar->type = engine::ImageType::Filled;
     r.progressBar->raycastTarget = false;
     r.progressText = engine::MakeLabel(base, "Text", UILayout::Fill(), "0/0", 40);
-    r.claimButton = Button(go, "ClaimButton", UILayout::At({1, 0}, {-30, 10}, {230, 62}, {1, 0}), "Claim", h, claim, kPlay);
+    r.claimButton = Button(go, "ClaimButton", UILayout::At({1, 0}, {-30, 8}, {230, 52}, {1, 0}), "Claim", h, claim, kPlay);
     r.claimTick = &engine::MakeLabel(go, "Tick", UILayout::At({1, 0}, {-30, 10}, {230, 62}, {1, 0}), "DONE", 44,
                                      engine::TextAlignment::MiddleCenter, kPlay)->gameObject();
     r.claimButton->SetActive(false);

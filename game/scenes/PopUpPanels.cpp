@@ -1,12 +1,15 @@
 #include "game/scenes/PopUpPanels.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/FloatingJoystick.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/ads/ThreeTierManager.h"
+#include "game/hud/CoveredByPanels.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/level/GameplayManager.h"
 #include "game/levelend/ComboRewardHandler.h"
@@ -36,9 +39,10 @@ constexpr engine::Color kRowColor{0.16f, 0.2f, 0.32f, 1};
 constexpr engine::Color kLockedColor{0, 0, 0, 0.62f};
 constexpr engine::Color kTrophyColor{1.0f, 0.78f, 0.2f, 1};
 constexpr engine::Color kCoverColor{0.02f, 0.02f, 0.04f, 0.85f};
-constexpr float kRowWidth = 620;
+constexpr float kRowWidth = 760;
 constexpr float kRowGap = 15;
-constexpr int kTrophiesPerRow = 5;
+constexpr int kTrophiesPerRow = 3;
+constexpr engine::Color kTrophyPlate{1, 1, 1, 0.08f};
 
 template <class T>
 std::function<void()> Call(T* target, void (T::*op)()) {
@@ -62,7 +66,7 @@ void WireDailyReward(const GameContent& content) {
   h->rewardResetTime = c.rewardResetTime;
   h->listStep = c.listStep;
   h->rewardTable = c.days;
-  GameObject* window = engine::MakeRect(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.3f}, {0.8f, 0.8f}));
+  GameObject* window = engine::MakeRect(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.25f}, {0.8f, 0.68f}));
   h->viewport = window;
   int days = static_cast<int>(c.days.size());
   GameObject* list = engine::MakeRect(window, "Days", UILayout::At({0.5f, 1}, {0, 0}, {kRowWidth, days * c.listStep}, {0.5f, 1}));
@@ -82,19 +86,19 @@ void WireDailyReward(const GameContent& content) {
     r.Image = engine::MakeImage(row, "Image", UILayout::At({0, 0.5f}, {kRowGap * 2, 0}, {picture, picture}, {0, 0.5f}), day.image);
     r.Image->raycastTarget = false;
     r.Name = engine::MakeLabel(row, "Name", UILayout::Stretch({0, 0}, {1, 1}, {picture + kRowGap * 4, 0}, {-kRowGap, 0}),
-                               h->rewardNames.back(), 48, engine::TextAlignment::MiddleLeft);
+                               h->rewardNames.back(), 44, engine::TextAlignment::MiddleLeft);
     GameObject* locked = engine::MakePanel(row, "Locked", UILayout::Fill(), kLockedColor);
     if (auto* img = locked->GetComponent<engine::Image>()) img->raycastTarget = false;
-    engine::MakeLabel(locked, "Claimed", UILayout::Fill(), "Claimed", 56);
+    engine::MakeLabel(locked, "Claimed", UILayout::Fill(), "Claimed", 48);
     locked->SetActive(false);
     r.lockedImage = locked;
     h->dailyRewards.push_back(r);
   }
-  h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.23f}, {0.8f, 0.29f}), "", 56);
-  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.12f}, {0.7f, 0.21f}), "Claim",
+  h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.17f}, {0.8f, 0.23f}), "", 52);
+  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}), "Claim",
                                        Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::GiveReward))
                         ->gameObject();
-  h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.12f}, {0.7f, 0.21f}),
+  h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}),
                                            "Claim Now (video)",
                                            Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::OnClickClaimNow))
                             ->gameObject();
@@ -111,14 +115,16 @@ void WireTrophies(const GameContent& content) {
   // One trophy per zone.
   int count = std::max<int>(1, static_cast<int>(content.levelZonesNumber.size()));
   int rows = (count + kTrophiesPerRow - 1) / kTrophiesPerRow;
-  GameObject* shelf = engine::MakeRect(panel, "Trophies", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.75f}));
+  GameObject* shelf = engine::MakeRect(panel, "Trophies", UILayout::Stretch({0.1f, 0.12f}, {0.9f, 0.66f}));
   for (int i = 0; i < count; ++i) {
     int row = i / kTrophiesPerRow, col = i % kTrophiesPerRow;
     engine::Vec2 lo{static_cast<float>(col) / kTrophiesPerRow, 1.0f - static_cast<float>(row + 1) / rows};
     engine::Vec2 hi{static_cast<float>(col + 1) / kTrophiesPerRow, 1.0f - static_cast<float>(row) / rows};
     GameObject* cell = engine::MakeRect(shelf, "Trophy" + std::to_string(i + 1), UILayout::Stretch(lo, hi));
-    engine::MakeImage(cell, "Cup", UILayout::Fill(12), "trophy", kTrophyColor)->raycastTarget = false;
-    GameObject* cover = engine::MakePanel(cell, "Cover", UILayout::Fill(12), kCoverColor);
+    // A cup on a plate; a trophy not yet won is the cup's dark silhouette over it.
+    engine::MakeImage(cell, "Plate", UILayout::Fill(12), "plate", kTrophyPlate)->raycastTarget = false;
+    engine::MakeImage(cell, "Cup", UILayout::Fill(28), "icon_trophy", kTrophyColor)->raycastTarget = false;
+    GameObject* cover = &engine::MakeImage(cell, "Cover", UILayout::Fill(28), "icon_trophy", kCoverColor)->gameObject();
     if (auto* img = cover->GetComponent<engine::Image>()) img->raycastTarget = false;
     h->blackTrophyImage.push_back(cover);
   }
@@ -128,7 +134,7 @@ void WireTrophies(const GameContent& content) {
 void WireNotices(const GameContent& content) {
   if (GameObject* panel = Panel(&PopUpsHandler::_tournamentPopUp)) {
     auto* h = panel->AddComponent<TournamentPopUpHandler>();
-    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.35f}, {0.9f, 0.7f}), content.smallPopUps.tournamentText, 52);
+    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.62f}), content.smallPopUps.tournamentText, 52);
     PanelWayOut::SetCloseAction(panel, Call<TournamentPopUpHandler>(h, &TournamentPopUpHandler::OnClickClosePanel));
   }
   if (GameObject* panel = Panel(&PopUpsHandler::_tutorialPopUp)) {
@@ -136,7 +142,7 @@ void WireNotices(const GameContent& content) {
     h->tutorialSentences = content.smallPopUps.tutorialSentences;
     std::string text;
     for (const std::string& s : h->tutorialSentences) text += (text.empty() ? "" : "\n") + s;
-    h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.25f}, {0.9f, 0.75f}), text, 46);
+    h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.2f}, {0.9f, 0.62f}), text, 46);
     PanelWayOut::SetCloseAction(panel, Call<TutorialPopUpHandler>(h, &TutorialPopUpHandler::OnClickTutorialPanelClose));
   }
   // The video notices open over the offer that asked for the video, and the calendar, which opens
@@ -171,12 +177,16 @@ void WireOwnButtons() {
       // Under the heading: skip, then Retry; the native banner in a slot of its own below them.
       if (GameObject* skip = h->skipBtn.get())
         if (auto* rt = skip->GetComponent<engine::RectTransform>())
-          UILayout::Stretch({0.3f, 0.63f}, {0.7f, 0.71f}).ApplyTo(*rt);
+          UILayout::Stretch({0.3f, 0.55f}, {0.7f, 0.62f}).ApplyTo(*rt);
       if (GameObject* retry = h->retryBtn.get())
         if (auto* rt = retry->GetComponent<engine::RectTransform>())
-          UILayout::Stretch({0.3f, 0.53f}, {0.7f, 0.61f}).ApplyTo(*rt);
-      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.51f}));
+          UILayout::Stretch({0.3f, 0.45f}, {0.7f, 0.52f}).ApplyTo(*rt);
+      engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.04f}, {0.95f, 0.43f}));
     }
+  // The level-passed pop-up keeps its banner low between its side buttons, under the sweeping
+  // pointer the player watches.
+  if (GameObject* panel = Panel(&PopUpsHandler::_levelPassedPopUp))
+    engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.3f, 0.02f}, {0.7f, 0.27f}));
   // The reward progress shows its football and percentage above its banner.
   if (GameObject* panel = Panel(&PopUpsHandler::_rewardProgressPopUp))
     engine::MakeRect(panel, ThreeTierManager::kNativeSlotName, UILayout::Stretch({0.05f, 0.02f}, {0.95f, 0.27f}));
@@ -191,7 +201,10 @@ void WireOwnButtons() {
 }
 
 void WireIdleHint(const GameContent& content) {
-  if (GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp))
+  GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp);
+  // The hint belongs to the pitch: it is the back-most panel, so any panel that opens covers it.
+  if (panel) panel->transform().SetSiblingIndex(0);
+  if (panel)
     if (engine::Transform* hand = panel->transform().Find("Hand")) {
       auto* motion = hand->gameObject().AddComponent<HandHintMotion>();
       motion->swipe = content.smallPopUps.handSwipe;
@@ -209,6 +222,14 @@ void RaiseClickBlockers() {
   GameplayHudHandler* hud = huds.front();
   for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
     if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
+}
+// The joystick and the HUD go while a panel covers play.
+void CoverPitchUi() {
+  for (GameplayHudHandler* hud : engine::FindObjectsOfType<GameplayHudHandler>())
+    if (hud->gameObject().GetComponent<engine::Canvas>()) hud->gameObject().AddComponent<CoveredByPanels>();
+  for (engine::FloatingJoystick* stick : engine::FindObjectsOfType<engine::FloatingJoystick>())
+    if (auto* c = stick->gameObject().GetComponentInParent<engine::Canvas>())
+      if (engine::Canvas* root = c->rootCanvas()) root->gameObject().AddComponent<CoveredByPanels>();
 }
 }  // namespace
 
@@ -235,6 +256,7 @@ void WirePopUpPanels(const GameContent& content) {
   WireOwnButtons();
   WireIdleHint(content);
   RaiseClickBlockers();
+  CoverPitchUi();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/PopUpsHandler.h"
 
+#include "game/ui/PanelWayOut.h"
+
 namespace game {
 
 void PopUpsHandler::Awake() {
@@ -17,6 +19,20 @@ bool PopUpsHandler::checkMainMenuPopUpActive() const {
 
 bool PopUpsHandler::checkFootballSelectionPopUpActive() const {
   return _footballSelectionPopUp && _footballSelectionPopUp->activeInHierarchy();
+}
+
+bool PopUpsHandler::AnyCoveringPanelShown() const {
+  auto covers = [](const engine::Ref<engine::GameObject>& panel) {
+    engine::GameObject* g = panel.get();
+    if (!g || !g->activeInHierarchy()) return false;
+    const PanelWayOut* w = g->GetComponent<PanelWayOut>();
+    return !w || w->kind != PanelWayOut::Kind::PassThrough;
+  };
+#define KA_POPUP_COVERS(field, op) \
+  if (covers(field)) return true;
+  KA_POPUP_PANELS(KA_POPUP_COVERS)
+#undef KA_POPUP_COVERS
+  return false;
 }
 
 engine::Ref<engine::GameObject>* PopUpsHandler::FieldByName(const std::string& fieldName) {

@@ -202,6 +202,8 @@ TEST_F(Opponents, ATackleShowsItsPointsFloatingOverTheBallForAMoment) {
   auto* text = label->GetComponentInChildren<engine::Label3D>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "+10");
+  // The label turns to the camera with its x mirrored; its text must still read left to right.
+  EXPECT_GT(text->transform().lossyScale().x, 0.0f);
   EXPECT_GT(label->transform().position().y, Ball()->transform().position().y);
   StepSeconds(3);
   EXPECT_EQ(engine::GameObject::Find("TackleScore(Clone)"), nullptr) << "and it goes again";

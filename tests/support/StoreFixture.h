@@ -18,9 +18,7 @@ class StoreFixture : public ::testing::Test {
     engine::Log::SetEcho(false);
     store = engine::Store::Open(dir / "data");
     engine::Store::SetCurrent(store.get());
-    game::GenericVariables::ResetRunWideValues();
   }
-  ~StoreFixture() override { engine::Store::SetCurrent(nullptr); }
 
   TempDir dir;
   std::unique_ptr<engine::Store> store;

@@ -14,10 +14,14 @@
 
 namespace engine {
 
+class Engine;
+
 class NavWorld {
  public:
   // The state of the current engine: created (with its hook) on first use, or null without an engine.
   static std::shared_ptr<NavWorld> Get();
+  // The same for a given engine (an agent's own).
+  static std::shared_ptr<NavWorld> Get(Engine& engine);
   // The state of the current engine if it exists already.
   static std::shared_ptr<NavWorld> Find();
 

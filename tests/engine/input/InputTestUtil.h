@@ -25,13 +25,9 @@ class InputFixture : public ::testing::Test {
  protected:
   InputFixture() {
     engine::Log::SetEcho(false);
-    engine::Input::Reset();
     engine::Input::SetScreenSize(kW, kH);
   }
-  ~InputFixture() override {
-    engine::Input::Reset();
-    engine::Log::SetEcho(true);
-  }
+  ~InputFixture() override { engine::Log::SetEcho(true); }
 
   // Injects the events, then runs one frame.
   void Frame(std::initializer_list<engine::PointerEvent> events = {}, double dt = kDt) {

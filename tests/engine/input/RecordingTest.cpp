@@ -103,6 +103,7 @@ TEST_F(Recording, RoundTripGivesTheSameEventsPerFrameAndReplaysExactly) {
   // A fresh engine fed before each frame reads exactly what the live run read.
   ManualClock clock2;
   Engine again(&clock2);
+  Input::SetScreenSize(kW, kH);  // a new engine has its own screen: the replay runs on the recorded one
   std::vector<std::string> replayed;
   for (int i = 1; i <= 10; ++i) {
     replay->Feed(again.frameCount() + 1);
@@ -312,6 +313,7 @@ TEST_F(Recording, TypedTextIsRecordedAndReplayedByteForByte) {
   ASSERT_TRUE(replay);
   ManualClock clock2;
   Engine again(&clock2);
+  Input::SetScreenSize(kW, kH);  // a new engine has its own screen: the replay runs on the recorded one
   std::vector<std::string> replayed;
   for (int i = 1; i <= 4; ++i) {
     replay->Feed(again.frameCount() + 1);

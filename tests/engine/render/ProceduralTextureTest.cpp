@@ -43,6 +43,11 @@ TEST(ProceduralTexture, PitchHasBandsAndLinesWhereAPitchHasThem) {
   EXPECT_GT(px(margin, 15)[1], 150);
   EXPECT_EQ(px(4, 15)[1], 0);
   EXPECT_EQ(px(w / 2 + 5, l / 2 + 5)[1], 0);
+  // The penalty spot is a spot the size of a real one (22 cm), not a pale disc.
+  float spot = margin + l * 0.11f;
+  EXPECT_GT(px(w / 2, spot)[1], 200);
+  EXPECT_LT(px(w / 2 + 0.16f, spot)[1], 64);
+  EXPECT_LT(px(w / 2, spot + 0.16f)[1], 64);
 }
 
 TEST(ProceduralTexture, FootballHasPentagonsAtTheIcosahedronCorners) {

@@ -33,11 +33,9 @@ class AdServiceTest : public ::testing::Test {
     DeviceOverrides o;
     o.reachability = Reachability::ViaLocalAreaNetwork;
     Device::SetOverrides(o);
-    AdService::Reset();
     Canvas::SetScreenSize(W, H);
   }
   void TearDown() override {
-    AdService::Reset();
     Device::ResetOverrides();
     Log::SetEcho(true);
   }

@@ -20,16 +20,8 @@ class AdFixture : public testing_support::StoreFixture {
 
   AdFixture() {
     SetReachability(engine::Reachability::ViaLocalAreaNetwork);
-    engine::AdService::Reset();
-    game::AdConstants::Reset();
-    game::AdController::Reset();
   }
-  ~AdFixture() override {
-    engine::AdService::Reset();
-    game::AdConstants::Reset();
-    game::AdController::Reset();
-    engine::Device::ResetOverrides();
-  }
+  ~AdFixture() override { engine::Device::ResetOverrides(); }
 
   static void SetReachability(engine::Reachability r) {
     engine::DeviceOverrides o = engine::Device::Overrides();

@@ -10,11 +10,7 @@ using game::InGameAdsManager;
 
 namespace {
 
-class InGame : public ads_test::AdFixture {
- protected:
-  InGame() { InGameAdPlacementService::Reset(); }
-  ~InGame() override { InGameAdPlacementService::Reset(); }
-};
+class InGame : public ads_test::AdFixture {};
 
 TEST_F(InGame, StartsThePlacementServiceOnceTheSceneHasStarted) {
   InGameAdsManager* m = InGameAdsManager::Instance();

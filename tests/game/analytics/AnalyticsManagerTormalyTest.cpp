@@ -29,7 +29,6 @@ std::ostream& operator<<(std::ostream& os, const Sent& s) {
 
 class Facade : public testing_support::StoreFixture {
  protected:
-  Facade() { engine::Analytics::Clear(); }
   A& F() { return *A::Instance(); }
   static std::vector<Sent> SentEvents() {
     std::vector<Sent> out;

@@ -34,22 +34,13 @@ constexpr double kDt = 1.0 / 60;
 class Services : public testing_support::StoreFixture {
  protected:
   Services() {
-    engine::Analytics::Clear();
     engine::Analytics::Open(dir / "data");
-    engine::AdService::Reset();
-    game::AdConstants::Reset();
-    game::AdController::Reset();
-    engine::RemoteConfig::Reset();
     engine::RemoteConfig::Configure("", dir / "data", {});
     engine::CrashReporter::Configure(dir / "data", "9.9.9");
   }
   ~Services() override {
     engine::CrashReporter::SetCollectionEnabled(false);
-    engine::RemoteConfig::Reset();
     engine::Analytics::Close();
-    engine::Analytics::Clear();
-    game::AdConstants::Reset();
-    game::AdController::Reset();
     engine::Device::ResetOverrides();
   }
 
