@@ -729,6 +729,7 @@ void BM_BallInputFrame(benchmark::State& state) {
 void BM_AutoplayFrame(benchmark::State& state) {
   testing_support::HarnessOptions o;
   o.autoplay = true;
+  o.captureLog = false;
   testing_support::GameHarness h(o);
   constexpr int kWarmupFrames = 600;
   h.StepFrames(kWarmupFrames);

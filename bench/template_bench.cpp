@@ -76,6 +76,7 @@ class TemplateRun {
     o.start = false;
     o.autoplay = autoplay;
     o.contentDir = ShippedContentDir();
+    o.captureLog = false;
     return o;
   }
   void WaitForLevel() {

@@ -85,6 +85,14 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
+void Log::WriteParts(LogLevel level, std::initializer_list<std::string_view> parts) {
+  if (level == LogLevel::Info && !State().enabled) return;
+  thread_local std::string line;
+  line.clear();
+  for (std::string_view p : parts) line += p;
+  Write(level, line);
+}
+
 Log::Capture::Capture() { State().captures.push_back(this); }
 Log::Capture::~Capture() {
   auto& c = State().captures;

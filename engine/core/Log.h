@@ -2,6 +2,7 @@
 // The engine log: ordinary and error lines to stderr (all of them, or errors only), optionally to
 // a file and to a size-bounded run log, and capturable so tests can read exactly what the game wrote.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,16 @@ class Log {
  public:
   static void Info(std::string_view text);
   static void Error(std::string_view text);
+  // One line of several parts, joined in a buffer kept between lines, so a line written in the
+  // middle of play allocates nothing (a line built with + does).
+  template <class... Rest>
+  static void Info(std::string_view first, std::string_view second, const Rest&... rest) {
+    WriteParts(LogLevel::Info, {first, second, std::string_view(rest)...});
+  }
+  template <class... Rest>
+  static void Error(std::string_view first, std::string_view second, const Rest&... rest) {
+    WriteParts(LogLevel::Error, {first, second, std::string_view(rest)...});
+  }
 
   // The game can switch the log off and on; errors are written regardless.
   static void SetEnabled(bool enabled);
@@ -55,6 +66,7 @@ class Log {
 
  private:
   static void Write(LogLevel level, std::string_view text);
+  static void WriteParts(LogLevel level, std::initializer_list<std::string_view> parts);
 };
 
 }  // namespace engine

@@ -132,7 +132,9 @@ bool IsFinished(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase
 // enabled Selectable (null when it is not interactable: a disabled button swallows the press) or
 // enabled FloatingJoystick.
 Component* PressTarget(Vec2 bottomLeftPoint) {
-  const std::vector<UIRaycastResult> hits = Input::RaycastUI(bottomLeftPoint);
+  // Kept between presses: the joystick takes a press every few frames of play.
+  static thread_local std::vector<UIRaycastResult> hits;
+  Input::RaycastUI(bottomLeftPoint, hits);
   if (hits.empty()) return nullptr;
   GameObject* go = hits.front().gameObject.get();
   for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
@@ -485,11 +487,18 @@ Vec2 Input::screenSize() {
 }
 
 std::vector<UIRaycastResult> Input::RaycastUI(Vec2 bottomLeftPoint) {
-  if (std::isnan(bottomLeftPoint.x) || std::isnan(bottomLeftPoint.y)) return {};
+  std::vector<UIRaycastResult> hits;
+  RaycastUI(bottomLeftPoint, hits);
+  return hits;
+}
+
+void Input::RaycastUI(Vec2 bottomLeftPoint, std::vector<UIRaycastResult>& hits) {
+  hits.clear();
+  if (std::isnan(bottomLeftPoint.x) || std::isnan(bottomLeftPoint.y)) return;
   const Vec2 size = screenSize();
   const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
   // The UI ray cast takes pointer coordinates, y down from the top-left.
-  return UIRaycaster::RaycastAll({bottomLeftPoint.x, size.y - bottomLeftPoint.y}, w, h);
+  UIRaycaster::RaycastAll({bottomLeftPoint.x, size.y - bottomLeftPoint.y}, w, h, hits);
 }
 
 void Input::SetRecorder(InputRecorder* recorder) {

@@ -79,6 +79,8 @@ class Input {
 
   // UI graphics under a point (pixels, bottom-left origin), front-most first.
   static std::vector<UIRaycastResult> RaycastUI(Vec2 bottomLeftPoint);
+  // The same into a list the caller keeps (cleared first): a cast every step allocates nothing.
+  static void RaycastUI(Vec2 bottomLeftPoint, std::vector<UIRaycastResult>& hits);
 
   // While set, every event is recorded with the frame it is applied in (so a replay that feeds
   // frame N's events before frame N sees them exactly as live). Not owned; a recorder unsets

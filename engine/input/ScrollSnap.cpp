@@ -16,7 +16,8 @@ constexpr float kSettled = 0.5f;  // canvas units from the item: close enough to
 
 // A press only scrolls the list when nothing in front of it took the finger.
 bool ScrollSnap::FrontMostIsOurs(Vec2 screenPoint) const {
-  const auto hits = Input::RaycastUI(screenPoint);
+  static thread_local std::vector<UIRaycastResult> hits;
+  Input::RaycastUI(screenPoint, hits);
   if (hits.empty() || !hits.front().gameObject) return false;
   for (Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
     if (t == &transform()) return true;

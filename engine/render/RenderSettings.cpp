@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -97,21 +98,38 @@ void RenderSettings::SetFlareFadeSpeed(float v) { Env().flareFadeSpeed = v; }
 float RenderSettings::flareStrength() { return Env().flareStrength; }
 void RenderSettings::SetFlareStrength(float v) { Env().flareStrength = v; }
 
-std::string ToString(const Color& c) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
-  return buf;
+ValueText ToText(const Color& c) {
+  ValueText t;
+  int n = std::snprintf(t.text, sizeof t.text, "RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
+  t.size = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof t.text - 1);
+  return t;
 }
 
-std::string ToString(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) return std::to_string(v);
-  return std::string(buf, end);
+ValueText ToText(float v) {
+  ValueText t;
+  auto [end, ec] = std::to_chars(t.text, t.text + sizeof t.text, v);
+  t.size = ec == std::errc() ? static_cast<std::size_t>(end - t.text) : 0;
+  return t;
 }
 
-std::string ToString(int v) { return std::to_string(v); }
+ValueText ToText(int v) {
+  ValueText t;
+  auto [end, ec] = std::to_chars(t.text, t.text + sizeof t.text, v);
+  t.size = ec == std::errc() ? static_cast<std::size_t>(end - t.text) : 0;
+  return t;
+}
 
-std::string ToString(bool v) { return v ? "true" : "false"; }
+ValueText ToText(bool v) {
+  ValueText t;
+  const std::string_view s = v ? "true" : "false";
+  s.copy(t.text, s.size());
+  t.size = s.size();
+  return t;
+}
+
+std::string ToString(const Color& c) { return std::string(std::string_view(ToText(c))); }
+std::string ToString(float v) { return std::string(std::string_view(ToText(v))); }
+std::string ToString(int v) { return std::string(std::string_view(ToText(v))); }
+std::string ToString(bool v) { return std::string(std::string_view(ToText(v))); }
 
 }  // namespace engine

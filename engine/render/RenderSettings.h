@@ -5,7 +5,9 @@
 // a freshly loaded scene. Everything set here reads back exactly as it was stored (mode numbers
 // included, even ones the renderer does not know), so callers can log what the renderer holds.
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -101,5 +103,15 @@ std::string ToString(const Color& c);
 std::string ToString(float v);
 std::string ToString(int v);
 std::string ToString(bool v);
+// The same texts written into a buffer the caller keeps (a line built in play allocates nothing).
+struct ValueText {
+  char text[96];
+  std::size_t size = 0;
+  operator std::string_view() const { return {text, size}; }
+};
+ValueText ToText(const Color& c);
+ValueText ToText(float v);
+ValueText ToText(int v);
+ValueText ToText(bool v);
 
 }  // namespace engine

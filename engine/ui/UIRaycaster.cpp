@@ -13,6 +13,12 @@ namespace engine {
 
 std::vector<UIRaycastResult> UIRaycaster::RaycastAll(Vec2 screenPoint, int screenW, int screenH) {
   std::vector<UIRaycastResult> hits;
+  RaycastAll(screenPoint, screenW, screenH, hits);
+  return hits;
+}
+
+void UIRaycaster::RaycastAll(Vec2 screenPoint, int screenW, int screenH, std::vector<UIRaycastResult>& hits) {
+  hits.clear();
   // Kept between casts: the game casts while a finger is down, every step.
   static thread_local std::vector<Canvas*> canvases;
   static thread_local std::vector<Graphic*> graphics;
@@ -41,7 +47,6 @@ std::vector<UIRaycastResult> UIRaycaster::RaycastAll(Vec2 screenPoint, int scree
       hits.push_back(std::move(r));
     }
   }
-  return hits;
 }
 
 Selectable* UIRaycaster::FindSelectable(const UIRaycastResult& result) {

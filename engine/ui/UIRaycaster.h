@@ -16,6 +16,9 @@ class UIRaycaster {
   // root canvas whose rect holds the point (y down from the top-left). Order: higher canvas
   // sortOrder first (equal ones: the later-created canvas first), then later in draw order first.
   static std::vector<UIRaycastResult> RaycastAll(Vec2 screenPoint, int screenW, int screenH);
+  // The same into a list the caller keeps (cleared first), so a cast every step allocates nothing
+  // once the list has grown to the most graphics ever under one point.
+  static void RaycastAll(Vec2 screenPoint, int screenW, int screenH, std::vector<UIRaycastResult>& hits);
 
   // The control a press on this result goes to: the nearest enabled Selectable on the object or
   // its parents. Null when there is none, or when that one is not interactable (a disabled

@@ -260,7 +260,8 @@ bool RollTheBallController::IsPlayerWithinYUPBoundaries() const {
 
 bool RollTheBallController::CheckUIRaycast() {
   Vec3 p = Input::mousePosition();
-  auto hits = Input::RaycastUI(Vec2(p.x, p.y));
+  Input::RaycastUI(Vec2(p.x, p.y), uiHits_);
+  const auto& hits = uiHits_;
   if (hits.empty()) {
     Log::Info("No UI elements were hit.");
     return false;
@@ -268,10 +269,10 @@ bool RollTheBallController::CheckUIRaycast() {
   int layer = hits.front().layer;
   std::string name = engine::LayerMask::LayerToName(layer);
   if (uiLayerMask & (1 << layer)) {
-    Log::Info("First element is in the UI layer: " + name);
+    Log::Info("First element is in the UI layer: ", name);
     return true;
   }
-  Log::Info("First element is NOT in the UI layer: " + name);
+  Log::Info("First element is NOT in the UI layer: ", name);
   return false;
 }
 

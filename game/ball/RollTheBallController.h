@@ -2,12 +2,15 @@
 // The component on the football: it turns the player's finger into ball motion. A held finger
 // dribbles with the floating joystick; a quick swipe kicks (upward: a rising shot that can be bent
 // in the air; any other way: a ground pass).
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UIRaycastResult.h"
 
 namespace engine {
 class FloatingJoystick;
@@ -86,6 +89,8 @@ class RollTheBallController : public engine::Component {
   bool IsPlayerWithinYUPBoundaries() const;
 
  private:
+  // Kept between presses: the UI under the finger is asked every step a finger is down.
+  std::vector<engine::UIRaycastResult> uiHits_;
   void SwipeAndShoot();
   engine::Vec3 GetUpdatedDirection();
   void UpdateDirectionWhileInAir();

@@ -12,6 +12,7 @@ std::string FixtureContentDir() {
 }  // namespace
 
 GameHarness::GameHarness(HarnessOptions options) {
+  if (options.captureLog) log_.emplace();
   engine::Log::SetEcho(false);
   app::Options o;
   o.headless = true;

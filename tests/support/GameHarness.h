@@ -2,6 +2,7 @@
 // The app built in-process, headless, on a temporary data folder with a fixed clock and seed.
 // Tests step frames or seconds and read the store and the log.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -21,6 +22,9 @@ struct HarnessOptions {
   std::string adsPolicy = "fill";
   std::string dataDir;  // empty: a fresh folder of the harness
   std::string remoteConfig;  // --remote-config
+  // Keeps every log line for log(). Off for allocation counts: the copies are the harness's,
+  // not the game's.
+  bool captureLog = true;
 };
 
 class GameHarness {
@@ -31,7 +35,8 @@ class GameHarness {
   app::App& app() { return *app_; }
   engine::Engine& engine() { return app_->engine(); }
   engine::Store& store() { return app_->store(); }
-  const engine::Log::Capture& log() const { return log_; }
+  // Only with captureLog.
+  const engine::Log::Capture& log() const { return *log_; }
   const TempDir& dir() const { return dir_; }
   std::string dataDir() const { return dir_ / "data"; }
 
@@ -40,7 +45,7 @@ class GameHarness {
 
  private:
   TempDir dir_;
-  engine::Log::Capture log_;
+  std::optional<engine::Log::Capture> log_;
   std::unique_ptr<app::App> app_;
 };
 

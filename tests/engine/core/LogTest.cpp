@@ -71,3 +71,24 @@ TEST_F(RunLog, AFolderThatCannotHoldItIsRefused) {
   Log::SetEcho(false);
   Log::Info("still logs");  // and nothing breaks
 }
+
+// A line of parts reads as the parts joined, each line on its own (the joining buffer is reused).
+TEST(LogParts, JoinsThePartsOfEachLine) {
+  Log::SetEcho(false);
+  Log::Capture cap;
+  const std::string longPart(300, 'x');
+  Log::Info("First element is in the UI layer: ", std::string("UI"));
+  Log::Info("a", longPart, std::string_view("b"), "c");
+  Log::Error("short ", "one");
+  Log::SetEnabled(false);
+  Log::Info("dropped ", "line");
+  Log::Error("kept ", "error");
+  Log::SetEnabled(true);
+  Log::SetEcho(true);
+  ASSERT_EQ(cap.lines().size(), 4u);
+  EXPECT_EQ(cap.lines()[0].text, "First element is in the UI layer: UI");
+  EXPECT_EQ(cap.lines()[1].text, "a" + longPart + "bc");
+  EXPECT_EQ(cap.lines()[2].text, "short one");
+  EXPECT_EQ(cap.lines()[2].level, engine::LogLevel::Error);
+  EXPECT_EQ(cap.lines()[3].text, "kept error");
+}

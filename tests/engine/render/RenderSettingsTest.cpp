@@ -121,6 +121,16 @@ TEST(RenderTextForm, ValuesPrintInOneFormEverywhere) {
   EXPECT_EQ(ToString(false), "false");
 }
 
+// Lines written in play take the buffer form: the same texts, also at the widest values.
+TEST(RenderTextForm, BufferFormHoldsTheWidestValues) {
+  EXPECT_EQ(std::string_view(ToText(Color{-1e9f, 1e9f, 0.5f, -0.0f})),
+            "RGBA(-1000000000.000, 1000000000.000, 0.500, -0.000)");
+  EXPECT_EQ(std::string_view(ToText(-3.4028235e38f)), "-3.4028235e+38");
+  EXPECT_EQ(std::string_view(ToText(0.0025f)), "0.0025");
+  EXPECT_EQ(std::string_view(ToText(-2147483647 - 1)), "-2147483648");
+  EXPECT_EQ(std::string_view(ToText(false)), "false");
+}
+
 // The sun shines along its rotated forward axis: pitched 90 degrees it points straight down.
 TEST(SunLightTest, DirectionFollowsRotation) {
   struct Case {

@@ -71,6 +71,17 @@ TEST_F(RaycastTest, FrontMostFirstAcrossAndWithinCanvases) {
   EXPECT_NE(hits[2].graphic.get(), nullptr);
 }
 
+// The kept-list form gives the same hits and drops what an earlier cast left in the list.
+TEST_F(RaycastTest, KeptListHoldsOnlyTheLatestCast) {
+  std::vector<UIRaycastResult> kept;
+  UIRaycaster::RaycastAll(kCentre, W, H, kept);
+  EXPECT_EQ(Names(kept), Names(UIRaycaster::RaycastAll(kCentre, W, H)));
+  UIRaycaster::RaycastAll({10, 10}, W, H, kept);
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"Bg"}));
+  UIRaycaster::RaycastAll({-5, -5}, W, H, kept);
+  EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(RaycastTest, SiblingOrderNotCreationOrderDecides) {
   first->transform().SetAsLastSibling();
   EXPECT_EQ(Names(UIRaycaster::RaycastAll({500, 1100}, W, H)),  // outside the 100x100 images
