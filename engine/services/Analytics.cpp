@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,7 @@ struct State {
   std::deque<AnalyticsEvent> recent;
   // Not yet in the outbox: logged before Open, or a write failed. Oldest first.
   std::deque<Outbox::NewEvent> pending;
+  Outbox::NewEvent row;  // the row being written, its buffers kept for the next
   std::unique_ptr<Outbox> outbox;
   std::unique_ptr<OutboxWorker> worker;
   AnalyticsLimits limits;
@@ -273,23 +275,48 @@ bool Analytics::IsOpen() { return S().outbox != nullptr; }
 std::string Analytics::OutboxPath() { return S().outbox ? S().outbox->path() : std::string(); }
 std::string Analytics::InstallId() { return S().outbox ? S().outbox->installId() : std::string(); }
 
-std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters) {
+namespace {
+
+// The newest entry of Recent(): once it is full, the oldest entry's buffers are taken over.
+AnalyticsEvent& NextRecent(State& s) {
+  if (s.recent.size() >= Analytics::kRecentLimit) {
+    s.recent.push_back(std::move(s.recent.front()));
+    s.recent.pop_front();
+  } else {
+    s.recent.emplace_back();
+  }
+  return s.recent.back();
+}
+
+// One event, into Recent() and then committed to the outbox before this returns.
+std::int64_t Record(std::string_view prefix, std::string_view name,
+                    std::span<const Analytics::ParameterView> parameters) {
   State& s = S();
-  Outbox::NewEvent ev{name, OutboxJson::Params(parameters), NowMs()};
-  double t = Engine::HasCurrent() ? Engine::Current().realtimeSinceStartup() : 0.0;
-  s.recent.push_back({name, std::move(parameters), t});
-  if (s.recent.size() > kRecentLimit) s.recent.pop_front();
+  AnalyticsEvent& recent = NextRecent(s);
+  recent.name.assign(prefix);
+  recent.name.append(name);
+  recent.parameters.resize(parameters.size());
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    recent.parameters[i].first.assign(parameters[i].first);
+    recent.parameters[i].second.assign(parameters[i].second);
+  }
+  recent.time = Engine::HasCurrent() ? Engine::Current().realtimeSinceStartup() : 0.0;
+
+  Outbox::NewEvent& ev = s.row;
+  ev.name.assign(recent.name);
+  OutboxJson::WriteParams(ev.params, parameters);
+  ev.timeMs = NowMs();
 
   RetryOpen();
   if (!s.outbox || !FlushPending()) {
-    HoldInMemory(std::move(ev));
+    HoldInMemory(ev);
     return 0;
   }
   std::int64_t seq = 0;
   std::string err;
   if (!s.outbox->Append(&ev, 1, &seq, &err)) {
     ReportWriteFailure(s, err);
-    HoldInMemory(std::move(ev));
+    HoldInMemory(ev);
     return 0;
   }
   if (s.writeFailing) {
@@ -303,6 +330,32 @@ std::int64_t Analytics::LogEvent(const std::string& name, std::vector<std::pair<
     ForwardWorkerMessages();
   }
   return seq;
+}
+
+std::vector<Analytics::ParameterView> Views(const std::vector<std::pair<std::string, std::string>>& parameters) {
+  std::vector<Analytics::ParameterView> views;
+  views.reserve(parameters.size());
+  for (const auto& [k, v] : parameters) views.emplace_back(k, v);
+  return views;
+}
+
+}  // namespace
+
+std::int64_t Analytics::LogEvent(std::string_view name, std::vector<std::pair<std::string, std::string>> parameters) {
+  return Record({}, name, Views(parameters));
+}
+
+std::int64_t Analytics::LogEvent(std::string_view name, std::initializer_list<ParameterView> parameters) {
+  return Record({}, name, {parameters.begin(), parameters.size()});
+}
+
+std::int64_t Analytics::LogAttribution(std::string_view name,
+                                       std::vector<std::pair<std::string, std::string>> parameters) {
+  return Record(kAttributionPrefix, name, Views(parameters));
+}
+
+std::int64_t Analytics::LogAttribution(std::string_view name, std::initializer_list<ParameterView> parameters) {
+  return Record(kAttributionPrefix, name, {parameters.begin(), parameters.size()});
 }
 
 const std::deque<AnalyticsEvent>& Analytics::Recent() { return S().recent; }

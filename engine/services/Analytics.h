@@ -18,7 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,14 +79,17 @@ class Analytics {
 
   // Returns the event's seq in the outbox once it is committed there, or 0 when it is held in
   // memory (no outbox open yet, or the write failed; it is written with the next one).
-  static std::int64_t LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters);
+  static std::int64_t LogEvent(std::string_view name, std::vector<std::pair<std::string, std::string>> parameters);
+  // The same from views of the caller's texts: the event's copies go into buffers kept from the
+  // events before it, so an event logged in the middle of play allocates nothing once they have
+  // grown.
+  using ParameterView = std::pair<std::string_view, std::string_view>;
+  static std::int64_t LogEvent(std::string_view name, std::initializer_list<ParameterView> parameters);
   // Events for the attribution service go into the same outbox as their own kind: their names
   // carry this prefix ("attribution:ad_revenue"), so printing and uploading keep them apart.
   static constexpr const char* kAttributionPrefix = "attribution:";
-  static std::int64_t LogAttribution(const std::string& name,
-                                     std::vector<std::pair<std::string, std::string>> parameters) {
-    return LogEvent(kAttributionPrefix + name, std::move(parameters));
-  }
+  static std::int64_t LogAttribution(std::string_view name, std::vector<std::pair<std::string, std::string>> parameters);
+  static std::int64_t LogAttribution(std::string_view name, std::initializer_list<ParameterView> parameters);
   // The latest events of this run, oldest first (bounded, so a long run does not grow without end).
   static const std::deque<AnalyticsEvent>& Recent();
   static std::size_t CountOf(const std::string& name);

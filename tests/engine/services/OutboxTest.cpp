@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/OutboxJson.h"
 #include "tests/engine/services/ServicesTestUtil.h"
 #include "tests/support/FaultVfs.h"
 
@@ -353,6 +354,53 @@ TEST_F(OutboxTest, RecentKeepsTheRunsEventsBounded) {
   EXPECT_EQ(Analytics::Recent().size(), Analytics::kRecentLimit);
   EXPECT_EQ(Analytics::CountOf("old"), 0u);
   EXPECT_EQ(Analytics::Recent().back().name, "new");
+}
+
+// Entries of a full Recent() are reused for new events: nothing of the old event may show through,
+// neither there nor in the outbox.
+TEST_F(OutboxTest, ReusedEntriesCarryOnlyTheNewEvent) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  const std::string longValue(200, 'v');
+  for (std::size_t i = 0; i < Analytics::kRecentLimit; ++i)
+    Analytics::LogEvent("a_rather_long_event_name_" + std::to_string(i), {{"one", longValue}, {"two", "2"}, {"three", "3"}});
+  Analytics::LogEvent("short", {{"k", "v"}});
+  Analytics::LogAttribution("ad_revenue", {});
+  const auto& recent = Analytics::Recent();
+  ASSERT_EQ(recent.size(), Analytics::kRecentLimit);
+  EXPECT_EQ(recent[recent.size() - 2].name, "short");
+  EXPECT_EQ(recent[recent.size() - 2].parameters, (Params{{"k", "v"}}));
+  EXPECT_EQ(recent.back().name, "attribution:ad_revenue");
+  EXPECT_TRUE(recent.back().parameters.empty());
+  const auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2].name, "short");
+  EXPECT_EQ(rows[rows.size() - 2].parameters, (Params{{"k", "v"}}));
+  EXPECT_EQ(rows.back().name, "attribution:ad_revenue");
+  EXPECT_TRUE(rows.back().parameters.empty());
+}
+
+// The parameters column written by hand reads exactly as the JSON library writes it, for plain
+// text, escapes, every UTF-8 length, bad bytes and repeated names.
+TEST(OutboxJsonParams, WrittenAsTheJsonLibraryWritesThem) {
+  using View = std::pair<std::string_view, std::string_view>;
+  const std::vector<std::vector<View>> cases = {
+      {},
+      {{"value", "0.000123"}, {"currency", "USD"}},
+      {{"quote\"back\\slash", "tab\tnew\nline\rcr\bbs\fff"}},
+      {{"ctl", std::string_view("\x01\x1f\x7f\0end", 7)}},
+      {{"utf8", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbf"}},
+      {{"bad", "\xff"}, {"overlong", "\xc0\x80"}},
+      {{"surrogate", "\xed\xa0\x80"}, {"cut", "\xe2\x82"}, {"high", "\xf4\x90\x80\x80"}},
+      {{"dup", "first"}, {"other", "x"}, {"dup", "last"}},
+  };
+  std::string kept(500, '#');  // a buffer that held a longer text before
+  for (const auto& c : cases) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : c) j[std::string(k)] = std::string(v);
+    const std::string expected = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    engine::OutboxJson::WriteParams(kept, c);
+    EXPECT_EQ(kept, expected);
+  }
 }
 
 }  // namespace
