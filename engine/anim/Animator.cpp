@@ -52,6 +52,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   for (const AnimatorParameter& p : controller_->parameters())
     values_.push_back({p.type == AnimatorParameterType::Bool && p.defaultBool, p.defaultFloat});
   boundBones_.resize(controller_->skeleton().size());
+  // Every pose buffer sized to the skeleton now: the first crossfade in play grows nothing.
+  const std::size_t bones = controller_->skeleton().size();
+  for (std::vector<BonePose>* pose : {&pose_, &scratchA_, &scratchB_, &frozenPose_}) pose->reserve(bones);
+  // Room for one pass of every event of the states and the crossfade into another.
+  std::size_t events = 0;
+  for (const AnimatorState& st : controller_->states())
+    if (st.clip) events += st.clip->events().size();
+  pending_.reserve(2 * events);
+  firing_.reserve(2 * events);
   current_ = Enter(controller_->entryState(), 0.0f);
   SamplePose();
 }

@@ -1,4 +1,5 @@
 #include "engine/core/BlockPool.h"
+#include "engine/core/PoolAllocator.h"
 
 #include <new>
 
@@ -86,6 +87,15 @@ std::size_t BlockPool::freeBlocks() const {
   std::size_t n = 0;
   for (std::size_t f : freeCount_) n += f;
   return n;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+BlockPool& SharedRecordPool() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
 }
 
 }  // namespace engine

@@ -45,6 +45,9 @@ void ParticleSystem::Emit(int count) {
   Quat rotation = transform().rotation();
   int room = settings.maxParticles - particleCount();
   if (count > room) count = room;
+  // Room for the most the system can hold, taken once: a playing effect then never grows its list.
+  if (count > 0 && particles_.capacity() < static_cast<std::size_t>(settings.maxParticles))
+    particles_.reserve(static_cast<std::size_t>(settings.maxParticles));
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = origin;

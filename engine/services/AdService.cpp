@@ -46,6 +46,7 @@ struct State {
   std::optional<FullScreen> full;
   std::uint64_t nextId = 1;
   std::vector<Deferred> deferred;
+  std::vector<Deferred> due;  // the deferred calls of this tick, kept for the next
 
   NativeState native = NativeState::None;
   std::uint64_t nativeId = 0;
@@ -343,12 +344,12 @@ void Tick(Engine* engine) {
   const std::int64_t frame = engine->frameCount();
   const double now = engine->realtimeSinceStartup();
   if (!s.deferred.empty()) {
-    std::vector<Deferred> due;
     auto later = std::stable_partition(s.deferred.begin(), s.deferred.end(),
                                        [&](const Deferred& d) { return d.afterFrame >= frame; });
-    due.assign(std::make_move_iterator(later), std::make_move_iterator(s.deferred.end()));
+    s.due.assign(std::make_move_iterator(later), std::make_move_iterator(s.deferred.end()));
     s.deferred.erase(later, s.deferred.end());
-    for (auto& d : due) d.fn();
+    for (std::size_t i = 0; i < s.due.size(); ++i) s.due[i].fn();
+    s.due.clear();
   }
   if (s.paused) return;
   UpdateFullScreen(frame, now);

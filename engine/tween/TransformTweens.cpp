@@ -1,3 +1,4 @@
+#include "engine/core/PoolAllocator.h"
 #include "engine/tween/TransformTweens.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ using Tw = std::shared_ptr<ValueTween<T>>;
 template <class T>
 Tw<T> Make(Transform& tr, typename ValueTween<T>::Getter get, typename ValueTween<T>::Setter set, const T& end,
            float duration) {
-  auto t = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration);
+  auto t = std::allocate_shared<ValueTween<T>>(PoolAllocator<ValueTween<T>>(), std::move(get), std::move(set), end, duration);
   t->SetTarget(&tr.gameObject());
   return t;
 }

@@ -1,3 +1,4 @@
+#include "engine/core/PoolAllocator.h"
 #include "engine/tween/Tweens.h"
 
 #include "engine/tween/TweenRunner.h"
@@ -10,7 +11,7 @@ TweenHandle Tweens::Play(TweenHandle tween) {
 }
 
 TweenHandle Tweens::Float(float from, float to, float duration, std::function<void(float)> onUpdate) {
-  auto t = std::make_shared<ValueTween<float>>([from] { return from; },
+  auto t = std::allocate_shared<ValueTween<float>>(PoolAllocator<ValueTween<float>>(), [from] { return from; },
                                                [fn = std::move(onUpdate)](const float& v) {
                                                  if (fn) fn(v);
                                                },
@@ -19,7 +20,7 @@ TweenHandle Tweens::Float(float from, float to, float duration, std::function<vo
 }
 
 SequenceHandle Tweens::Sequence() {
-  auto s = std::make_shared<engine::Sequence>();
+  auto s = std::allocate_shared<engine::Sequence>(PoolAllocator<engine::Sequence>());
   Play(s);
   return s;
 }

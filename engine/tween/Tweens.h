@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ValueTween.h"
 
@@ -29,9 +30,11 @@ class Tweens {
   // getter returns when the tween starts to endValue. The type is taken from endValue.
   template <class T, class G, class S>
   static TweenHandle To(G&& getter, S&& setter, const T& endValue, float duration) {
-    auto t = std::make_shared<ValueTween<T>>(typename ValueTween<T>::Getter(std::forward<G>(getter)),
-                                             typename ValueTween<T>::Setter(std::forward<S>(setter)), endValue,
-                                             duration);
+    // Tween records come from a recycling pool: starting a tween in play allocates nothing.
+    auto t = std::allocate_shared<ValueTween<T>>(PoolAllocator<ValueTween<T>>(),
+                                                 typename ValueTween<T>::Getter(std::forward<G>(getter)),
+                                                 typename ValueTween<T>::Setter(std::forward<S>(setter)), endValue,
+                                                 duration);
     return Play(t);
   }
   // The same, dying quietly with `target`.

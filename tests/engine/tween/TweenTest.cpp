@@ -7,6 +7,7 @@
 
 #include "TweenTestUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/tween/TransformTweens.h"
 
 using namespace engine;
@@ -368,3 +369,24 @@ TEST_F(TweenTest, RunnerBelongsToItsEngine) {
     EXPECT_EQ(value, 0.0f);
   }
 }
+
+namespace {
+// Tweens started and finished over and over reuse the records of those that finished: the pool
+// that holds them takes no more memory after the first round.
+TEST_F(TweenTest, FinishedTweensGiveTheirRecordsToNewOnes) {
+  auto round = [&] {
+    for (int i = 0; i < 50; ++i) ValueTo(static_cast<float>(i), 0.1f);
+    engine::Tweens::Sequence()->AppendInterval(0.1f);
+    Step(0.1, 3);
+  };
+  round();
+  ASSERT_EQ(engine::Tweens::ActiveCount(), 0u);
+  const std::size_t slabs = engine::SharedRecordPool().slabs();
+#if !defined(__SANITIZE_ADDRESS__)  // there the pool hands every block straight to the system
+  EXPECT_GE(engine::SharedRecordPool().freeBlocks(), 51u);
+#endif
+  for (int i = 0; i < 20; ++i) round();
+  EXPECT_EQ(engine::SharedRecordPool().slabs(), slabs);
+  EXPECT_FLOAT_EQ(value, 49.0f);
+}
+}  // namespace
