@@ -186,7 +186,7 @@ void WireFootballSelection(const GameContent& content) {
     if (engine::Transform* t = snap->content->transform().GetChild(static_cast<std::size_t>(page))) h->ItemUnlockDetails(&t->gameObject());
   });
   h->getMoreCoinsButton = Button(body, "GetMoreCoinsButton", C(-230, -330, 420, 115),
-                                 "+" + std::to_string(content.menus.footballMoreCoins) + " coins (video)", h, &H::OnClickGetMoreCoins, kVideo);
+                                 "+" + std::to_string(content.menus.footballMoreCoins) + " coins", h, &H::OnClickGetMoreCoins, kVideo);
   Button(body, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
   CloseLike(panel, h, &H::OnClickClosePanel);
 }
