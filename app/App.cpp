@@ -111,6 +111,7 @@ App::App(Options options) : options_(std::move(options)) {
     engine::RemoteConfig::Poll();
   });
   game::RegisterGameScenes(*engine_, content_);
+  startup_.Mark("content");
 }
 
 App::~App() {
@@ -166,9 +167,12 @@ void App::SetScreenSize(int w, int h) {
 
 bool App::OpenWindow() {
   window_ = engine::Window::Open("Kickabout", kHeadlessWidth, kHeadlessHeight, true);
+  startup_.Mark("window");
   if (!window_) return false;
   renderer_ = std::make_unique<engine::Renderer>();
-  if (!renderer_->Init(window_->drawableWidth(), window_->drawableHeight())) {
+  const bool drawing = renderer_->Init(window_->drawableWidth(), window_->drawableHeight());
+  startup_.Mark("renderer");
+  if (!drawing) {
     Log::Error("The window opened but drawing failed to start; running headless");
     renderer_.reset();
     window_.reset();
@@ -183,6 +187,7 @@ bool App::OpenWindow() {
     ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
     ui_->Attach(*engine_);
   }
+  startup_.Mark("ui");
   window_->onResize = [this](int w, int h) {
     if (renderer_) renderer_->Resize(w, h);
     if (ui_) ui_->Resize(w, h);
@@ -254,11 +259,13 @@ bool App::Start() {
   for (const auto& [name, clip] : content_.sounds.clips) clips.push_back(clip);
   bank.GenerateInBackground(clips);  // the first frames run while the music is made
   audio_ = engine::AudioDevice::Open(*engine_, std::move(bank));
+  startup_.Mark("audio");
   engine::AdService::SetAudioPauseHook([this](bool paused) {
     if (audio_) audio_->SetPaused(paused);
   });
   game::MainMenuHandler::showAtRunStart = options_.mainMenuAtStart;
   engine_->LoadScene(game::kLoadingSceneName);
+  startup_.Mark("scene");
   return true;
 }
 
@@ -299,6 +306,7 @@ void App::FrameOf(double dt) {
   WatchForHang(dt);
   CaptureScreenshots();
   if (window_) window_->SwapBuffers();
+  if (engine_->frameCount() == 1) startup_.Mark("first_frame");
   frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
@@ -324,6 +332,7 @@ std::string App::StatsJson() const {
   out.Set("levels_played", game::GameplayManager::levelsStarted.get());
   out.Set("levels_passed", game::GameplayManager::levelsPassed.get());
   out.Set("peak_rss_mb", PeakRssMb());
+  out.Set("startup_ms", startup_.Json());
   return out.Dump();
 }
 

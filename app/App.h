@@ -8,6 +8,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Options.h"
+#include "app/StartupTimes.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/audio/AudioDevice.h"
@@ -84,6 +85,7 @@ class App {
   // Pauses (time scale 0, sound off) or resumes, as the window's focus goes and comes back.
   void SetFocus(bool focused);
 
+  StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;
   engine::ManualClock clock_;
   engine::SteadyClock realClock_;

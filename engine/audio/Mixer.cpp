@@ -74,7 +74,7 @@ void Mixer::Render(float* out, int frames, int outChannels) {
         v.gain = target;
         continue;
       }
-      const std::vector<float>& s = *v.samples;
+      const AudioSamples& s = *v.samples;
       const float from = v.gain, step = (target - from) / frames;
       for (int i = 0; i < frames; ++i) {
         if (v.pos >= s.size()) {
@@ -85,7 +85,7 @@ void Mixer::Render(float* out, int frames, int outChannels) {
           v.pos = 0;
         }
         // Volume changes glide over one block so a switch flipped mid-sound does not click.
-        at(i) += s[v.pos++] * (from + step * (i + 1));
+        at(i) += SampleToFloat(s[v.pos++]) * (from + step * (i + 1));
       }
       v.gain = target;
     }
@@ -95,7 +95,7 @@ void Mixer::Render(float* out, int frames, int outChannels) {
   std::erase_if(voices_, [](const Voice& v) { return !v.seen; });
 
   for (Tail& t : tails_) {
-    const std::vector<float>& s = *t.samples;
+    const AudioSamples& s = *t.samples;
     for (int i = 0; i < frames && t.left > 0; ++i, --t.left) {
       if (t.pos >= s.size()) {
         if (!t.loop) {
@@ -104,7 +104,7 @@ void Mixer::Render(float* out, int frames, int outChannels) {
         }
         t.pos = 0;
       }
-      at(i) += s[t.pos++] * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
+      at(i) += SampleToFloat(s[t.pos++]) * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
     }
   }
   std::erase_if(tails_, [](const Tail& t) { return t.left <= 0; });

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/AudioSamples.h"
+
 namespace engine {
 
 class Mixer {
@@ -21,7 +23,7 @@ class Mixer {
 
   struct Channel {
     std::uint64_t id = 0;  // the source; a channel missing from a later publish stops
-    std::shared_ptr<const std::vector<float>> samples;  // mono clip
+    std::shared_ptr<const AudioSamples> samples;  // mono clip
     float volume = 1.0f;
     bool mute = false;
     bool loop = false;
@@ -47,7 +49,7 @@ class Mixer {
  private:
   struct Voice {
     std::uint64_t id = 0;
-    std::shared_ptr<const std::vector<float>> samples;
+    std::shared_ptr<const AudioSamples> samples;
     int playCount = 0;
     std::size_t pos = 0;
     float gain = 0;
@@ -56,7 +58,7 @@ class Mixer {
     bool loop = false;
   };
   struct Tail {
-    std::shared_ptr<const std::vector<float>> samples;
+    std::shared_ptr<const AudioSamples> samples;
     std::size_t pos = 0;
     bool loop = false;
     float gain = 0;

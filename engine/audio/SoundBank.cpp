@@ -11,6 +11,16 @@ namespace engine {
 
 static_assert(SoundBank::kSampleRate == SoundSynth::kSampleRate);
 
+namespace {
+
+SoundBank::Samples Quantised(const std::vector<float>& synth) {
+  SoundBank::Samples out(synth.size());
+  std::transform(synth.begin(), synth.end(), out.begin(), SampleFromFloat);
+  return out;
+}
+
+}  // namespace
+
 SoundBank& SoundBank::operator=(SoundBank&& other) noexcept {
   if (this != &other) {
     StopWorker();
@@ -46,10 +56,10 @@ void SoundBank::Generate(const std::vector<AudioClip>& clips) {
 
 void SoundBank::Add(const AudioClip& clip) {
   const std::size_t frames = FramesOf(clip);
-  Samples samples = SoundSynth::Make(clip.name, frames);
+  Samples samples = Quantised(SoundSynth::Make(clip.name, frames));
   if (samples.empty()) {
     Log::Error("sound bank: no recipe for clip '" + clip.name + "'; it plays silent");
-    samples.assign(frames, 0.0f);
+    samples.assign(frames, 0);
   }
   reported_.insert(clip.name);
   auto slot = std::make_shared<Slot>();
@@ -84,7 +94,7 @@ void SoundBank::GenerateInBackground(const std::vector<AudioClip>& clips) {
   worker_ = std::thread([jobs = std::move(jobs), stop = stop_] {
     for (const Job& j : jobs) {
       if (stop->load()) return;
-      j.slot->samples = std::make_shared<const Samples>(SoundSynth::Make(j.name, j.frames));
+      j.slot->samples = std::make_shared<const Samples>(Quantised(SoundSynth::Make(j.name, j.frames)));
       j.slot->ready.store(true, std::memory_order_release);
       j.slot->ready.notify_all();
     }
@@ -99,7 +109,7 @@ bool SoundBank::ready() const {
 
 std::shared_ptr<const SoundBank::Samples> SoundBank::Silence() const {
   if (!silence_)
-    silence_ = std::make_shared<const Samples>(static_cast<std::size_t>(kSilenceSeconds * kSampleRate), 0.0f);
+    silence_ = std::make_shared<const Samples>(static_cast<std::size_t>(kSilenceSeconds * kSampleRate), AudioSample{0});
   return silence_;
 }
 

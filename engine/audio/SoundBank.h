@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSamples.h"
 
 namespace engine {
 
 class SoundBank {
  public:
-  using Samples = std::vector<float>;  // mono, -1..1, at kSampleRate
+  using Samples = AudioSamples;  // mono, 16-bit, at kSampleRate
   static constexpr int kSampleRate = 44100;
   static constexpr float kSilenceSeconds = 0.1f;
 

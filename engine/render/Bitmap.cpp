@@ -1,6 +1,8 @@
 #include "engine/render/Bitmap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstring>
 
 namespace engine {
@@ -41,6 +43,36 @@ void Bitmap::FlipRows() {
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
   }
+}
+
+Bitmap Bitmap::NextMipLevel() const {
+  Bitmap out(std::max(1, width_ / 2), std::max(1, height_ / 2), channels_);
+  if (empty()) return out;
+  // Where the centre of each smaller pixel falls among this image's pixel centres.
+  auto taps = [](int from, int to, std::vector<std::pair<int, float>>& t) {
+    t.resize(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) {
+      float x = (i + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+      int x0 = static_cast<int>(std::floor(x));
+      t[static_cast<std::size_t>(i)] = {x0, x - static_cast<float>(x0)};
+    }
+  };
+  std::vector<std::pair<int, float>> tx, ty;
+  taps(width_, out.width_, tx);
+  taps(height_, out.height_, ty);
+  for (int y = 0; y < out.height_; ++y) {
+    const auto [y0, fy] = ty[static_cast<std::size_t>(y)];
+    for (int x = 0; x < out.width_; ++x) {
+      const auto [x0, fx] = tx[static_cast<std::size_t>(x)];
+      const std::uint8_t *a = at(x0, y0), *b = at(x0 + 1, y0), *c = at(x0, y0 + 1), *d = at(x0 + 1, y0 + 1);
+      std::uint8_t* o = out.at(x, y);
+      for (int k = 0; k < channels_; ++k) {
+        float top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
+        o[k] = static_cast<std::uint8_t>(std::clamp(top + (bottom - top) * fy + 0.5f, 0.0f, 255.0f));
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ class Bitmap {
   Color ColorAt(int x, int y) const;
   void Set(int x, int y, std::uint8_t r, std::uint8_t g = 0, std::uint8_t b = 0, std::uint8_t a = 255);
   void FlipRows();
+  // The next smaller mip level (half size, at least 1x1): each pixel filtered from the image at
+  // its centre, as a GPU blit with linear filtering makes it, so the chain looks the same.
+  Bitmap NextMipLevel() const;
 
  private:
   int width_ = 0, height_ = 0, channels_ = 4;

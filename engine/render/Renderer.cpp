@@ -222,7 +222,8 @@ struct Renderer::Impl {
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
     if (!shadowTexture) glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits of depth over the light's short range are finer than the bias: half the memory of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -612,6 +613,7 @@ struct Renderer::Impl {
     stats = RenderStats{};
     if (!ready) return;
     ++frames;
+    textures.SetFrame(frames);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glDisable(GL_SCISSOR_TEST);
@@ -685,7 +687,10 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (frames % 30 == 0) meshes.Collect();
+    if (frames % 30 == 0) {
+      meshes.Collect();
+      textures.Collect();
+    }
   }
 };
 

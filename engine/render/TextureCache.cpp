@@ -29,7 +29,15 @@ GLuint TextureCache::Upload(const Bitmap& image, bool mipmaps, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  // The chain is made here rather than by the driver: a software driver makes it by drawing,
+  // which first compiles shaders for that (tens of milliseconds at start-up, and their memory).
+  if (mipmaps) {
+    GLint level = 1;
+    for (Bitmap mip = image; mip.width() > 1 || mip.height() > 1; ++level) {
+      mip = mip.NextMipLevel();
+      SetImage(level, mip);
+    }
+  }
   return t;
 }
 
@@ -47,7 +55,10 @@ GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres, const 
   auto key = std::make_tuple(static_cast<int>(kind), stripes, w, l, football ? static_cast<int>(ball.panels) : 0,
                              football ? ball.count : 0, football ? ball.stripes : 0);
   auto it = textures_.find(key);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
 
   GLuint t = 0;
   switch (kind) {
@@ -75,12 +86,23 @@ GLuint TextureCache::Get(TextureKind kind, int stripes, Vec2 pitchMetres, const 
     case TextureKind::None:
       break;
   }
-  textures_.emplace(key, t);
+  textures_.emplace(key, Entry{t, frame_});
   return t;
 }
 
+void TextureCache::Collect() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void TextureCache::Clear() {
-  for (auto& [key, t] : textures_) glDeleteTextures(1, &t);
+  for (auto& [key, e] : textures_) glDeleteTextures(1, &e.texture);
   textures_.clear();
 }
 

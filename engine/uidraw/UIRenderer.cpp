@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,43 @@ ImU32 U32(Color c) {
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
+// The backend would upload the atlas as RGBA, four times the coverage it holds. So it builds its
+// objects over a small stand-in atlas, and the real one goes up as one channel that reads as
+// white with that coverage for alpha: what the RGBA copy held. Once it is up, the pixels and the
+// font files it was built from are freed: the glyph tables are all that drawing reads.
+GLuint CreateBackendWithCoverageFont(ImGuiIO& io) {
+  ImFontAtlas* real = io.Fonts;
+  ImFontAtlas standIn;
+  io.Fonts = &standIn;
+  const bool objects = ImGui_ImplOpenGL3_CreateDeviceObjects() && standIn.TexID;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.Fonts = real;
+  if (!objects) return 0;
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  real->GetTexDataAsAlpha8(&pixels, &w, &h);
+  if (!pixels) return 0;
+  GLint last = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
+  real->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+  real->ClearTexData();
+  real->ClearInputData();
+  return texture;
+}
+
 }  // namespace
 
 struct UIRenderer::Impl {
@@ -73,6 +111,7 @@ struct UIRenderer::Impl {
   bool backend = false;
   UIFonts fonts;
   ImTextureID fontTexture = nullptr;
+  GLuint fontGlTexture = 0;  // ours, not the backend's
 
   // Declared before the lists, which point at it.
   ImDrawListSharedData shared;
@@ -104,8 +143,8 @@ struct UIRenderer::Impl {
     io.LogFilename = nullptr;
     fonts.Load(*io.Fonts, options.fontPath, options.boldFontPath);
     if (ImGui_ImplOpenGL3_Init("#version 300 es")) {
-      // The font texture is made here, so TexID tells whether the upload worked.
-      backend = ImGui_ImplOpenGL3_CreateDeviceObjects() && io.Fonts->TexID;
+      fontGlTexture = CreateBackendWithCoverageFont(io);
+      backend = fontGlTexture != 0;
       if (!backend) ImGui_ImplOpenGL3_Shutdown();
     }
     fontTexture = io.Fonts->TexID;
@@ -141,6 +180,8 @@ struct UIRenderer::Impl {
       ContextScope scope(context);
       if (backend) ImGui_ImplOpenGL3_Shutdown();
     }
+    if (fontGlTexture) glDeleteTextures(1, &fontGlTexture);
+    fontGlTexture = 0;
     ImGui::DestroyContext(context);
     context = nullptr;
     backend = false;

@@ -641,6 +641,7 @@ void GameplayManager::BuildNavMesh() {
   for (engine::MeshFilter* mf : engine::FindObjectsOfType<engine::MeshFilter>()) {
     if (!mf->hasGeometry() || mf->GetComponent<engine::Label3D>()) continue;
     if (mf->gameObject().GetComponentInParent<engine::Rigidbody>()) continue;
+    if (mf->gameObject().GetComponentInParent<ObjectsWorldTransformHandler>()) continue;  // the ball's follower
     if (auto* c = mf->GetComponent<engine::Collider>(); c && c->isTrigger()) continue;  // air, like a fan's
     sources.push_back({*mf->mesh, mf->transform().localToWorldMatrix()});
   }

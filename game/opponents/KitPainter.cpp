@@ -63,7 +63,7 @@ void KitPainter::MarkSpecial(engine::GameObject& player) {
   const PlayerLook* look = player.GetComponentInChildren<PlayerLook>(true);
   if (!look) return;
   ForEachPiece(player, [look](KitPiece piece, engine::MeshRenderer& r) {
-    if (piece != KitPiece::armband && piece != KitPiece::boots) return;
+    if (piece != KitPiece::armband && piece != KitPiece::boots && piece != KitPiece::socks) return;
     r.material.color = look->special;
     r.SetEnabled(true);
   });

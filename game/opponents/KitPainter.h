@@ -24,7 +24,8 @@ class KitPainter {
   // Every drawn part under `player`; `skin` serves when the body has no skin tones of its own.
   // The special defender's mark comes off. Returns how many parts were dressed.
   static int Dress(engine::GameObject& player, const Kit& kit, engine::Color skin);
-  // The special defender: his armband shows and his boots take the special colour.
+  // The special defender: his armband shows, and his socks and boots take the special colour, so
+  // he stands out from the far end of the pitch.
   static void MarkSpecial(engine::GameObject& player);
 };
 

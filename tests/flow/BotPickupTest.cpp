@@ -32,21 +32,31 @@ std::string Level(const PickupCase& c) {
 
 void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.name; }
 
-class BotPickup : public flow::Flow, public ::testing::WithParamInterface<PickupCase> {};
+// The bot plays one level, on every slot of a three-level list, until it is passed or lost.
+class BotPlays : public flow::Flow {
+ protected:
+  // False when the level never came up.
+  bool Play(const std::string& level, std::uint64_t seed = 1) {
+    testing_support::HarnessOptions o;
+    o.autoplay = true;
+    o.seed = seed;
+    o.contentDir = flow::ContentWithLevels(dir, {{"000.json", level}, {"001.json", level}, {"002.json", level}}, "[3]");
+    o.start = false;
+    Start(o);
+    GenericVariables::setLevelNumber(2);  // past the first two levels' full reward bar
+    H().app().Start();
+    if (!UntilGameplay()) return false;
+    for (int i = 0; i < kLevelSeconds * 60 && !GM()->_levelPassedCheck && !GM()->_levelFailCheck; ++i) Step();
+    return true;
+  }
+  testing_support::TempDir dir;
+};
+
+class BotPickup : public BotPlays, public ::testing::WithParamInterface<PickupCase> {};
 
 TEST_P(BotPickup, TheBotTakesThePickupAndStillScores) {
   const PickupCase& c = GetParam();
-  testing_support::TempDir dir;
-  std::string level = Level(c);
-  testing_support::HarnessOptions o;
-  o.autoplay = true;
-  o.contentDir = flow::ContentWithLevels(dir, {{"000.json", level}, {"001.json", level}, {"002.json", level}}, "[3]");
-  o.start = false;
-  Start(o);
-  GenericVariables::setLevelNumber(2);  // past the first two levels' full reward bar
-  H().app().Start();
-  ASSERT_TRUE(UntilGameplay());
-  for (int i = 0; i < kLevelSeconds * 60 && !GM()->_levelPassedCheck && !GM()->_levelFailCheck; ++i) Step();
+  ASSERT_TRUE(Play(Level(c)));
   bool taken = std::string(c.flag) == "key" ? GenericVariables::getCollectedRewardKeys(2) == 1
                                             : GenericVariables::getCollectedRewardGift(2) == 1;
   EXPECT_TRUE(taken) << "the " << c.flag << " was left on the pitch";
@@ -75,21 +85,10 @@ constexpr const char* kDefenderLine = R"({"levelName": "Line", "lighting": "Day"
   "enemySpeed_mps": 4.0,
   "jitter": {"reactionDelay_s": [0.05, 0.3], "keeperPhase": true}})";
 
-class BotRoute : public flow::Flow, public ::testing::WithParamInterface<std::uint64_t> {};
+class BotRoute : public BotPlays, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(BotRoute, TheBotGoesRoundDefendersWithoutLeavingThePitch) {
-  testing_support::TempDir dir;
-  testing_support::HarnessOptions o;
-  o.autoplay = true;
-  o.seed = GetParam();
-  o.contentDir = flow::ContentWithLevels(
-      dir, {{"000.json", kDefenderLine}, {"001.json", kDefenderLine}, {"002.json", kDefenderLine}}, "[3]");
-  o.start = false;
-  Start(o);
-  GenericVariables::setLevelNumber(2);
-  H().app().Start();
-  ASSERT_TRUE(UntilGameplay());
-  for (int i = 0; i < kLevelSeconds * 60 && !GM()->_levelPassedCheck && !GM()->_levelFailCheck; ++i) Step();
+  ASSERT_TRUE(Play(kDefenderLine, GetParam()));
   EXPECT_TRUE(GM()->_levelPassedCheck);
   EXPECT_FALSE(GM()->_levelFailCheck) << "the ball left the pitch";
 }

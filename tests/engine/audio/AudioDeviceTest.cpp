@@ -87,7 +87,7 @@ TEST_F(AudioDeviceTest, NoDeviceIsOneLineAndTheMixStillFollowsTheGame) {
   std::vector<float> out(512);
   audio->mixer().Render(out.data(), 512);
   const auto& click = audio->bank().Get("click");
-  for (int i = 0; i < 512; ++i) ASSERT_EQ(out[i], click[i]) << i;
+  for (int i = 0; i < 512; ++i) ASSERT_EQ(out[i], SampleToFloat(click[i])) << i;
   EXPECT_EQ(log.lines().size(), 1u);
 }
 

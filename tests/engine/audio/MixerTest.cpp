@@ -24,7 +24,13 @@ class MixerTest : public ::testing::Test {
                            bool mute = false) {
     return {id, bank_.Share(clip), volume, mute, loop, playCount};
   }
-  static const std::vector<float>& S(const char* clip) { return bank_.Get(clip); }
+  // A clip's samples as the mixer hears them.
+  static std::vector<float> S(const char* clip) {
+    const SoundBank::Samples& s = bank_.Get(clip);
+    std::vector<float> out(s.size());
+    std::transform(s.begin(), s.end(), out.begin(), SampleToFloat);
+    return out;
+  }
   // Renders in device-sized blocks so positions cross block edges as they do for real.
   static std::vector<float> Render(Mixer& m, int frames, int block = 512) {
     std::vector<float> out(frames);

@@ -30,6 +30,13 @@ std::vector<AudioClip> ContentClips() {
   return clips;
 }
 
+// A clip's samples as -1..1.
+std::vector<float> Floats(const SoundBank::Samples& s) {
+  std::vector<float> out(s.size());
+  std::transform(s.begin(), s.end(), out.begin(), SampleToFloat);
+  return out;
+}
+
 float Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
   to = std::min(to, s.size());
   double sum = 0;
@@ -95,7 +102,7 @@ TEST_F(SoundBankTest, EveryContentClipHasItsLengthIsHeardAndStartsAndEndsAtRest)
   ASSERT_FALSE(clips_.empty());
   for (const AudioClip& c : clips_) {
     SCOPED_TRACE(c.name);
-    const auto& s = bank_.Get(c.name);
+    const std::vector<float> s = Floats(bank_.Get(c.name));
     EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * kSr)));
     EXPECT_GT(Rms(s), 0.03f);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x) && std::abs(x) <= 1.0f; }));
@@ -118,7 +125,7 @@ TEST_F(SoundBankTest, EachClipSitsInItsOwnRegister) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    float hz = Brightness(bank_.Get(c.name));
+    float hz = Brightness(Floats(bank_.Get(c.name)));
     EXPECT_GE(hz, c.minHz);
     EXPECT_LE(hz, c.maxHz);
   }
@@ -129,7 +136,7 @@ TEST_F(SoundBankTest, SimilarSoundsAreStillDistinct) {
       {"grunt1", "grunt2"}, {"grunt1", "grunt3"}, {"grunt2", "grunt3"}, {"kick", "fielder_kick"}, {"reward", "unlock"}};
   for (auto [a, b] : pairs) {
     SCOPED_TRACE(std::string(a) + " vs " + b);
-    const auto &x = bank_.Get(a), &y = bank_.Get(b);
+    const std::vector<float> x = Floats(bank_.Get(a)), y = Floats(bank_.Get(b));
     std::size_t n = std::min(x.size(), y.size());
     double xy = 0, xx = 0, yy = 0;
     for (std::size_t i = 0; i < n; ++i) xy += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
@@ -149,7 +156,7 @@ TEST(SoundBankLoopTest, LoopsJoinWithoutAJumpOrADip) {
     SCOPED_TRACE(c.name + " " + std::to_string(c.length));
     SoundBank bank;
     bank.Add(c);
-    const auto& s = bank.Get(c.name);
+    const std::vector<float> s = Floats(bank.Get(c.name));
     ASSERT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * kSr)));
     // The step across the seam is an ordinary step of the clip.
     const float seam = std::abs(s.back() - s.front());
@@ -184,7 +191,7 @@ TEST(SoundBankErrorTest, UnknownNamesPlaySilentAndAreReportedOnce) {
   const auto& missing = bank.Get("nope");
   bank.Get("nope");
   EXPECT_EQ(missing.size(), static_cast<std::size_t>(SoundBank::kSilenceSeconds * kSr));
-  EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](float x) { return x == 0.0f; }));
+  EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](AudioSample x) { return x == 0; }));
   EXPECT_EQ(capture.lines().size(), 1u);
   EXPECT_TRUE(capture.ContainsPart("unknown clip 'nope'"));
 
@@ -193,7 +200,7 @@ TEST(SoundBankErrorTest, UnknownNamesPlaySilentAndAreReportedOnce) {
   bank.Get("mystery");
   const auto& mystery = bank.Get("mystery");
   EXPECT_EQ(mystery.size(), static_cast<std::size_t>(0.5f * kSr));
-  EXPECT_TRUE(std::all_of(mystery.begin(), mystery.end(), [](float x) { return x == 0.0f; }));
+  EXPECT_TRUE(std::all_of(mystery.begin(), mystery.end(), [](AudioSample x) { return x == 0; }));
   EXPECT_EQ(capture.lines().size(), 2u);
   EXPECT_TRUE(capture.ContainsPart("no recipe for clip 'mystery'"));
   for (const auto& l : capture.lines()) EXPECT_EQ(l.level, LogLevel::Error);
@@ -241,6 +248,24 @@ TEST(SoundBankBackgroundTest, GivesWhatGenerateGives) {
   EXPECT_EQ(moved.Get("click"), now.Get("click"));
   SoundBank abandoned;
   abandoned.GenerateInBackground(clips);  // destroyed while the worker runs
+}
+
+}  // namespace
+
+namespace {
+
+// The bank keeps 16-bit samples: a synth value past full scale or not a number must not wrap
+// round to the other end (a loud click), and in range it stays within half a step.
+TEST(AudioSampleTest, QuantisingClampsAndRoundsToTheNearestStep) {
+  struct Case {
+    float in;
+    AudioSample out;
+  };
+  const Case cases[] = {{0.0f, 0},         {1.0f, 32767},       {-1.0f, -32767},    {1.5f, 32767},
+                        {-7.0f, -32767},   {NAN, 0},            {INFINITY, 0},      {0.5f, 16384}};
+  for (const Case& c : cases) EXPECT_EQ(SampleFromFloat(c.in), c.out) << c.in;
+  for (float x = -1.0f; x <= 1.0f; x += 0.001f)
+    EXPECT_LE(std::abs(SampleToFloat(SampleFromFloat(x)) - x), 0.5f / kAudioSampleScale + 1e-7f) << x;
 }
 
 }  // namespace

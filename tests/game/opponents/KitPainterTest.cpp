@@ -124,6 +124,8 @@ TEST_F(Kits, ThePlayersNameKeepsHisLookAndTheSpecialDefenderStandsOut) {
   const std::string special = Key(Content().tuning.body.special);
   EXPECT_EQ(worn[KitPiece::armband], std::set<std::string>{special});
   EXPECT_EQ(worn[KitPiece::boots], std::set<std::string>{special});
+  EXPECT_EQ(worn[KitPiece::socks], std::set<std::string>{special});
+  EXPECT_EQ(worn[KitPiece::shirt], Worn(*a)[KitPiece::shirt]);  // still in his side's shirt
   // The mark is his alone: the same kit on the others leaves it off, and so does a new dress.
   EXPECT_EQ(Worn(*a)[KitPiece::armband], std::set<std::string>{"hidden"});
   KitPainter::Dress(*b, Kit{}, {1, 1, 1, 1});
