@@ -79,6 +79,9 @@ struct Outbox::Impl {
   sqlite3* db = nullptr;
   Stmt begin, commit, rollback, insert, readAll, readUnsent, markSent, pruneSent, dropUnsent, countUnsent;
   std::function<void(int)> walListener;
+  // A reader found a file the game made but was stopped before it laid down the outbox (a kill at
+  // the first start): it holds no events.
+  bool empty = false;
 
   ~Impl() { Close(); }
 
@@ -140,7 +143,7 @@ OpenResult Outbox::Impl::Open(const std::string& file, Mode mode, int busyTimeou
     return {OpenStatus::Unavailable, "cannot open for writing"};
   }
   OpenResult r = Validate(mode);
-  if (r.status == OpenStatus::Ok) r = Prepare(mode);
+  if (r.status == OpenStatus::Ok && !empty) r = Prepare(mode);
   if (r.status != OpenStatus::Ok) {
     Close();
     return r;
@@ -169,6 +172,10 @@ OpenResult Outbox::Impl::Validate(Mode mode) {
   if (!tables) return Fail(db, rc, "cannot read schema");
 
   const bool fresh = *tables == 0 && *appId == 0 && *version == 0;
+  if (fresh && mode == Mode::ReadOnly) {
+    empty = true;
+    return {OpenStatus::Ok, {}};
+  }
   if (fresh && mode != Mode::Writer) return {OpenStatus::Invalid, "empty outbox file"};
   if (!fresh) {
     // Checked before anything writes: a file that is not ours is moved aside untouched.
@@ -365,6 +372,7 @@ bool Outbox::Append(const NewEvent* events, std::size_t count, std::int64_t* seq
 
 bool Outbox::Read(bool unsentOnly, std::int64_t afterSeq, int limit, std::vector<OutboxEvent>* out,
                   std::string* error) {
+  if (impl_->empty) return true;
   Stmt& q = unsentOnly ? impl_->readUnsent : impl_->readAll;
   sqlite3_stmt* st = q.get();
   sqlite3_bind_int64(st, 1, afterSeq);

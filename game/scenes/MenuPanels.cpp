@@ -62,11 +62,15 @@ GameObject* Button(GameObject* parent, const std::string& name, UILayout layout,
           }, color)->gameObject();
 }
 
-// A panel's content: one design-size block in the space under the panel's title, scaled to fit
-// a wide window as well as a tall phone.
+// A panel's content: one design-size block hung from just under the panel's heading band,
+// scaled to fit a wide window as well as a tall phone.
 constexpr float kBodyScale = 0.72f;
+constexpr float kBodyGap = 20;  // between the heading band and the content
 GameObject* Body(GameObject* panel) {
-  GameObject* body = engine::MakeRect(panel, "Body", UILayout::At({0.5f, 0.33f}, {0, 0}, {1080, 780}));
+  float top = 0;
+  if (engine::Transform* band = panel->transform().Find("CardBand"))
+    if (auto* rt = band->gameObject().GetComponent<engine::RectTransform>()) top = rt->offsetMin().y;
+  GameObject* body = engine::MakeRect(panel, "Body", UILayout::At({0.5f, 1}, {0, top - kBodyGap}, {1080, 780}, {0.5f, 1}));
   body->transform().SetLocalScale(engine::Vec3(kBodyScale, kBodyScale, 1));
   return body;
 }
@@ -186,7 +190,7 @@ void WireFootballSelection(const GameContent& content) {
     if (engine::Transform* t = snap->content->transform().GetChild(static_cast<std::size_t>(page))) h->ItemUnlockDetails(&t->gameObject());
   });
   h->getMoreCoinsButton = Button(body, "GetMoreCoinsButton", C(-230, -330, 420, 115),
-                                 "+" + std::to_string(content.menus.footballMoreCoins) + " coins (video)", h, &H::OnClickGetMoreCoins, kVideo);
+                                 "+" + std::to_string(content.menus.footballMoreCoins) + " coins", h, &H::OnClickGetMoreCoins, kVideo);
   Button(body, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
   CloseLike(panel, h, &H::OnClickClosePanel);
 }

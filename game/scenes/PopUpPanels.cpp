@@ -43,6 +43,8 @@ constexpr engine::Color kCoverColor{0.02f, 0.02f, 0.04f, 0.85f};
 constexpr float kRowWidth = 760;
 constexpr float kRowGap = 15;
 constexpr int kTrophiesPerRow = 3;
+constexpr engine::Color kClaimColor{0.15f, 0.75f, 0.3f, 1};
+constexpr engine::Color kVideoColor{0.95f, 0.55f, 0.15f, 1};
 constexpr engine::Vec2 kNoticeCard{960, 360};
 constexpr float kNoticeTitle = 140;
 constexpr engine::Color kNoticeSign{1, 0.8f, 0.1f, 1};
@@ -100,11 +102,11 @@ void WireDailyReward(const GameContent& content) {
   }
   h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.17f}, {0.8f, 0.23f}), "", 52);
   h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}), "Claim",
-                                       Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::GiveReward))
+                                       Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::GiveReward), kClaimColor)
                         ->gameObject();
   h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}),
                                            "Claim Now (video)",
-                                           Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::OnClickClaimNow))
+                                           Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::OnClickClaimNow), kVideoColor)
                             ->gameObject();
   for (GameObject* b : {h->claimButton.get(), h->claimByRewardAd.get()})
     b->AddComponent<LoopScaleAnimation>()->Apply(c.attention);

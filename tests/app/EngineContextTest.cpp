@@ -80,7 +80,7 @@ const std::vector<ContextCase>& Cases() {
        [] { return Analytics::Recent().empty() && Analytics::CountOf("context_probe") == 0; }},
       {"remote config values",
        [](Engine&, Store&) {
-         RemoteConfig::SetKnownKeys({RemoteValue{"probe", RemoteValueType::Number}});
+         RemoteConfig::SetKnownKeys({RemoteValue{"probe", RemoteValueType::Number, 0, false, {}}});
          RemoteConfig::ApplyBody("test", R"({"probe": 3})");
        },
        [] { return RemoteConfig::Values().empty(); }},

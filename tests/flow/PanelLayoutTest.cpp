@@ -121,8 +121,9 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
     if (engine::Transform* title = panel->transform().Find("Title")) {
       EXPECT_LE(RectOf(title->gameObject()).yMax(), RectOf(*header).y + kSlack) << "heading " << Describe(RectOf(title->gameObject()));
       // A heading shrinks to its band: the band must leave the close its own room.
-      if (way && way->kind == PanelWayOut::Kind::Close && way->button && way->button->activeInHierarchy())
+      if (way && way->kind == PanelWayOut::Kind::Close && way->button && way->button->activeInHierarchy()) {
         EXPECT_FALSE(Overlap(RectOf(title->gameObject()), RectOf(*way->button))) << "heading under the close";
+      }
     }
 
     // Buttons apart, and each one the first thing a finger at its centre meets.
@@ -170,8 +171,9 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
       if (engine::RectMask::ClipFor(go, s.w, s.h, &clip)) continue;  // its list's window is checked instead
       EXPECT_TRUE(Inside(r, cardRect)) << go.name() << " " << Describe(r) << " off the card " << Describe(cardRect);
       // The heading band holds the heading and the close alone.
-      if (band && &go != &band->gameObject() && go.name() != "Title")
+      if (band && &go != &band->gameObject() && go.name() != "Title") {
         EXPECT_FALSE(Overlap(r, RectOf(band->gameObject()))) << go.name() << " " << Describe(r) << " in the heading band";
+      }
     }
   }
   EXPECT_GE(checked, 20);

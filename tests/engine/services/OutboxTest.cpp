@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <utility>
@@ -347,6 +348,30 @@ TEST_F(OutboxTest, PrintingAMissingOrForeignOutbox) {
   EXPECT_FALSE(Analytics::ReadOutboxLines(dir.path(), &lines, &error));
   EXPECT_NE(error.find(dir.outbox()), std::string::npos) << error;
   EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty()) << "printing must not move files";
+}
+
+// A first start killed while it made the outbox leaves an empty file, or one without the schema:
+// it prints as no events, and the next start takes it into use.
+TEST_F(OutboxTest, AnOutboxLeftEmptyByAKillPrintsAsNoEventsAndIsTakenIntoUse) {
+  for (bool withHeader : {false, true}) {
+    SCOPED_TRACE(withHeader ? "database without tables" : "zero-byte file");
+    Analytics::Close();
+    Analytics::Clear();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(dir.outbox() + end);
+    if (withHeader) RawExec(dir.outbox(), "PRAGMA journal_mode=WAL;");
+    else std::ofstream(dir.outbox()).close();
+    std::vector<std::string> lines;
+    std::string error;
+    EXPECT_TRUE(Analytics::ReadOutboxLines(dir.path(), &lines, &error)) << error;
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(Errors().empty());
+    Analytics::Open(dir.path());
+    Analytics::LogEvent("after_kill", {});
+    auto rows = Analytics::ReadOutbox(dir.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "after_kill");
+    EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty()) << "an empty outbox is ours, not moved aside";
+  }
 }
 
 TEST_F(OutboxTest, RecentKeepsTheRunsEventsBounded) {

@@ -141,8 +141,14 @@ TEST_F(Kits, ABodyWithoutAShapeIsDressedAsItsCapsules) {
   for (BodyPiece* p : player->GetComponentsInChildren<BodyPiece>(true)) {
     const std::string& bone = p->gameObject().name();
     Color c = p->GetComponent<engine::MeshRenderer>()->material.color;
-    if (bone == "chest") EXPECT_EQ(Key(c), Key(shirt));
-    if (bone == "hips") EXPECT_EQ(Key(c), Key(shorts));
-    if (bone == "lowerLegL") EXPECT_EQ(Key(c), Key(socks));
+    if (bone == "chest") {
+      EXPECT_EQ(Key(c), Key(shirt));
+    }
+    if (bone == "hips") {
+      EXPECT_EQ(Key(c), Key(shorts));
+    }
+    if (bone == "lowerLegL") {
+      EXPECT_EQ(Key(c), Key(socks));
+    }
   }
 }
