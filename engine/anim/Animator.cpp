@@ -280,7 +280,7 @@ void Animator::KeepingPlace(const std::function<void()>& change) {
 
 void Animator::AddEventHandler(const std::string& functionName,
                                std::function<void(const AnimationEvent&)> handler) {
-  if (handler) namedHandlers_[functionName] = std::move(handler);
+  if (handler) namedHandlers_[functionName] = std::make_shared<const std::function<void(const AnimationEvent&)>>(std::move(handler));
   else namedHandlers_.erase(functionName);
 }
 
@@ -493,10 +493,10 @@ void Animator::FireEvents() {
     auto named = namedHandlers_.find(e.functionName);
     if (named != namedHandlers_.end()) {
       auto fn = named->second;  // the handler may replace itself
-      fn(e);
+      (*fn)(e);
     } else if (eventHandler_) {
       auto fn = eventHandler_;
-      fn(e.functionName);
+      (*fn)(e.functionName);
     } else {
       ReportOnce("event:" + e.functionName, "event '" + e.functionName + "' of clip '" + pe.clip->name() +
                                                 "' has no handler");

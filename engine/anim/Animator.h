@@ -87,7 +87,7 @@ class Animator : public Component {
 
   // Animation events.
   void SetEventHandler(std::function<void(const std::string& functionName)> handler) {
-    eventHandler_ = std::move(handler);
+    eventHandler_ = handler ? std::make_shared<const std::function<void(const std::string&)>>(std::move(handler)) : nullptr;
   }
   void AddEventHandler(const std::string& functionName, std::function<void(const AnimationEvent&)> handler);
   void RemoveEventHandler(const std::string& functionName) { namedHandlers_.erase(functionName); }
@@ -164,8 +164,9 @@ class Animator : public Component {
   std::function<void(const Vec3&)> rootMotionReceiver_;
   Vec3 deltaPosition_{0, 0, 0};
 
-  std::function<void(const std::string&)> eventHandler_;
-  std::map<std::string, std::function<void(const AnimationEvent&)>, std::less<>> namedHandlers_;
+  // Shared, so firing holds on to a handler that replaces itself without copying it.
+  std::shared_ptr<const std::function<void(const std::string&)>> eventHandler_;
+  std::map<std::string, std::shared_ptr<const std::function<void(const AnimationEvent&)>>, std::less<>> namedHandlers_;
   std::vector<PendingEvent> pending_;
   std::vector<PendingEvent> firing_;  // the last list fired, kept for its buffer
 
