@@ -1,6 +1,12 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -8,13 +14,55 @@
 
 namespace engine {
 
+namespace {
+// The sound library reports every step of a failed device search on stderr itself. While the
+// device opens, its lines are kept and go to the game's log; at other times (its own threads)
+// they are dropped, since the log is the main thread's.
+std::vector<std::string>* g_alsaLines = nullptr;
+
+void KeepAlsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  if (!g_alsaLines) return;
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  std::string where = std::string(file ? file : "?") + ":" + std::to_string(line) + " " + (function ? function : "?");
+  g_alsaLines->push_back("audio: ALSA " + where + ": " + text + (err ? std::string(" (") + snd_strerror(err) + ")" : ""));
+}
+
+// Routes the sound library's lines to the log for as long as it lives.
+class AlsaLinesToLog {
+ public:
+  AlsaLinesToLog() {
+    snd_lib_error_set_handler(KeepAlsaLine);
+    g_alsaLines = &lines_;
+  }
+  ~AlsaLinesToLog() {
+    Flush();
+    g_alsaLines = nullptr;
+  }
+  void Flush() {
+    for (const auto& l : lines_) Log::Info(l);
+    lines_.clear();
+  }
+  AlsaLinesToLog(const AlsaLinesToLog&) = delete;
+  AlsaLinesToLog& operator=(const AlsaLinesToLog&) = delete;
+
+ private:
+  std::vector<std::string> lines_;
+};
+}  // namespace
+
 AudioDevice::AudioDevice(Engine& engine, SoundBank bank) : engine_(engine), bank_(std::move(bank)) {}
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine, SoundBank bank) {
   std::unique_ptr<AudioDevice> d(new AudioDevice(engine, std::move(bank)));
   d->hook_ = engine.AddHook(Phase::FrameEnd, [dev = d.get()] { dev->Publish(); });
 
+  AlsaLinesToLog alsaLines;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    alsaLines.Flush();
     Log::Error(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
     return d;
   }
@@ -33,6 +81,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine, SoundBank bank) {
   // No changes allowed: SDL converts to whatever the hardware wants, the mixer stays at 44.1 kHz.
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
+    alsaLines.Flush();
     Log::Error(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     d->sdlAudio_ = false;

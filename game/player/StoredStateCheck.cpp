@@ -44,7 +44,9 @@ struct Checker {
     std::string v = store.GetString(key, def);
     if (std::find(allowed.begin(), allowed.end(), v) != allowed.end()) return;
     store.SetString(key, def);
-    Said(key, "\"" + v.substr(0, 40) + "\"", "\"" + def + "\"");
+    std::string shown = "\"";
+    shown.append(v, 0, 40).push_back('"');
+    Said(key, shown, "\"" + def + "\"");
   }
   void Fraction(const std::string& key) {
     if (!store.HasKey(key)) return;
