@@ -173,6 +173,19 @@ TEST_F(Content, EveryLevelCanBeWalkedFromTheBallToTheGoal) {
   engine::NavMesh::Clear();
 }
 
+// The view after a goal is fixed in the world, so a longer pitch grows away from the goal: every
+// level keeps its goal on the first level's spot, unturned, with ground in front of it.
+TEST_F(Content, EveryGoalStandsWhereTheAfterGoalViewLooks) {
+  GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  ASSERT_FALSE(c.levels.empty());
+  const engine::Vec3 spot = c.levels.front().goalPosition;
+  for (const auto& l : c.levels) {
+    EXPECT_EQ(l.goalPosition, spot) << l.file;
+    EXPECT_EQ(l.goalRotation, engine::Vec3(0)) << l.file;
+    EXPECT_LT(l.ballMarker.z, spot.z) << l.file << ": the ball starts behind the goal";
+  }
+}
+
 TEST_F(Content, EachZoneHasItsOwnLightAndAmbienceAndEndsOnItsZoneLevel) {
   GameContent c = GameContent::Load(GameContent::ResolveDir(""));
   EXPECT_GE(c.levels.size(), 36u);
