@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ constexpr int kBusyTimeoutMs = 100;
 constexpr int kCheckpointPages = 1000;
 
 struct State {
-  std::deque<AnalyticsEvent> recent;
+  RecentEvents recent{Analytics::kRecentLimit};
   // Not yet in the outbox: logged before Open, or a write failed. Oldest first.
   std::deque<Outbox::NewEvent> pending;
   Outbox::NewEvent row;  // the row being written, its buffers kept for the next
@@ -277,29 +278,11 @@ std::string Analytics::InstallId() { return S().outbox ? S().outbox->installId()
 
 namespace {
 
-// The newest entry of Recent(): once it is full, the oldest entry's buffers are taken over.
-AnalyticsEvent& NextRecent(State& s) {
-  if (s.recent.size() >= Analytics::kRecentLimit) {
-    s.recent.push_back(std::move(s.recent.front()));
-    s.recent.pop_front();
-  } else {
-    s.recent.emplace_back();
-  }
-  return s.recent.back();
-}
-
 // One event, into Recent() and then committed to the outbox before this returns.
 std::int64_t Record(std::string_view prefix, std::string_view name,
                     std::span<const Analytics::ParameterView> parameters) {
   State& s = S();
-  AnalyticsEvent& recent = NextRecent(s);
-  recent.name.assign(prefix);
-  recent.name.append(name);
-  recent.parameters.resize(parameters.size());
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    recent.parameters[i].first.assign(parameters[i].first);
-    recent.parameters[i].second.assign(parameters[i].second);
-  }
+  AnalyticsEvent& recent = s.recent.Push(prefix, name, parameters.data(), parameters.size());
   recent.time = Engine::HasCurrent() ? Engine::Current().realtimeSinceStartup() : 0.0;
 
   Outbox::NewEvent& ev = s.row;
@@ -358,7 +341,7 @@ std::int64_t Analytics::LogAttribution(std::string_view name, std::initializer_l
   return Record(kAttributionPrefix, name, {parameters.begin(), parameters.size()});
 }
 
-const std::deque<AnalyticsEvent>& Analytics::Recent() { return S().recent; }
+const RecentEvents& Analytics::Recent() { return S().recent; }
 
 std::size_t Analytics::CountOf(const std::string& name) {
   const auto& e = S().recent;

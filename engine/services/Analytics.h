@@ -17,20 +17,15 @@
 // by Poll (the log is not thread-safe), which the app calls once per frame.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/services/RecentEvents.h"
 
-struct AnalyticsEvent {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> parameters;
-  double time = 0;  // real seconds since start
-};
+namespace engine {
 
 // One row of the outbox as printed or read back.
 struct AnalyticsRecord {
@@ -91,7 +86,7 @@ class Analytics {
   static std::int64_t LogAttribution(std::string_view name, std::vector<std::pair<std::string, std::string>> parameters);
   static std::int64_t LogAttribution(std::string_view name, std::initializer_list<ParameterView> parameters);
   // The latest events of this run, oldest first (bounded, so a long run does not grow without end).
-  static const std::deque<AnalyticsEvent>& Recent();
+  static const RecentEvents& Recent();
   static std::size_t CountOf(const std::string& name);
   // Start of a run: forgets Recent() and the events still held in memory (not yet written);
   // the outbox file is left alone.
