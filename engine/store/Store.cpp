@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -66,6 +67,10 @@ OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
 constexpr std::chrono::milliseconds kFirstRetry{1000};
 constexpr std::chrono::milliseconds kLongestRetry{60000};
 constexpr std::chrono::milliseconds kRepeatErrorAfter{60000};
+// Records made when a store is, for keys first written in the middle of play, and the room
+// their keys get.
+constexpr std::size_t kSpareRecords = 32;
+constexpr std::size_t kSpareKeyCapacity = 64;
 
 using MonotonicClock = std::chrono::steady_clock;
 
@@ -85,6 +90,10 @@ struct Store::Impl {
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
   // Buffered writes by key; nullopt is a delete.
   std::unordered_map<std::string, std::optional<Value>> pending;
+  // Records made up front and taken back from cleared writes: a key written for the first time
+  // in the middle of play takes one of these instead of allocating.
+  std::vector<decltype(values)::node_type> spareValues;
+  std::vector<decltype(pending)::node_type> sparePending;
   int failedCommits = 0;
   // The file this store belongs to, also while it cannot be written (path is set only once a
   // writable connection is open).
@@ -98,7 +107,45 @@ struct Store::Impl {
   std::optional<MonotonicClock::time_point> lastErrorLine;
   bool failureSaid = false;
 
+  Impl() {
+    MakeSpares(values, spareValues);
+    MakeSpares(pending, sparePending);
+  }
   ~Impl() { Close(); }
+  template <class Map>
+  static void MakeSpares(Map& map, std::vector<typename Map::node_type>& spares) {
+    spares.reserve(kSpareRecords);
+    for (std::size_t i = 0; spares.size() < kSpareRecords; ++i) {
+      auto node = map.extract(map.try_emplace(std::to_string(i)).first);
+      node.key().clear();
+      node.key().reserve(kSpareKeyCapacity);
+      spares.push_back(std::move(node));
+    }
+  }
+  // Sets map[key] = v, the record for a new key taken from the spares while there are any.
+  template <class Map, class V>
+  static void Put(Map& map, std::vector<typename Map::node_type>& spares, const std::string& key, V&& v) {
+    auto it = map.find(key);
+    if (it != map.end()) {
+      it->second = std::forward<V>(v);
+    } else if (!spares.empty()) {
+      auto node = std::move(spares.back());
+      spares.pop_back();
+      node.key().assign(key);
+      node.mapped() = std::forward<V>(v);
+      map.insert(std::move(node));
+    } else {
+      map.insert_or_assign(key, std::forward<V>(v));
+    }
+  }
+  template <class Map>
+  static void Recycle(Map& map, typename Map::iterator it, std::vector<typename Map::node_type>& spares) {
+    auto node = map.extract(it);
+    if (spares.size() < spares.capacity()) spares.push_back(std::move(node));
+  }
+  void ClearPending() {
+    while (!pending.empty()) Recycle(pending, pending.begin(), sparePending);
+  }
 
   void Close() {
     begin.Finalize();
@@ -122,11 +169,11 @@ struct Store::Impl {
   void Write(const std::string& key, std::optional<Value> v) {
     if (discard) return;
     if (v) {
-      values.insert_or_assign(key, *v);
-    } else {
-      values.erase(key);
+      Put(values, spareValues, key, *v);
+    } else if (auto it = values.find(key); it != values.end()) {
+      Recycle(values, it, spareValues);
     }
-    pending.insert_or_assign(key, std::move(v));
+    Put(pending, sparePending, key, std::move(v));
   }
   template <class T>
   const T* Find(std::string_view key) const {
@@ -348,7 +395,7 @@ void Store::Impl::Failed(const std::string& what) {
 bool Store::Impl::Commit(bool force) {
   if (pending.empty()) return false;
   if (file.empty()) {
-    pending.clear();  // memory only: nowhere to write
+    ClearPending();  // memory only: nowhere to write
     return false;
   }
   // A file that could not be read is never written over; its trouble was said at open.
@@ -402,7 +449,7 @@ bool Store::Impl::Commit(bool force) {
   failedCommits = 0;
   failureSaid = false;
   retryDelay = kFirstRetry;
-  pending.clear();
+  ClearPending();
   return true;
 }
 
