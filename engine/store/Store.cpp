@@ -89,7 +89,7 @@ struct Store::Impl {
   Stmt begin, commit, rollback, upsert, remove;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
   // Buffered writes by key; nullopt is a delete.
-  std::unordered_map<std::string, std::optional<Value>> pending;
+  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> pending;
   // Records made up front and taken back from cleared writes: a key written for the first time
   // in the middle of play takes one of these instead of allocating.
   std::vector<decltype(values)::node_type> spareValues;
@@ -124,7 +124,7 @@ struct Store::Impl {
   }
   // Sets map[key] = v, the record for a new key taken from the spares while there are any.
   template <class Map, class V>
-  static void Put(Map& map, std::vector<typename Map::node_type>& spares, const std::string& key, V&& v) {
+  static void Put(Map& map, std::vector<typename Map::node_type>& spares, std::string_view key, V&& v) {
     auto it = map.find(key);
     if (it != map.end()) {
       it->second = std::forward<V>(v);
@@ -135,7 +135,7 @@ struct Store::Impl {
       node.mapped() = std::forward<V>(v);
       map.insert(std::move(node));
     } else {
-      map.insert_or_assign(key, std::forward<V>(v));
+      map.try_emplace(std::string(key), std::forward<V>(v));
     }
   }
   template <class Map>
@@ -166,7 +166,7 @@ struct Store::Impl {
   OpenResult Prepare();
   void Load();
   bool Commit(bool force);
-  void Write(const std::string& key, std::optional<Value> v) {
+  void Write(std::string_view key, std::optional<Value> v) {
     if (discard) return;
     if (v) {
       Put(values, spareValues, key, *v);
@@ -589,13 +589,13 @@ std::string Store::GetString(std::string_view key, const std::string& def) const
   return v ? *v : def;
 }
 
-void Store::SetInt(const std::string& key, int value) { impl_->Write(key, Value(value)); }
-void Store::SetFloat(const std::string& key, float value) { impl_->Write(key, Value(value)); }
-void Store::SetString(const std::string& key, const std::string& value) {
+void Store::SetInt(std::string_view key, int value) { impl_->Write(key, Value(value)); }
+void Store::SetFloat(std::string_view key, float value) { impl_->Write(key, Value(value)); }
+void Store::SetString(std::string_view key, const std::string& value) {
   impl_->Write(key, Value(value));
 }
 bool Store::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
-void Store::DeleteKey(const std::string& key) { impl_->Write(key, std::nullopt); }
+void Store::DeleteKey(std::string_view key) { impl_->Write(key, std::nullopt); }
 
 void Store::Save() { impl_->Commit(/*force=*/true); }
 bool Store::CommitIfDirty() { return impl_->Commit(/*force=*/false); }

@@ -57,11 +57,11 @@ class Store {
   int GetInt(std::string_view key, int def = 0) const;
   float GetFloat(std::string_view key, float def = 0.0f) const;
   std::string GetString(std::string_view key, const std::string& def = "") const;
-  void SetInt(const std::string& key, int value);
-  void SetFloat(const std::string& key, float value);
-  void SetString(const std::string& key, const std::string& value);
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, const std::string& value);
   bool HasKey(std::string_view key) const;
-  void DeleteKey(const std::string& key);
+  void DeleteKey(std::string_view key);
 
   // Commits buffered writes now. A failed commit is logged and its writes stay buffered.
   void Save();

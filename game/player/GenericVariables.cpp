@@ -14,7 +14,7 @@ using engine::Log;
 using engine::Store;
 
 int GetI(std::string_view key, int def) { return Store::Active().GetInt(key, def); }
-void SetI(const std::string& key, int v) { Store::Active().SetInt(key, v); }
+void SetI(std::string_view key, int v) { Store::Active().SetInt(key, v); }
 std::string GetS(const std::string& key, const std::string& def) { return Store::Active().GetString(key, def); }
 void SetS(const std::string& key, const std::string& v) { Store::Active().SetString(key, v); }
 std::string Indexed(const char* base, int n) { return std::string(base) + std::to_string(n); }
@@ -32,7 +32,7 @@ int SaturatingSub(int a, int b) {
   if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(d);
 }
-int AddTo(const std::string& key, int val) {
+int AddTo(std::string_view key, int val) {
   int total = SaturatingAdd(GetI(key, 0), val);
   SetI(key, total);
   return total;
