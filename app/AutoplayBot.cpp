@@ -207,7 +207,7 @@ bool AutoplayBot::LeavePanel(engine::GameObject* panel) {
   game::PanelWayOut* w = game::PanelWayOut::Of(panel);
   engine::GameObject* out = w ? w->VisibleButton() : nullptr;
   if (!out) return false;
-  engine::Log::Info("Autoplay: leaving " + panel->name() + " by " + out->name());
+  engine::Log::Info("Autoplay: leaving ", panel->name(), " by ", out->name());
   return PressButton(out);
 }
 
@@ -294,8 +294,7 @@ void AutoplayBot::Tick(double dt) {
     if (watched && engine::AdService::CanClose() && !adClosePressed_) {
       adClosePressed_ = true;
       if (engine::Button* close = engine::AdService::CloseButton()) {
-        engine::Log::Info(std::string("Autoplay: closing the ") + (rewarded ? "rewarded video" : "interstitial") +
-                          " advertisement");
+        engine::Log::Info("Autoplay: closing the ", rewarded ? "rewarded video" : "interstitial", " advertisement");
         PressButton(&close->gameObject());
       }
     }
@@ -329,7 +328,7 @@ void AutoplayBot::Tick(double dt) {
       for (const auto* offer : {&hud->rewardMagnetBtn, &hud->rewardStrengthBtn})
         if (*offer && (*offer)->activeInHierarchy()) {
           videoAsked_ = true;
-          engine::Log::Info("Autoplay: asking for the " + (*offer)->name() + " video");
+          engine::Log::Info("Autoplay: asking for the ", (*offer)->name(), " video");
           PressButton(offer->get());
           return;
         }

@@ -132,8 +132,7 @@ AdPaid Impression(AdFormat format, const std::string& placement, double value) {
   ++s.impressions[static_cast<int>(format)];
   char text[64];
   std::snprintf(text, sizeof text, "%.4f", value);
-  Log::Info(std::string("Ads: ") + FormatName(format) + " impression (" + placement + "), paid " + text +
-            " USD (estimated)");
+  Log::Info("Ads: ", FormatName(format), " impression (", placement, "), paid ", text, " USD (estimated)");
   AdPaid paid{format, placement, value, "USD", "estimated"};
   if (s.paidListener) {
     // Revenue arrives after the impression, as the networks report it.
@@ -322,14 +321,14 @@ void ResolveNative() {
     s.native = NativeState::None;
     auto failed = std::move(s.nativeCallbacks.onFailed);
     s.nativeCallbacks = {};
-    Log::Info("Ads: native banner failed to load: " + reason);
+    Log::Info("Ads: native banner failed to load: ", reason);
     if (failed) failed(reason);
     return;
   }
   s.native = NativeState::Shown;
   s.overlay.ShowNative(s.nativePosition, [id] { OnNativePressed(id); }, s.nativeSlot);
   if (s.nativeHidden) s.overlay.HideNative();
-  Log::Info(std::string("Ads: native banner loaded (") + PositionName(s.nativePosition) + ")");
+  Log::Info("Ads: native banner loaded (", PositionName(s.nativePosition), ")");
   auto loaded = s.nativeCallbacks.onLoaded;
   if (loaded) loaded();
   if (s.nativeId != id) return;
