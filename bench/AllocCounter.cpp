@@ -32,7 +32,9 @@ struct KeptStack {
 thread_local KeptStack t_stacks[kKeptStacks];
 thread_local int t_kept = 0;
 
-[[maybe_unused]] void Counted(std::size_t size) {
+// Kept out of line, so the stack always starts with this frame and then the allocating function
+// (operator new or a library hook, whatever was inlined into it): printing skips exactly one.
+[[maybe_unused, gnu::noinline]] void Counted(std::size_t size) {
   ++t_allocations;
   if (!t_inWindow || t_tracing || t_kept == kKeptStacks || !TraceWanted()) return;
   t_tracing = true;
@@ -64,7 +66,7 @@ void AllocWindow::Report() const {
     char line[64];
     int len = std::snprintf(line, sizeof line, "-- allocation of %zu bytes\n", t_stacks[i].size);
     if (len > 0) (void)!write(STDERR_FILENO, line, static_cast<std::size_t>(len));
-    backtrace_symbols_fd(t_stacks[i].frames + 2, t_stacks[i].depth - 2, STDERR_FILENO);
+    backtrace_symbols_fd(t_stacks[i].frames + 1, t_stacks[i].depth - 1, STDERR_FILENO);
   }
 }
 

@@ -31,6 +31,9 @@ struct Queued {
 // A finger's events in arrival order. A vector read from a moving head keeps its room, where a
 // deque takes and frees a block every few dozen events of a long drag.
 struct EventQueue {
+  // Room for a frame's worth of a finger's events, so the first touches of play take none.
+  static constexpr std::size_t kReservedEvents = 8;
+  EventQueue() { items.reserve(kReservedEvents); }
   std::vector<PointerEvent> items;
   std::size_t head = 0;
   bool empty() const { return head == items.size(); }

@@ -343,10 +343,18 @@ void Tick(Engine* engine) {
   const std::int64_t frame = engine->frameCount();
   const double now = engine->realtimeSinceStartup();
   if (!s.deferred.empty()) {
-    auto later = std::stable_partition(s.deferred.begin(), s.deferred.end(),
-                                       [&](const Deferred& d) { return d.afterFrame >= frame; });
-    s.due.assign(std::make_move_iterator(later), std::make_move_iterator(s.deferred.end()));
-    s.deferred.erase(later, s.deferred.end());
+    // The calls due move to the kept list in their order, the rest close up behind them
+    // (a stable partition would take a buffer each time).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.deferred.size(); ++i) {
+      if (s.deferred[i].afterFrame >= frame) {
+        if (kept != i) s.deferred[kept] = std::move(s.deferred[i]);
+        ++kept;
+      } else {
+        s.due.push_back(std::move(s.deferred[i]));
+      }
+    }
+    s.deferred.erase(s.deferred.begin() + static_cast<std::ptrdiff_t>(kept), s.deferred.end());
     for (std::size_t i = 0; i < s.due.size(); ++i) s.due[i].fn();
     s.due.clear();
   }
