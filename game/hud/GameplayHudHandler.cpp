@@ -178,7 +178,7 @@ void GameplayHudHandler::DisablePowerUpsButton() {
 // --- on-screen buttons ----------------------------------------------------------------------------
 
 void GameplayHudHandler::Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine) {
-  Log::Info(std::string(logLine) + (show ? "True" : "False"));
+  Log::Info(logLine, show ? "True" : "False");
   if (!button || !gameObject().activeInHierarchy()) return;
   StartCoroutine(show ? SlideIn(button) : SlideOut(button));
 }
