@@ -7,6 +7,8 @@
 // draws the bare capsules.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -136,42 +138,30 @@ BENCHMARK(BM_PlayersFrame)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--png=", 6) == 0) {
-      bool capsules = false, faces = false;
-      std::size_t zone = 0;
-      for (int j = 1; j < argc; ++j) {
-        if (std::strncmp(argv[j], "--zone=", 7) == 0) zone = static_cast<std::size_t>(std::atoi(argv[j] + 7));
-        capsules = capsules || std::strcmp(argv[j], "--capsules") == 0;
-        faces = faces || std::strcmp(argv[j], "--faces") == 0;
+  if (const char* png = bench::PngArgument(argc, argv)) {
+    const char* zoneArg = bench::FlagValue(argc, argv, "--zone=");
+    const std::size_t zone = zoneArg ? static_cast<std::size_t>(std::atoi(zoneArg)) : 0;
+    const bool capsules = bench::HasFlag(argc, argv, "--capsules"), faces = bench::HasFlag(argc, argv, "--faces");
+    Stage stage(!capsules, true, zone);
+    if (!stage.ok) return 1;
+    if (faces) {
+      // Every face of the content in a row above the players, as the level shows them.
+      std::vector<game::EmojiMaterial> all = stage.tuning.winEmoji;
+      all.insert(all.end(), stage.tuning.loseEmoji.begin(), stage.tuning.loseEmoji.end());
+      all.insert(all.end(), stage.tuning.shootEmoji.begin(), stage.tuning.shootEmoji.end());
+      Prefab emoji = game::MakeEmojiPrefab(stage.tuning);
+      for (std::size_t k = 0; k < all.size(); ++k) {
+        float x = (static_cast<float>(k) - static_cast<float>(all.size() - 1) / 2) * 0.6f;
+        GameObject* e = Instantiate(emoji, Vec3(0.5f + x, 1.75f, -0.6f), Quat(1, 0, 0, 0));
+        e->GetComponent<game::EmojiBadge>()->materials.front() = all[k];
+        e->GetComponent<MeshRenderer>()->material.color = all[k].color;
       }
-      Stage stage(!capsules, true, zone);
-      if (!stage.ok) return 1;
-      if (faces) {
-        // Every face of the content in a row above the players, as the level shows them.
-        std::vector<game::EmojiMaterial> all = stage.tuning.winEmoji;
-        all.insert(all.end(), stage.tuning.loseEmoji.begin(), stage.tuning.loseEmoji.end());
-        all.insert(all.end(), stage.tuning.shootEmoji.begin(), stage.tuning.shootEmoji.end());
-        Prefab emoji = game::MakeEmojiPrefab(stage.tuning);
-        for (std::size_t k = 0; k < all.size(); ++k) {
-          float x = (static_cast<float>(k) - static_cast<float>(all.size() - 1) / 2) * 0.6f;
-          GameObject* e = Instantiate(emoji, Vec3(0.5f + x, 1.75f, -0.6f), Quat(1, 0, 0, 0));
-          e->GetComponent<game::EmojiBadge>()->materials.front() = all[k];
-          e->GetComponent<MeshRenderer>()->material.color = all[k].color;
-        }
-      }
-      // The second defender is bowled over and lies on the pitch.
-      stage.players[1]->StartCoroutine(stage.players[1]->EnemyRagdollEffect(0));
-      stage.engine.StepFrames(90, 1.0 / 60);
-      stage.renderer.Render();
-      bool written = Screenshot::WritePng(argv[i] + 6, kWidth, kHeight);
-      std::printf("draw calls %d, triangles %d, objects %d\n", stage.renderer.stats().drawCalls,
-                  stage.renderer.stats().triangles, stage.renderer.stats().objects);
-      return written ? 0 : 1;
     }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    // The second defender is bowled over and lies on the pitch.
+    stage.players[1]->StartCoroutine(stage.players[1]->EnemyRagdollEffect(0));
+    stage.engine.StepFrames(90, 1.0 / 60);
+    stage.renderer.Render();
+    return bench::WriteRenderedPng(png, stage.renderer, kWidth, kHeight);
+  }
+  return bench::RunBenchmarks(argc, argv);
 }

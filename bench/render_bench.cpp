@@ -4,6 +4,8 @@
 // measures and exits.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -159,21 +161,12 @@ BENCHMARK(BM_RenderLevelFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--png=", 6) == 0) {
-      Stage stage;
-      if (!stage.ok) return 1;
-      for (int j = 1; j < argc; ++j)
-        if (std::strcmp(argv[j], "--no-shadows") == 0) stage.renderer.options().shadows = false;
-      stage.renderer.Render();
-      bool written = Screenshot::WritePng(argv[i] + 6, kWidth, kHeight);
-      std::printf("draw calls %d, triangles %d, objects %d\n", stage.renderer.stats().drawCalls,
-                  stage.renderer.stats().triangles, stage.renderer.stats().objects);
-      return written ? 0 : 1;
-    }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (const char* png = bench::PngArgument(argc, argv)) {
+    Stage stage;
+    if (!stage.ok) return 1;
+    if (bench::HasFlag(argc, argv, "--no-shadows")) stage.renderer.options().shadows = false;
+    stage.renderer.Render();
+    return bench::WriteRenderedPng(png, stage.renderer, kWidth, kHeight);
+  }
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -10,6 +10,8 @@
 // hidden); `allocs_per_play_frame` counts every frame in play.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -198,9 +200,5 @@ int main(int argc, char** argv) {
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@
 // program writes the frame it measures and exits.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -142,20 +144,15 @@ BENCHMARK(BM_UIDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--png=", 6) == 0) {
-      Stage stage;
-      if (!stage.ok) return 1;
-      stage.renderer.Render();
-      stage.ui.Draw(kWidth, kHeight);
-      const bool written = Screenshot::WritePng(argv[i] + 6, kWidth, kHeight);
-      std::printf("graphics %d, draw commands %d, vertices %d\n", stage.ui.stats().graphics,
-                  stage.ui.stats().drawCommands, stage.ui.stats().vertices);
-      return written ? 0 : 1;
-    }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (const char* png = bench::PngArgument(argc, argv)) {
+    Stage stage;
+    if (!stage.ok) return 1;
+    stage.renderer.Render();
+    stage.ui.Draw(kWidth, kHeight);
+    const bool written = Screenshot::WritePng(png, kWidth, kHeight);
+    std::printf("graphics %d, draw commands %d, vertices %d\n", stage.ui.stats().graphics,
+                stage.ui.stats().drawCommands, stage.ui.stats().vertices);
+    return written ? 0 : 1;
+  }
+  return bench::RunBenchmarks(argc, argv);
 }

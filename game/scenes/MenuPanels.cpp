@@ -128,7 +128,7 @@ void WireMainMenu(const GameContent& content) {
   m->strengthBtn = Button(body, "StrengthButton", C(0, -160, 330, 105), "Power", m,
                           &M::OnClickStrengthRewardButton, kVideo);
   m->flyingRewardButton = Button(body, "FlyingRewardButton", C(350, -160, 330, 105),
-                                 "+" + std::to_string(content.menus.menuFlyingRewardCoins), m, &M::OnClickGetCoinsRewardButton, kVideo);
+                                 std::string("+").append(std::to_string(content.menus.menuFlyingRewardCoins)), m, &M::OnClickGetCoinsRewardButton, kVideo);
   m->freeMeganetBtn = Button(body, "FreeMagnetButton", C(0, -305, 520, 140), "Free Magnet", m, &M::OnClickFreeMagnetButton, kPlay);
   m->playButton = Button(body, "PlayButton", C(0, -305, 520, 140), "PLAY", m, &M::OnClickPlayClassicButton, kPlay);
   for (auto* b : {&m->meganetBtn, &m->strengthBtn, &m->flyingRewardButton, &m->freeMeganetBtn, &m->countrySelectionButton,
@@ -190,7 +190,7 @@ void WireFootballSelection(const GameContent& content) {
     if (engine::Transform* t = snap->content->transform().GetChild(static_cast<std::size_t>(page))) h->ItemUnlockDetails(&t->gameObject());
   });
   h->getMoreCoinsButton = Button(body, "GetMoreCoinsButton", C(-230, -330, 420, 115),
-                                 "+" + std::to_string(content.menus.footballMoreCoins) + " coins", h, &H::OnClickGetMoreCoins, kVideo);
+                                 std::string("+").append(std::to_string(content.menus.footballMoreCoins)).append(" coins"), h, &H::OnClickGetMoreCoins, kVideo);
   Button(body, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
   CloseLike(panel, h, &H::OnClickClosePanel);
 }

@@ -5,6 +5,7 @@
 // the joystick sit under every panel, the HUD goes while a panel covers play, and the boost
 // offers stay off the ball's way to goal.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ bool Inside(const Rect& inner, const Rect& outer) {
          inner.yMax() <= outer.yMax() + kSlack;
 }
 std::string Describe(const Rect& r) {
-  return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
-         std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + ")";
+  char text[64];
+  std::snprintf(text, sizeof text, "(%d,%d %dx%d)", static_cast<int>(r.x), static_cast<int>(r.y),
+                static_cast<int>(r.width), static_cast<int>(r.height));
+  return text;
 }
 bool Within(const GameObject& g, const GameObject& root) {
   for (const engine::Transform* t = &g.transform(); t; t = t->parent())

@@ -96,7 +96,9 @@ TEST_F(PitchUi, TheHintAndTheJoystickLieUnderEveryPanel) {
         &p->transform().parent()->gameObject() != &reg->gameObject())
       continue;
     const int at = FirstGraphicOf(order, *p);
-    if (at >= 0) EXPECT_LT(hint, at) << field;
+    if (at >= 0) {
+      EXPECT_LT(hint, at) << field;
+    }
   }
 }
 
