@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,24 @@ using storetest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
+
+// store.db.corrupt-YYYYMMDD-HHMMSS, with -N after it when that name was taken.
+bool IsAsideName(const std::string& name) {
+  const std::string head = "store.db.corrupt-";
+  if (name.compare(0, head.size(), head) != 0) return false;
+  auto digits = [&](std::size_t from, std::size_t count) {
+    if (from + count > name.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+      if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+  };
+  std::size_t at = head.size();
+  if (!digits(at, 8) || at + 8 >= name.size() || name[at + 8] != '-' || !digits(at + 9, 6)) return false;
+  at += 15;
+  if (at == name.size()) return true;
+  return name[at] == '-' && at + 1 < name.size() && digits(at + 1, name.size() - at - 1);
+}
+
 
 class StoreBadInputTest : public ::testing::Test {
  protected:
@@ -95,7 +112,6 @@ TEST_F(StoreBadInputTest, UnusableFileIsMovedAsideLoggedAndReplaced) {
        }},
       {"a directory", [&] { fs::create_directory(db); }},
   };
-  const std::regex asideName(R"(store\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
@@ -109,7 +125,7 @@ TEST_F(StoreBadInputTest, UnusableFileIsMovedAsideLoggedAndReplaced) {
     EXPECT_FALSE(s->InMemory());
     auto asides = AsideDbs();
     ASSERT_EQ(asides.size(), 1u);
-    EXPECT_TRUE(std::regex_match(asides[0], asideName)) << asides[0];
+    EXPECT_TRUE(IsAsideName(asides[0])) << asides[0];
     const std::string aside = dir.path() + "/" + asides[0];
     if (isFile) {
       EXPECT_TRUE(ReadFile(aside) == original) << "the old file must be kept byte for byte";
