@@ -24,6 +24,7 @@ using sqlite::ColumnText;
 using sqlite::Exists;
 using sqlite::LooksLikeSqlite;
 using sqlite::QueryInt;
+using sqlite::QuickCheck;
 using sqlite::Stmt;
 
 // Marks the file as ours ("KAOB"), so a foreign database is never taken for an outbox.
@@ -156,13 +157,10 @@ OpenResult Outbox::Impl::Open(const std::string& file, Mode mode, int busyTimeou
 OpenResult Outbox::Impl::Validate(Mode mode) {
   int rc = SQLITE_OK;
   if (mode == Mode::Writer) {
-    Stmt check;
-    rc = check.Prepare(db, "PRAGMA quick_check");
+    std::string problem;
+    rc = QuickCheck(db, &problem);
     if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed");
-    std::string first = ColumnText(check.get(), 0);
-    if (first != "ok") return {OpenStatus::Invalid, "integrity check failed: " + first};
+    if (!problem.empty()) return {OpenStatus::Invalid, "integrity check failed: " + problem};
   }
   auto appId = QueryInt(db, "PRAGMA application_id", rc);
   if (!appId) return Fail(db, rc, "cannot read header");

@@ -33,6 +33,7 @@ using sqlite::ColumnText;
 using sqlite::Exists;
 using sqlite::LooksLikeSqlite;
 using sqlite::QueryInt;
+using sqlite::QuickCheck;
 using sqlite::Stmt;
 
 constexpr const char* kFileName = "store.db";
@@ -256,13 +257,10 @@ bool Store::Impl::Reopen() {
 OpenResult Store::Impl::Validate(bool readOnly) {
   int rc = SQLITE_OK;
   if (!readOnly) {
-    Stmt check;
-    rc = check.Prepare(db, "PRAGMA quick_check");
+    std::string problem;
+    rc = QuickCheck(db, &problem);
     if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed");
-    std::string first = ColumnText(check.get(), 0);
-    if (first != "ok") return {OpenStatus::Invalid, "integrity check failed: " + first};
+    if (!problem.empty()) return {OpenStatus::Invalid, "integrity check failed: " + problem};
   }
 
   auto appId = QueryInt(db, "PRAGMA application_id", rc);

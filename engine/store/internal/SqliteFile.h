@@ -70,6 +70,19 @@ inline std::string ColumnText(sqlite3_stmt* st, int col) {
   return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
+// SQLite's quick integrity check. Returns the code of a check that could not run, else SQLITE_OK
+// with *problem empty for a sound file or holding the first problem the check found.
+inline int QuickCheck(sqlite3* db, std::string* problem) {
+  Stmt check;
+  int rc = check.Prepare(db, "PRAGMA quick_check");
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return rc;
+  std::string first = ColumnText(check.get(), 0);
+  *problem = first == "ok" ? std::string() : std::move(first);
+  return SQLITE_OK;
+}
+
 // Codes that say the file itself is bad. Everything else (full disk, read-only file or folder,
 // permissions, locks, I/O errors, memory) is trouble around a file that may be perfectly good,
 // and such a file must never be moved aside or rewritten.
