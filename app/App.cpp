@@ -332,6 +332,7 @@ std::string App::StatsJson() const {
   out.Set("levels_played", game::GameplayManager::levelsStarted.get());
   out.Set("levels_passed", game::GameplayManager::levelsPassed.get());
   out.Set("peak_rss_mb", PeakRssMb());
+  out.Set("sound_kb", static_cast<double>(soundBytesAtEnd_) / 1024.0);
   out.Set("startup_ms", startup_.Json());
   return out.Dump();
 }
@@ -469,6 +470,7 @@ void App::Shutdown() {
   if (engine_) engine_->Shutdown();
   if (store_) store_->Save();
   engine::Analytics::Close();
+  if (audio_) soundBytesAtEnd_ = audio_->bank().residentBytes();
   audio_.reset();
   ui_.reset();        // while the GL context still exists
   renderer_.reset();

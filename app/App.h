@@ -98,6 +98,7 @@ class App {
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UIRenderer> ui_;
   std::unique_ptr<engine::AudioDevice> audio_;
+  std::size_t soundBytesAtEnd_ = 0;  // the sound samples in memory when the run ended
   std::vector<bool> panelsShown_;
   std::int64_t levelFirstFrame_ = 0;
   bool levelStartShot_ = false;

@@ -118,6 +118,7 @@ void AudioDevice::Publish() {
   // changed, so a steady frame allocates nothing.
   channels_.clear();
   engine_.ForEachObjectOfType<AudioSource>([&](AudioSource* s) {
+    if (s->hasCue()) bank_.Prepare(s->TakeCue());
     if (!s->enabled() || !s->playRequested() || !s->clip) return;
     // A clip still being made at start-up joins the mix on the first frame after it is ready.
     std::shared_ptr<const SoundBank::Samples> samples = bank_.ShareIfReady(s->clip.name);

@@ -38,11 +38,12 @@ class AudioDevice {
   void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
   float masterVolume() const { return mixer_.masterVolume(); }
 
-  // What the frame-end hook does: hands the mixer every enabled, active source that has been
-  // started and not stopped.
+  // What the frame-end hook does: has the bank make what sources cued, and hands the mixer every
+  // enabled, active source that has been started and not stopped.
   void Publish();
 
   Mixer& mixer() { return mixer_; }
+  SoundBank& bank() { return bank_; }
   const SoundBank& bank() const { return bank_; }
 
  private:

@@ -18,6 +18,8 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() { playing_ = false; }
 
+void AudioSource::Cue(const AudioClip& next) { cued_ = next.name; }
+
 bool AudioSource::isPlaying() const {
   if (!playing_) return false;
   if (loop) return true;

@@ -37,8 +37,22 @@ void Mixer::SetMasterVolume(float volume) {
   master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
+std::uint64_t Mixer::StepOf(const AudioSamples& s) {
+  const int rate = std::clamp(s.rate, 1, kSampleRate);
+  return (static_cast<std::uint64_t>(rate) << kFractionBits) / kSampleRate;
+}
+
+float Mixer::ValueAt(const AudioSamples& s, std::uint64_t pos, bool loop) {
+  const std::size_t i = static_cast<std::size_t>(pos >> kFractionBits);
+  const float a = SampleToFloat(s.data[i]);
+  const std::uint32_t fraction = static_cast<std::uint32_t>(pos);
+  if (fraction == 0) return a;
+  const float b = i + 1 < s.size() ? SampleToFloat(s.data[i + 1]) : loop ? SampleToFloat(s.data[0]) : 0.0f;
+  return a + (b - a) * (static_cast<float>(fraction) * (1.0f / 4294967296.0f));
+}
+
 void Mixer::RetireToTail(const Voice& v) {
-  if (!v.done && v.samples && v.gain > 0) tails_.push_back({v.samples, v.pos, v.loop, v.gain, kFadeFrames});
+  if (!v.done && v.samples && v.gain > 0) tails_.push_back({v.samples, v.pos, v.loop, v.gain, kFadeFrames, v.step});
 }
 
 void Mixer::Render(float* out, int frames, int outChannels) {
@@ -61,11 +75,11 @@ void Mixer::Render(float* out, int frames, int outChannels) {
       const float target = ch.mute || !std::isfinite(ch.volume) ? 0.0f : std::clamp(ch.volume, 0.0f, 1.0f);
       auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == ch.id; });
       if (it == voices_.end()) {
-        voices_.push_back({ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop});
+        voices_.push_back({ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop, StepOf(*ch.samples)});
         it = voices_.end() - 1;
       } else if (it->playCount != ch.playCount || it->samples != ch.samples) {
         RetireToTail(*it);
-        *it = {ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop};
+        *it = {ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop, StepOf(*ch.samples)};
       }
       Voice& v = *it;
       v.seen = true;
@@ -75,17 +89,19 @@ void Mixer::Render(float* out, int frames, int outChannels) {
         continue;
       }
       const AudioSamples& s = *v.samples;
+      const std::uint64_t end = static_cast<std::uint64_t>(s.size()) << kFractionBits;
       const float from = v.gain, step = (target - from) / frames;
       for (int i = 0; i < frames; ++i) {
-        if (v.pos >= s.size()) {
+        if (v.pos >= end) {
           if (!v.loop) {
             v.done = true;
             break;
           }
-          v.pos = 0;
+          v.pos -= end;  // the fraction carries over, so a slow clip's loop keeps its length
         }
         // Volume changes glide over one block so a switch flipped mid-sound does not click.
-        at(i) += SampleToFloat(s[v.pos++]) * (from + step * (i + 1));
+        at(i) += ValueAt(s, v.pos, v.loop) * (from + step * (i + 1));
+        v.pos += v.step;
       }
       v.gain = target;
     }
@@ -96,15 +112,17 @@ void Mixer::Render(float* out, int frames, int outChannels) {
 
   for (Tail& t : tails_) {
     const AudioSamples& s = *t.samples;
+    const std::uint64_t end = static_cast<std::uint64_t>(s.size()) << kFractionBits;
     for (int i = 0; i < frames && t.left > 0; ++i, --t.left) {
-      if (t.pos >= s.size()) {
+      if (t.pos >= end) {
         if (!t.loop) {
           t.left = 0;
           break;
         }
-        t.pos = 0;
+        t.pos -= end;
       }
-      at(i) += SampleToFloat(s[t.pos++]) * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
+      at(i) += ValueAt(s, t.pos, t.loop) * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
+      t.pos += t.step;
     }
   }
   std::erase_if(tails_, [](const Tail& t) { return t.left <= 0; });

@@ -1,7 +1,8 @@
 #pragma once
 // Mixes the playing channels into the output. The game thread publishes what each channel is
 // doing once a frame; Render, on the audio thread or in a test, reads only that published copy
-// and keeps each channel's play position itself.
+// and keeps each channel's play position itself. A clip kept below the output rate is stepped
+// through more slowly and read between its samples (linearly; such clips carry nothing high).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,7 @@ namespace engine {
 
 class Mixer {
  public:
-  static constexpr int kSampleRate = 44100;
+  static constexpr int kSampleRate = kAudioOutputRate;
   // A channel that stops or is replaced fades out over this many frames instead of clicking.
   static constexpr int kFadeFrames = 256;
 
@@ -23,7 +24,7 @@ class Mixer {
 
   struct Channel {
     std::uint64_t id = 0;  // the source; a channel missing from a later publish stops
-    std::shared_ptr<const AudioSamples> samples;  // mono clip
+    std::shared_ptr<const AudioSamples> samples;  // mono clip at its own rate
     float volume = 1.0f;
     bool mute = false;
     bool loop = false;
@@ -47,23 +48,33 @@ class Mixer {
   float masterVolume() const { return master_; }
 
  private:
+  // Play positions are in clip samples with a 32-bit fraction, advanced by the clip's rate over
+  // the output's each output frame.
+  static constexpr int kFractionBits = 32;
   struct Voice {
     std::uint64_t id = 0;
     std::shared_ptr<const AudioSamples> samples;
     int playCount = 0;
-    std::size_t pos = 0;
+    std::uint64_t pos = 0;
     float gain = 0;
     bool done = false;
     bool seen = false;
     bool loop = false;
+    std::uint64_t step = 0;
   };
   struct Tail {
     std::shared_ptr<const AudioSamples> samples;
-    std::size_t pos = 0;
+    std::uint64_t pos = 0;
     bool loop = false;
     float gain = 0;
     int left = kFadeFrames;
+    std::uint64_t step = 0;
   };
+
+  static std::uint64_t StepOf(const AudioSamples& s);
+  // The clip at a play position: the sample itself on a whole position, else the line to the
+  // next one (round the seam for a loop, to rest after a one-shot's end).
+  static float ValueAt(const AudioSamples& s, std::uint64_t pos, bool loop);
 
   void RetireToTail(const Voice& v);
 

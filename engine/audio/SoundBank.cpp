@@ -9,25 +9,13 @@
 
 namespace engine {
 
-static_assert(SoundBank::kSampleRate == SoundSynth::kSampleRate);
-
-namespace {
-
-SoundBank::Samples Quantised(const std::vector<float>& synth) {
-  SoundBank::Samples out(synth.size());
-  std::transform(synth.begin(), synth.end(), out.begin(), SampleFromFloat);
-  return out;
-}
-
-}  // namespace
-
 SoundBank& SoundBank::operator=(SoundBank&& other) noexcept {
   if (this != &other) {
     StopWorker();
     clips_ = std::move(other.clips_);
     reported_ = std::move(other.reported_);
     silence_ = std::move(other.silence_);
-    stop_ = std::move(other.stop_);
+    queue_ = std::move(other.queue_);
     worker_ = std::move(other.worker_);
   }
   return *this;
@@ -37,17 +25,32 @@ SoundBank::~SoundBank() { StopWorker(); }
 
 void SoundBank::StopWorker() {
   if (!worker_.joinable()) return;
-  // The worker owns what it touches (its clip list and the slots), so at quit it may finish the
-  // clip in hand on its own instead of holding the exit up for the rest.
-  stop_->store(true);
+  // The worker owns what it touches (its queue and the slots), so at quit it may finish the clip
+  // in hand on its own instead of holding the exit up for the rest.
+  {
+    std::lock_guard<std::mutex> lock(queue_->mutex);
+    queue_->stop = true;
+  }
+  queue_->wake.notify_all();
   worker_.detach();
 }
+
+int SoundBank::RateOf(const AudioClip& clip) { return std::clamp(clip.sampleRate, kAudioMinClipRate, kAudioOutputRate); }
 
 std::size_t SoundBank::FramesOf(const AudioClip& clip) {
   // Content caps lengths well below this; the cap keeps a bad value from eating memory.
   constexpr float kMaxSeconds = 600.0f;
   float seconds = std::isfinite(clip.length) ? std::clamp(clip.length, 0.0f, kMaxSeconds) : 0.0f;
-  return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds * kSampleRate)));
+  return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds * RateOf(clip))));
+}
+
+std::shared_ptr<SoundBank::Slot> SoundBank::SlotFor(const AudioClip& clip) const {
+  auto slot = std::make_shared<Slot>();
+  slot->name = clip.name;
+  slot->frames = FramesOf(clip);
+  slot->rate = RateOf(clip);
+  slot->onDemand = clip.onDemand;
+  return slot;
 }
 
 void SoundBank::Generate(const std::vector<AudioClip>& clips) {
@@ -55,79 +58,138 @@ void SoundBank::Generate(const std::vector<AudioClip>& clips) {
 }
 
 void SoundBank::Add(const AudioClip& clip) {
-  const std::size_t frames = FramesOf(clip);
-  Samples samples = Quantised(SoundSynth::Make(clip.name, frames));
+  std::shared_ptr<Slot> slot = SlotFor(clip);
+  Samples samples = SoundSynth::Make(clip.name, slot->frames, slot->rate);
   if (samples.empty()) {
     Log::Error("sound bank: no recipe for clip '" + clip.name + "'; it plays silent");
-    samples.assign(frames, 0);
+    samples = Samples(slot->frames, slot->rate);
   }
   reported_.insert(clip.name);
-  auto slot = std::make_shared<Slot>();
   slot->samples = std::make_shared<const Samples>(std::move(samples));
-  slot->ready.store(true, std::memory_order_release);
+  slot->state.store(kReady, std::memory_order_release);
   clips_[clip.name] = std::move(slot);
 }
 
 void SoundBank::GenerateInBackground(const std::vector<AudioClip>& clips) {
-  struct Job {
-    std::string name;
-    std::size_t frames;
-    std::shared_ptr<Slot> slot;
-  };
-  std::vector<Job> jobs;
+  std::vector<std::shared_ptr<Slot>> jobs;
   for (const AudioClip& c : clips) {
-    const std::size_t frames = FramesOf(c);
     reported_.insert(c.name);
     // A name without a recipe is reported now, on this thread, as Generate would.
     if (!SoundSynth::Has(c.name)) {
       Add(c);
       continue;
     }
-    auto slot = std::make_shared<Slot>();
+    std::shared_ptr<Slot> slot = SlotFor(c);
     clips_[c.name] = slot;
-    jobs.push_back({c.name, frames, std::move(slot)});
+    if (c.onDemand) continue;
+    slot->state.store(kMaking, std::memory_order_relaxed);
+    jobs.push_back(std::move(slot));
   }
-  if (jobs.empty()) return;
-  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.frames < b.frames; });
-  StopWorker();
-  stop_ = std::make_shared<std::atomic<bool>>(false);
-  worker_ = std::thread([jobs = std::move(jobs), stop = stop_] {
-    for (const Job& j : jobs) {
-      if (stop->load()) return;
-      j.slot->samples = std::make_shared<const Samples>(Quantised(SoundSynth::Make(j.name, j.frames)));
-      j.slot->ready.store(true, std::memory_order_release);
-      j.slot->ready.notify_all();
-    }
-  });
+  std::stable_sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a->frames < b->frames; });
+  Enqueue(std::move(jobs));
+}
+
+void SoundBank::Enqueue(std::vector<std::shared_ptr<Slot>> slots) {
+  if (slots.empty()) return;
+  if (!worker_.joinable()) {
+    queue_ = std::make_shared<Queue>();
+    worker_ = std::thread([q = queue_] {
+      for (;;) {
+        std::shared_ptr<Slot> job;
+        {
+          std::unique_lock<std::mutex> lock(q->mutex);
+          q->wake.wait(lock, [&] { return q->stop || !q->jobs.empty(); });
+          if (q->stop) return;
+          job = std::move(q->jobs.front());
+          q->jobs.pop_front();
+        }
+        job->samples = std::make_shared<const Samples>(SoundSynth::Make(job->name, job->frames, job->rate));
+        job->state.store(kReady, std::memory_order_release);
+        job->state.notify_all();
+      }
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(queue_->mutex);
+    for (auto& s : slots) queue_->jobs.push_back(std::move(s));
+  }
+  queue_->wake.notify_one();
+}
+
+void SoundBank::Prepare(const std::string& name) {
+  auto it = clips_.find(name);
+  if (it == clips_.end() || !it->second->onDemand) return;
+  for (auto& [other, slot] : clips_) {
+    if (slot == it->second || !slot->onDemand || slot->state.load(std::memory_order_acquire) != kReady) continue;
+    slot->dropped = slot->samples;
+    slot->samples.reset();
+    slot->state.store(kIdle, std::memory_order_relaxed);
+  }
+  Slot& slot = *it->second;
+  if (slot.state.load(std::memory_order_acquire) != kIdle) return;
+  // Back from the mixer if it still plays it; otherwise made again.
+  if ((slot.samples = slot.dropped.lock())) {
+    slot.state.store(kReady, std::memory_order_release);
+    return;
+  }
+  slot.state.store(kMaking, std::memory_order_relaxed);
+  Enqueue({it->second});
 }
 
 bool SoundBank::ready() const {
-  for (const auto& [name, slot] : clips_)
-    if (!slot->ready.load(std::memory_order_acquire)) return false;
+  for (const auto& [name, slot] : clips_) {
+    const int state = slot->state.load(std::memory_order_acquire);
+    if (state == kMaking || (state == kIdle && !slot->onDemand)) return false;
+  }
   return true;
 }
 
-std::shared_ptr<const SoundBank::Samples> SoundBank::Silence() const {
-  if (!silence_)
-    silence_ = std::make_shared<const Samples>(static_cast<std::size_t>(kSilenceSeconds * kSampleRate), AudioSample{0});
+bool SoundBank::IsKept(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it != clips_.end() && it->second->state.load(std::memory_order_acquire) == kReady;
+}
+
+std::size_t SoundBank::residentBytes() const {
+  std::size_t bytes = silence_ ? silence_->bytes() : 0;
+  for (const auto& [name, slot] : clips_) {
+    if (slot->state.load(std::memory_order_acquire) == kReady) bytes += slot->samples->bytes();
+    else if (auto playing = slot->dropped.lock()) bytes += playing->bytes();
+  }
+  return bytes;
+}
+
+std::shared_ptr<const SoundBank::Samples> SoundBank::Silence() {
+  if (!silence_) silence_ = std::make_shared<const Samples>(static_cast<std::size_t>(kSilenceSeconds * kSampleRate));
   return silence_;
 }
 
-std::shared_ptr<const SoundBank::Samples> SoundBank::Share(const std::string& name) const {
+std::shared_ptr<const SoundBank::Samples> SoundBank::Share(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) {
     Slot& slot = *it->second;
-    slot.ready.wait(false, std::memory_order_acquire);
+    if (slot.state.load(std::memory_order_acquire) == kIdle) {
+      if (auto playing = slot.dropped.lock()) return playing;
+      Prepare(name);
+    }
+    slot.state.wait(kMaking, std::memory_order_acquire);
     return slot.samples;
   }
   if (reported_.insert(name).second) Log::Error("sound bank: unknown clip '" + name + "'; playing silence");
   return Silence();
 }
 
-std::shared_ptr<const SoundBank::Samples> SoundBank::ShareIfReady(const std::string& name) const {
+std::shared_ptr<const SoundBank::Samples> SoundBank::ShareIfReady(const std::string& name) {
   auto it = clips_.find(name);
-  if (it != clips_.end() && !it->second->ready.load(std::memory_order_acquire)) return nullptr;
-  return Share(name);
+  if (it == clips_.end()) return Share(name);
+  Slot& slot = *it->second;
+  switch (slot.state.load(std::memory_order_acquire)) {
+    case kReady: return slot.samples;
+    case kMaking: return nullptr;
+    default:
+      if (auto playing = slot.dropped.lock()) return playing;
+      Prepare(name);
+      return nullptr;
+  }
 }
 
 }  // namespace engine

@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr float kSr = static_cast<float>(SoundSynth::kSampleRate);
-using Buf = std::vector<float>;
 
 // Table sine: the music alone needs millions of oscillator samples, and std::sin would make
 // start-up noticeably slower.
@@ -63,15 +61,15 @@ std::uint32_t SeedOf(const std::string& name) {
   return h;
 }
 
-// RBJ biquad, transposed direct form II.
+// RBJ biquad, transposed direct form II, designed for the clip's own rate.
 class Biquad {
  public:
   enum Kind { LowPass, HighPass, BandPass };
   Biquad() = default;
-  Biquad(Kind kind, float hz, float q) { Set(kind, hz, q); }
-  void Set(Kind kind, float hz, float q) {
-    hz = std::clamp(hz, 10.0f, kSr * 0.45f);
-    double w0 = 2.0 * kPi * hz / kSr, c = std::cos(w0), alpha = std::sin(w0) / (2.0 * q);
+  Biquad(Kind kind, float hz, float q, float sr) { Set(kind, hz, q, sr); }
+  void Set(Kind kind, float hz, float q, float sr) {
+    hz = std::clamp(hz, 10.0f, sr * 0.45f);
+    double w0 = 2.0 * kPi * hz / sr, c = std::cos(w0), alpha = std::sin(w0) / (2.0 * q);
     double b0, b1, b2;
     switch (kind) {
       case LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
@@ -96,31 +94,40 @@ class Biquad {
   float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, z1_ = 0, z2_ = 0;
 };
 
-// Filters a loop as if it repeated forever: the first pass only settles the filter, so the
-// state entering sample 0 is the state leaving the last sample and the seam stays continuous.
-Buf FilterLooped(const Buf& in, Biquad f) {
-  for (float x : in) f.Run(x);
-  Buf out(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) out[i] = f.Run(in[i]);
-  return out;
-}
-
 // One-pole low-pass in double for very low corners, where a float biquad loses precision.
-Buf SmoothLooped(const Buf& in, double hz) {
-  const double a = 1.0 - std::exp(-2.0 * kPi * hz / kSr);
-  double y = 0;
-  for (float x : in) y += a * (x - y);
-  Buf out(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) out[i] = static_cast<float>(y += a * (in[i] - y));
-  return out;
-}
+class Smooth {
+ public:
+  Smooth(double hz, float sr) : a_(1.0 - std::exp(-2.0 * kPi * hz / sr)) {}
+  float Run(float x) { return static_cast<float>(y_ += a_ * (x - y_)); }
 
-void ScaleToRms(Buf& b, float rms) {
-  double sum = 0;
-  for (float x : b) sum += double(x) * x;
-  if (b.empty() || sum <= 0) return;
-  float g = rms / static_cast<float>(std::sqrt(sum / b.size()));
-  for (float& x : b) x *= g;
+ private:
+  double a_, y_ = 0;
+};
+
+// A clip being made: float samples and the rate they are at.
+class Buf {
+ public:
+  Buf(std::size_t frames, float sr) : v_(frames, 0.0f), sr_(sr) {}
+  std::size_t size() const { return v_.size(); }
+  float& operator[](std::size_t i) { return v_[i]; }
+  float operator[](std::size_t i) const { return v_[i]; }
+  auto begin() { return v_.begin(); }
+  auto end() { return v_.end(); }
+  float sr() const { return sr_; }
+  float Sec(std::size_t i) const { return static_cast<float>(i) / sr_; }
+  float length() const { return Sec(size()); }
+  std::size_t Frames(float seconds) const { return static_cast<std::size_t>(std::max(0.0f, seconds) * sr_); }
+
+ private:
+  std::vector<float> v_;
+  float sr_;
+};
+
+// Filters a loop in place as if it repeated forever: the first pass only settles the filter, so
+// the state entering sample 0 is the state leaving the last sample and the seam stays continuous.
+void FilterLooped(Buf& b, Biquad f) {
+  for (float x : b) f.Run(x);
+  for (float& x : b) x = f.Run(x);
 }
 
 // Linear attack, then exponential decay.
@@ -138,34 +145,32 @@ float Gate(float t, float len, float attack, float release) {
   return std::min(a, r);
 }
 
-float Sec(std::size_t i) { return static_cast<float>(i) / kSr; }
-std::size_t Frames(float seconds) { return static_cast<std::size_t>(std::max(0.0f, seconds) * kSr); }
-
 // Adds fn(t) for t in [start, start + len) to the buffer; with wrap the writes run around the
 // end, which keeps a loop's ringing tails at its start.
 template <class F>
 void Add(Buf& b, float start, float len, F&& fn, bool wrap = false) {
   const long n = static_cast<long>(b.size());
   if (n == 0) return;
-  long first = static_cast<long>(std::lround(start * kSr));
-  long count = static_cast<long>(Frames(len));
+  const float sr = b.sr();
+  long first = static_cast<long>(std::lround(start * sr));
+  long count = static_cast<long>(b.Frames(len));
   long i = wrap ? ((first % n) + n) % n : first;
   for (long k = 0; k < count; ++k, ++i) {
     if (i >= n) {
       if (!wrap) break;
       i -= n;
     }
-    if (i >= 0) b[static_cast<std::size_t>(i)] += fn(static_cast<float>(k) / kSr);
-    else fn(static_cast<float>(k) / kSr);  // keep a sweep's phase running before the buffer
+    if (i >= 0) b[static_cast<std::size_t>(i)] += fn(static_cast<float>(k) / sr);
+    else fn(static_cast<float>(k) / sr);  // keep a sweep's phase running before the buffer
   }
 }
 
 // A tone whose frequency follows hz(t); phase is accumulated so sweeps stay smooth.
 template <class Hz, class Wave, class Env>
-auto Sweep(Hz hz, Wave wave, Env env) {
+auto Sweep(float sr, Hz hz, Wave wave, Env env) {
   return [=, phase = 0.0](float t) mutable {
     float v = wave(phase) * env(t);
-    phase += hz(t) / kSr;
+    phase += hz(t) / sr;
     return v;
   };
 }
@@ -180,52 +185,52 @@ float Bell(float t, float hz) {
   return s * std::min(1.0f, t / 0.002f);
 }
 
-// ---- recipes: each fills a buffer whose length is the clip's length ----
+// ---- one-shots: each fills a buffer whose length is the clip's length ----
 
 void Click(Buf& o, Rng& rng) {
-  Biquad hp(Biquad::HighPass, 3000, 0.7f);
+  Biquad hp(Biquad::HighPass, 3000, 0.7f, o.sr());
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i);
+    float t = o.Sec(i);
     o[i] = Sin01(2400.0 * t) * Perc(t, 0.0005f, 0.004f) + 0.5f * hp.Run(rng.Noise()) * Perc(t, 0.0003f, 0.0015f);
   }
 }
 
 void Kick(Buf& o, Rng& rng) {
-  Biquad hp(Biquad::HighPass, 2500, 0.7f), slap(Biquad::BandPass, 1500, 1.2f);
+  Biquad hp(Biquad::HighPass, 2500, 0.7f, o.sr()), slap(Biquad::BandPass, 1500, 1.2f, o.sr());
   double phase = 0;
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i);
+    float t = o.Sec(i);
     float n = rng.Noise();
     float body = Sin01(phase) * Perc(t, 0.001f, 0.07f);
-    phase += (50.0 + 110.0 * std::exp(-t / 0.03)) / kSr;
+    phase += (50.0 + 110.0 * std::exp(-t / 0.03)) / o.sr();
     o[i] = body + 0.6f * hp.Run(n) * Perc(t, 0.0003f, 0.004f) + 0.35f * slap.Run(n) * Perc(t, 0.001f, 0.015f);
   }
 }
 
 void FielderKick(Buf& o, Rng& rng) {
-  Biquad lp(Biquad::LowPass, 800, 0.8f);
+  Biquad lp(Biquad::LowPass, 800, 0.8f, o.sr());
   double phase = 0;
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i);
+    float t = o.Sec(i);
     float body = Sin01(phase) * (Perc(t, 0.002f, 0.05f) + 0.35f * Perc(t - 0.09f, 0.002f, 0.04f));
-    phase += (80.0 + 140.0 * std::exp(-t / 0.02)) / kSr;
+    phase += (80.0 + 140.0 * std::exp(-t / 0.02)) / o.sr();
     o[i] = body + 0.7f * lp.Run(rng.Noise()) * Perc(t, 0.001f, 0.03f);
   }
 }
 
 void Coin(Buf& o, Rng&) {
-  const float T = Sec(o.size()), split = std::min(0.075f, T * 0.3f);
+  const float T = o.length(), split = std::min(0.075f, T * 0.3f);
   auto wave = [](float t, float hz) { return Sin01(hz * t) + 0.35f * Sin01(2 * hz * t) + 0.15f * Sin01(3 * hz * t); };
   Add(o, 0, split, [=, &wave](float t) { return wave(t, 987.8f) * Perc(t, 0.002f, 0.05f) * Gate(t, split, 0, 0.003f); });
   Add(o, split, T - split, [&wave](float t) { return wave(t, 1318.5f) * Perc(t, 0.002f, 0.12f); });
 }
 
 void Slide(Buf& o, Rng& rng) {
-  const float T = Sec(o.size());
-  Biquad bp, rumble(Biquad::LowPass, 200, 0.7f);
+  const float T = o.length();
+  Biquad bp, rumble(Biquad::LowPass, 200, 0.7f, o.sr());
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i), u = t / T;
-    if (i % 32 == 0) bp.Set(Biquad::BandPass, 2500.0f * std::pow(400.0f / 2500.0f, u), 1.5f);
+    float t = o.Sec(i), u = t / T;
+    if (i % 32 == 0) bp.Set(Biquad::BandPass, 2500.0f * std::pow(400.0f / 2500.0f, u), 1.5f, o.sr());
     float n = rng.Noise();
     float env = std::min(1.0f, t / 0.04f) * (1.0f - u);
     o[i] = env * (bp.Run(n) + 0.6f * rumble.Run(n));
@@ -233,16 +238,16 @@ void Slide(Buf& o, Rng& rng) {
 }
 
 void Magnet(Buf& o, Rng&) {
-  const float T = Sec(o.size());
-  Add(o, 0, T, Sweep([T](float t) { return 220.0f * std::pow(4.0f, t / T); },
+  const float T = o.length();
+  Add(o, 0, T, Sweep(o.sr(), [T](float t) { return 220.0f * std::pow(4.0f, t / T); },
                      [](double p) { return Harmonics(p, {1.0f, 0.5f}); },
                      [T](float t) { return Gate(t, T, 0.05f, 0.15f) * (0.6f + 0.4f * Sin01(14.0 * t)); }));
 }
 
 void Confetti(Buf& o, Rng& rng) {
-  const float T = Sec(o.size());
-  Biquad pop(Biquad::BandPass, 1200, 0.8f);
-  for (std::size_t i = 0; i < o.size(); ++i) o[i] = 0.8f * pop.Run(rng.Noise()) * Perc(Sec(i), 0.001f, 0.02f);
+  const float T = o.length();
+  Biquad pop(Biquad::BandPass, 1200, 0.8f, o.sr());
+  for (std::size_t i = 0; i < o.size(); ++i) o[i] = 0.8f * pop.Run(rng.Noise()) * Perc(o.Sec(i), 0.001f, 0.02f);
   for (int k = 0; k < 40; ++k) {
     float u = rng.Uniform();
     float at = 0.03f + T * 0.85f * u * u;  // sparkles thin out over time
@@ -257,65 +262,65 @@ float Square(double p) { return Harmonics(p, {1.0f, 0, 1.0f / 3, 0, 1.0f / 5, 0,
 float Triangle(double p) { return Harmonics(p, {1.0f, 0, -1.0f / 9, 0, 1.0f / 25}); }
 
 void Win(Buf& o, Rng&) {
-  const float T = Sec(o.size()), step = 0.09f * T;
+  const float T = o.length(), step = 0.09f * T;
   const float notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
   for (int k = 0; k < 4; ++k) {
     float hz = MidiHz(notes[k]);
-    Add(o, k * step, T - k * step, Sweep([hz](float) { return hz; }, Square,
+    Add(o, k * step, T - k * step, Sweep(o.sr(), [hz](float) { return hz; }, Square,
                                          [](float t) { return 0.5f * Perc(t, 0.005f, 0.25f); }));
   }
   for (float m : notes) {
     float hz = MidiHz(m);
     Add(o, 4 * step, T - 4 * step,
-        Sweep([hz](float t) { return hz * (1.0f + 0.004f * Sin01(5.5 * t)); }, Triangle,
+        Sweep(o.sr(), [hz](float t) { return hz * (1.0f + 0.004f * Sin01(5.5 * t)); }, Triangle,
               [](float t) { return 0.35f * Perc(t, 0.02f, 0.5f); }));
   }
 }
 
 void Fail(Buf& o, Rng&) {
-  const float T = Sec(o.size()), step = 0.17f * T;
+  const float T = o.length(), step = 0.17f * T;
   const float notes[] = {67, 66, 65, 64};
   auto mellow = [](double p) { return Harmonics(p, {1.0f, 0.25f, 0.11f, 0.06f, 0.04f, 0.03f}); };
   for (int k = 0; k < 3; ++k) {
     float hz = MidiHz(notes[k]);
-    Add(o, k * step, step, Sweep([hz](float) { return hz; }, mellow,
+    Add(o, k * step, step, Sweep(o.sr(), [hz](float) { return hz; }, mellow,
                                  [step](float t) { return 0.85f * Gate(t, step, 0.015f, 0.03f); }));
   }
   float hz = MidiHz(notes[3]), len = T - 3 * step;
   Add(o, 3 * step, len,
-      Sweep([=](float t) { return hz * std::pow(2.0f, -t / len / 12.0f) * (1.0f + 0.015f * Sin01(6.0 * t)); }, mellow,
+      Sweep(o.sr(), [=](float t) { return hz * std::pow(2.0f, -t / len / 12.0f) * (1.0f + 0.015f * Sin01(6.0 * t)); }, mellow,
             [](float t) { return 0.85f * Perc(t, 0.015f, 0.5f); }));
 }
 
 void RewardFill(Buf& o, Rng&) {
-  const float T = Sec(o.size());
+  const float T = o.length();
   const int blips = 12;
   for (int k = 0; k < blips; ++k) {
     float hz = 600.0f * std::pow(1600.0f / 600.0f, k / float(blips - 1));
     Add(o, k * 0.85f * T / blips, 0.1f,
         [hz](float t) { return (Sin01(hz * t) + 0.3f * Sin01(2 * hz * t)) * Perc(t, 0.002f, 0.03f); });
   }
-  Add(o, 0, T, Sweep([T](float t) { return 300.0f + 500.0f * t / T; }, [](double p) { return Sin01(p); },
+  Add(o, 0, T, Sweep(o.sr(), [T](float t) { return 300.0f + 500.0f * t / T; }, [](double p) { return Sin01(p); },
                      [T](float t) { return 0.15f * Gate(t, T, 0.05f, 0.1f); }));
 }
 
 void Reward(Buf& o, Rng& rng) {
-  const float T = Sec(o.size());
+  const float T = o.length();
   const float notes[] = {84, 88, 91};  // C6 E6 G6
   for (int k = 0; k < 3; ++k) {
     float hz = MidiHz(notes[k]);
     Add(o, k * 0.06f, T, [hz](float t) { return 0.6f * Bell(t, hz); });
   }
-  Biquad hp(Biquad::HighPass, 6000, 0.7f);
+  Biquad hp(Biquad::HighPass, 6000, 0.7f, o.sr());
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i);
+    float t = o.Sec(i);
     o[i] += 0.12f * hp.Run(rng.Noise()) * (0.5f + 0.5f * Sin01(9.0 * t)) * Perc(t, 0.05f, 0.3f);
   }
 }
 
 void Strength(Buf& o, Rng&) {
-  const float T = Sec(o.size()), rise = 0.6f * T;
-  Add(o, 0, T, Sweep([rise](float t) {
+  const float T = o.length(), rise = 0.6f * T;
+  Add(o, 0, T, Sweep(o.sr(), [rise](float t) {
                        float u = std::min(1.0f, t / rise);
                        return 150.0f * std::pow(4.0f, u) * (1.0f + 0.03f * Sin01(8.0 * t));
                      },
@@ -325,25 +330,25 @@ void Strength(Buf& o, Rng&) {
 
 void Unlock(Buf& o, Rng& rng) {
   for (float at : {0.0f, 0.07f}) {
-    Biquad bp(Biquad::BandPass, 3000, 1.5f);
+    Biquad bp(Biquad::BandPass, 3000, 1.5f, o.sr());
     Add(o, at, 0.05f, [&](float t) { return 1.2f * bp.Run(rng.Noise()) * Perc(t, 0.0005f, 0.006f); });
   }
-  Add(o, 0.18f, Sec(o.size()), [](float t) { return 0.7f * Bell(t, MidiHz(79)); });
-  Add(o, 0.36f, Sec(o.size()), [](float t) { return 0.7f * Bell(t, MidiHz(86)); });
+  Add(o, 0.18f, o.length(), [](float t) { return 0.7f * Bell(t, MidiHz(79)); });
+  Add(o, 0.36f, o.length(), [](float t) { return 0.7f * Bell(t, MidiHz(86)); });
 }
 
 // A short voiced effort: a pulse train through two vowel formants.
 void Grunt(Buf& o, Rng& rng, float f0Start, float f0End, float f1, float f2) {
-  const float T = Sec(o.size());
-  Biquad form1(Biquad::BandPass, f1, 5.0f), form2(Biquad::BandPass, f2, 8.0f);
+  const float T = o.length();
+  Biquad form1(Biquad::BandPass, f1, 5.0f, o.sr()), form2(Biquad::BandPass, f2, 8.0f, o.sr());
   double phase = 0;
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i), u = t / T;
+    float t = o.Sec(i), u = t / T;
     float f0 = f0Start + (f0End - f0Start) * u;
     float src = 0;
     for (int k = 1; k * f0 < 3500.0f; ++k) src += Sin01(phase * k) / k;
     src += 0.1f * rng.Noise();
-    phase += f0 / kSr;
+    phase += f0 / o.sr();
     float env = Perc(t, 0.025f, 0.35f * T) * (1.0f - u * u * u * u);
     o[i] = env * (form1.Run(src) + 0.7f * form2.Run(src) + 0.05f * src);
   }
@@ -352,133 +357,265 @@ void Grunt(Buf& o, Rng& rng, float f0Start, float f0End, float f1, float f2) {
 // Referee whistle: two chambers a few semitones apart, warbled by the pea; a short blast and a
 // long one.
 void Whistle(Buf& o, Rng& rng) {
-  const float T = Sec(o.size());
-  Biquad breath(Biquad::BandPass, 3100, 2.0f);
+  const float T = o.length();
+  Biquad breath(Biquad::BandPass, 3100, 2.0f, o.sr());
   double pa = 0, pb = 0;
   for (std::size_t i = 0; i < o.size(); ++i) {
-    float t = Sec(i);
+    float t = o.Sec(i);
     float env = Gate(t - 0.02f * T, 0.28f * T, 0.008f, 0.015f) + Gate(t - 0.4f * T, 0.58f * T, 0.008f, 0.02f);
     float warble = 1.0f + 0.035f * Sin01(28.0 * t);
     float am = 0.75f + 0.25f * Sin01(28.0 * t + 0.25);
     o[i] = env * (am * (Sin01(pa) + 0.8f * Sin01(pb)) + 0.25f * breath.Run(rng.Noise()));
-    pa += 2850.0 * warble / kSr;
-    pb += 3380.0 * warble / kSr;
+    pa += 2850.0 * warble / o.sr();
+    pb += 3380.0 * warble / o.sr();
   }
+}
+
+// ---- beds: long loops of noise, made a block at a time straight into the clip's samples ----
+//
+// No full-length work buffer is held. A bed runs over its loop four times with the same noise:
+// to settle its filters (so the state entering sample 0 is the state leaving the last one and the
+// seam is continuous), to measure each band's loudness, to find the peak of the mix, and to write
+// the samples. A bed gives its raw bands sample by sample (Bands), mixes them once they are
+// levelled (Mix) and may add whole sounds, chirps or drum beats, round the loop's end (Events).
+
+// Samples mixed at a time: small enough to sit on the worker's stack, large enough that the
+// per-block work is lost in the per-sample work. It does not change a single sample.
+constexpr std::size_t kBlock = 2048;
+
+// A sound written whole into a loop at a start sample; what runs past the end rings at the start.
+struct Event {
+  long start;
+  long frames;
+  float hz;
+};
+
+// Adds fn(t, hz) to the block [from, from + count) for every sample of every event inside it.
+template <class F>
+void AddEvents(const std::vector<Event>& events, std::size_t n, float sr, float* block, std::size_t from,
+               std::size_t count, F fn) {
+  const long loop = static_cast<long>(n), lo = static_cast<long>(from), hi = static_cast<long>(from + count);
+  for (const Event& e : events)
+    for (long at : {e.start, e.start - loop}) {  // the event, and its tail wrapped to the start
+      const long k0 = std::max(0L, lo - at), k1 = std::min(e.frames, hi - at);
+      for (long k = k0; k < k1; ++k) block[at + k - lo] += fn(static_cast<float>(k) / sr, e.hz);
+    }
+}
+
+// An event list entry for a sound of len seconds starting at start seconds of a loop of n samples.
+Event EventAt(float start, float len, float hz, std::size_t n, float sr) {
+  const long loop = static_cast<long>(n);
+  long first = static_cast<long>(std::lround(start * sr)) % loop;
+  if (first < 0) first += loop;
+  const long frames = std::min(loop, static_cast<long>(std::max(0.0f, len) * sr));
+  return {first, frames, hz};
+}
+
+constexpr std::uint32_t kSlowSeed = 0x5bd1e995u, kEventSeed = 0x27d4eb2fu, kDropSeed = 0x165667b1u;
+
+// What every bed shares: its loop length and rate, and the noise it is made from (fast white
+// noise for the sound, slow noise for how it wanders), the same on every pass.
+struct BedBase {
+  BedBase(std::size_t frames, float rate, std::uint32_t seed_) : n(frames), sr(rate), seed(seed_) {}
+  std::size_t n;
+  float sr;
+  std::uint32_t seed;
+  Rng white{seed}, slow{seed ^ kSlowSeed};
+  void Rewind() {
+    white = Rng(seed);
+    slow = Rng(seed ^ kSlowSeed);
+  }
+  double Loop(std::size_t i) const { return static_cast<double>(i) / n; }  // 0..1 round the loop
+  float Sec(std::size_t i) const { return static_cast<float>(i) / sr; }
+  void Events(float*, std::size_t, std::size_t) const {}
+};
+
+template <class Bed>
+void MakeBed(Bed bed, AudioSamples& out, float peak) {
+  constexpr std::size_t kBands = Bed::kBands;
+  const std::size_t n = out.size();
+  bed.Rewind();
+  for (std::size_t i = 0; i < n; ++i) bed.Bands();
+  const Bed settled = bed;
+
+  std::array<double, kBands> sum{};
+  bed.Rewind();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = bed.Bands();
+    for (std::size_t k = 0; k < kBands; ++k) sum[k] += double(b[k]) * b[k];
+  }
+  // Each band at unit loudness, so the mix weights mean the same at any rate.
+  std::array<float, kBands> level{};
+  for (std::size_t k = 0; k < kBands; ++k) level[k] = sum[k] > 0 ? static_cast<float>(1.0 / std::sqrt(sum[k] / n)) : 1.0f;
+
+  std::array<float, kBlock> block{};
+  auto pass = [&](auto&& take) {
+    bed = settled;
+    bed.Rewind();
+    for (std::size_t from = 0; from < n; from += kBlock) {
+      const std::size_t count = std::min(kBlock, n - from);
+      for (std::size_t k = 0; k < count; ++k) {
+        auto b = bed.Bands();
+        for (std::size_t j = 0; j < kBands; ++j) b[j] *= level[j];
+        block[k] = bed.Mix(b, from + k);
+      }
+      bed.Events(block.data(), from, count);
+      take(from, count);
+    }
+  };
+  float loudest = 0;
+  pass([&](std::size_t, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) loudest = std::max(loudest, std::abs(block[k]));
+  });
+  const float gain = loudest > 0 ? peak / loudest : 1.0f;
+  pass([&](std::size_t from, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) out.data[from + k] = SampleFromFloat(block[k] * gain);
+  });
 }
 
 // Stadium crowd: murmur and cheering bands of noise that swell slowly. The swells complete a
 // whole number of cycles over the clip and every filter runs looped, so it repeats seamlessly.
-void Crowd(Buf& o, Rng& rng) {
-  const std::size_t n = o.size();
-  const float T = Sec(n);
-  Buf white(n), slow(n);
-  for (float& x : white) x = rng.Noise();
-  for (float& x : slow) x = rng.Noise();
-  Buf murmur = FilterLooped(white, Biquad(Biquad::BandPass, 600, 0.7f));
-  Buf cheer = FilterLooped(white, Biquad(Biquad::BandPass, 1500, 1.0f));
-  Buf rumble = FilterLooped(white, Biquad(Biquad::LowPass, 250, 0.7f));
-  // Babble: the murmur's loudness wanders a few times a second like many voices.
-  Buf babble = SmoothLooped(SmoothLooped(slow, 4.0), 4.0);
-  for (Buf* b : {&murmur, &cheer, &rumble, &babble}) ScaleToRms(*b, 1.0f);
-  const float p1 = rng.Uniform(), p2 = rng.Uniform(), p3 = rng.Uniform();
-  for (std::size_t i = 0; i < n; ++i) {
-    double u = Sec(i) / T;
-    float swell = 0.65f + 0.2f * Sin01(u + p1) + 0.1f * Sin01(2 * u + p2) + 0.05f * Sin01(5 * u + p3);
-    float voices = std::clamp(0.75f + 0.3f * babble[i], 0.2f, 1.5f);
-    o[i] = murmur[i] * voices * swell + 0.6f * cheer[i] * swell * swell + 0.4f * rumble[i];
+struct CrowdBed : BedBase {
+  static constexpr std::size_t kBands = 4;
+  CrowdBed(std::size_t frames, float rate, std::uint32_t seed_)
+      : BedBase(frames, rate, seed_),
+        murmur(Biquad::BandPass, 600, 0.7f, rate),
+        cheer(Biquad::BandPass, 1500, 1.0f, rate),
+        rumble(Biquad::LowPass, 250, 0.7f, rate),
+        babble1(4.0, rate),
+        babble2(4.0, rate) {
+    Rng r(seed ^ kEventSeed);
+    p1 = r.Uniform(), p2 = r.Uniform(), p3 = r.Uniform();
   }
-}
+  Biquad murmur, cheer, rumble;
+  // Babble: the murmur's loudness wanders a few times a second like many voices.
+  Smooth babble1, babble2;
+  float p1, p2, p3;
+  std::array<float, kBands> Bands() {
+    const float w = white.Noise();
+    return {murmur.Run(w), cheer.Run(w), rumble.Run(w), babble2.Run(babble1.Run(slow.Noise()))};
+  }
+  float Mix(const std::array<float, kBands>& b, std::size_t i) const {
+    const double u = Loop(i);
+    const float swell = 0.65f + 0.2f * Sin01(u + p1) + 0.1f * Sin01(2 * u + p2) + 0.05f * Sin01(5 * u + p3);
+    const float voices = std::clamp(0.75f + 0.3f * b[3], 0.2f, 1.5f);
+    return b[0] * voices * swell + 0.6f * b[1] * swell * swell + 0.4f * b[2];
+  }
+};
+
+// A full stadium: the crowd with a chant's drum beat under it, a whole number of beats a loop.
+struct StadiumBed : CrowdBed {
+  StadiumBed(std::size_t frames, float rate, std::uint32_t seed_) : CrowdBed(frames, rate, seed_) {
+    const float T = Sec(n), beat = T / std::round(T * 2.0f);
+    for (float at = 0; at < T; at += beat) beats.push_back(EventAt(at, 0.3f, 0, n, sr));
+  }
+  std::vector<Event> beats;
+  void Events(float* block, std::size_t from, std::size_t count) const {
+    AddEvents(beats, n, sr, block, from, count, [](float t, float) {
+      // The pitch falls from 115 Hz to 55 Hz; its phase is the integral of that fall.
+      const double cycles = 55.0 * t + 60.0 * 0.03 * (1.0 - std::exp(-t / 0.03));
+      return Sin01(cycles) * 0.8f * Perc(t, 0.002f, 0.15f);
+    });
+  }
+};
 
 // Park: a soft breeze with birds chirping now and then. Every chirp is written whole inside the
 // loop (wrapping round its end), so the clip repeats seamlessly.
-void Park(Buf& o, Rng& rng) {
-  const std::size_t n = o.size();
-  const float T = Sec(n);
-  Buf white(n), slow(n);
-  for (float& x : white) x = rng.Noise();
-  for (float& x : slow) x = rng.Noise();
-  Buf breeze = FilterLooped(white, Biquad(Biquad::LowPass, 400, 0.7f));
-  Buf gust = SmoothLooped(SmoothLooped(slow, 0.5), 0.5);
-  ScaleToRms(breeze, 1.0f);
-  ScaleToRms(gust, 1.0f);
-  for (std::size_t i = 0; i < n; ++i) o[i] = 0.35f * breeze[i] * std::clamp(0.7f + 0.3f * gust[i], 0.2f, 1.3f);
-  for (float at = 0.3f; at < T - 0.3f; at += 0.6f + 1.4f * rng.Uniform()) {
-    float hz = 2600.0f + 1600.0f * rng.Uniform();
-    int notes = 2 + static_cast<int>(3 * rng.Uniform());
-    for (int k = 0; k < notes; ++k)
-      Add(o, at + k * 0.11f, 0.09f,
-          Sweep([hz](float t) { return hz * (1.0f + 2.5f * t); }, [](double p) { return Sin01(p); },
-                [](float t) { return 0.25f * Perc(t, 0.005f, 0.05f); }),
-          true);
+struct ParkBed : BedBase {
+  static constexpr std::size_t kBands = 2;
+  ParkBed(std::size_t frames, float rate, std::uint32_t seed_)
+      : BedBase(frames, rate, seed_), breeze(Biquad::LowPass, 400, 0.7f, rate), gust1(0.5, rate), gust2(0.5, rate) {
+    Rng r(seed ^ kEventSeed);
+    const float T = Sec(n);
+    for (float at = 0.3f; at < T - 0.3f; at += 0.6f + 1.4f * r.Uniform()) {
+      const float hz = 2600.0f + 1600.0f * r.Uniform();
+      const int notes = 2 + static_cast<int>(3 * r.Uniform());
+      for (int k = 0; k < notes; ++k) chirps.push_back(EventAt(at + k * 0.11f, 0.09f, hz, n, sr));
+    }
   }
-}
+  Biquad breeze;
+  Smooth gust1, gust2;
+  std::vector<Event> chirps;
+  std::array<float, kBands> Bands() { return {breeze.Run(white.Noise()), gust2.Run(gust1.Run(slow.Noise()))}; }
+  float Mix(const std::array<float, kBands>& b, std::size_t) const {
+    return 0.35f * b[0] * std::clamp(0.7f + 0.3f * b[1], 0.2f, 1.3f);
+  }
+  void Events(float* block, std::size_t from, std::size_t count) const {
+    AddEvents(chirps, n, sr, block, from, count, [](float t, float hz) {
+      // Each note rises by 2.5 times its pitch a second.
+      return Sin01(hz * (t + 1.25 * t * t)) * 0.25f * Perc(t, 0.005f, 0.05f);
+    });
+  }
+};
 
 // Wind across an empty ground: filtered noise whose pitch and loudness wander.
-void Wind(Buf& o, Rng& rng) {
-  const std::size_t n = o.size();
-  Buf white(n), slow(n);
-  for (float& x : white) x = rng.Noise();
-  for (float& x : slow) x = rng.Noise();
-  Buf low = FilterLooped(white, Biquad(Biquad::BandPass, 300, 0.8f));
-  Buf high = FilterLooped(white, Biquad(Biquad::BandPass, 900, 1.5f));
-  Buf gust = SmoothLooped(SmoothLooped(slow, 0.3), 0.3);
-  for (Buf* b : {&low, &high, &gust}) ScaleToRms(*b, 1.0f);
-  for (std::size_t i = 0; i < n; ++i) {
-    float g = std::clamp(0.6f + 0.4f * gust[i], 0.1f, 1.4f);
-    o[i] = low[i] * g + 0.5f * high[i] * g * g;
+struct WindBed : BedBase {
+  static constexpr std::size_t kBands = 3;
+  WindBed(std::size_t frames, float rate, std::uint32_t seed_)
+      : BedBase(frames, rate, seed_),
+        low(Biquad::BandPass, 300, 0.8f, rate),
+        high(Biquad::BandPass, 900, 1.5f, rate),
+        gust1(0.3, rate),
+        gust2(0.3, rate) {}
+  Biquad low, high;
+  Smooth gust1, gust2;
+  std::array<float, kBands> Bands() {
+    const float w = white.Noise();
+    return {low.Run(w), high.Run(w), gust2.Run(gust1.Run(slow.Noise()))};
   }
-}
+  float Mix(const std::array<float, kBands>& b, std::size_t) const {
+    const float g = std::clamp(0.6f + 0.4f * b[2], 0.1f, 1.4f);
+    return b[0] * g + 0.5f * b[1] * g * g;
+  }
+};
 
 // Rain: a steady hiss with drops ticking on it.
-void Rain(Buf& o, Rng& rng) {
-  const std::size_t n = o.size();
-  Buf white(n);
-  for (float& x : white) x = rng.Noise();
-  Buf hiss = FilterLooped(white, Biquad(Biquad::HighPass, 2000, 0.7f));
-  Buf body = FilterLooped(white, Biquad(Biquad::LowPass, 700, 0.7f));
-  ScaleToRms(hiss, 1.0f);
-  ScaleToRms(body, 1.0f);
-  for (std::size_t i = 0; i < n; ++i) {
-    float drop = rng.Uniform() < 0.0015f ? rng.Noise() * 3.0f : 0.0f;
-    o[i] = 0.6f * hiss[i] + 0.3f * body[i] + drop;
+struct RainBed : BedBase {
+  static constexpr std::size_t kBands = 2;
+  static constexpr float kDropsPerSecond = 66.0f;
+  RainBed(std::size_t frames, float rate, std::uint32_t seed_)
+      : BedBase(frames, rate, seed_), hiss(Biquad::HighPass, 2000, 0.7f, rate), body(Biquad::LowPass, 700, 0.7f, rate) {}
+  Biquad hiss, body;
+  Rng drops{seed ^ kDropSeed};
+  void Rewind() {
+    BedBase::Rewind();
+    drops = Rng(seed ^ kDropSeed);
   }
-}
+  std::array<float, kBands> Bands() {
+    const float w = white.Noise();
+    return {hiss.Run(w), body.Run(w)};
+  }
+  float Mix(const std::array<float, kBands>& b, std::size_t) {
+    const float drop = drops.Uniform() < kDropsPerSecond / sr ? drops.Noise() * 3.0f : 0.0f;
+    return 0.6f * b[0] + 0.3f * b[1] + drop;
+  }
+};
 
 // A night ground: crickets pulsing over a faint low hum of the town.
-void Night(Buf& o, Rng& rng) {
-  const std::size_t n = o.size();
-  const float T = Sec(n);
-  Buf white(n);
-  for (float& x : white) x = rng.Noise();
-  Buf hum = FilterLooped(white, Biquad(Biquad::LowPass, 150, 0.7f));
-  ScaleToRms(hum, 1.0f);
-  const double chirps = std::round(T * 2.0);  // whole chirps per loop
-  for (std::size_t i = 0; i < n; ++i) {
-    double u = Sec(i) / T;
-    float pulse = std::max(0.0f, Sin01(u * chirps)) * (0.5f + 0.5f * std::max(0.0f, Sin01(u * chirps * 12)));
-    o[i] = 0.25f * hum[i] + 0.4f * pulse * Sin01(4200.0 * Sec(i));
+struct NightBed : BedBase {
+  static constexpr std::size_t kBands = 1;
+  NightBed(std::size_t frames, float rate, std::uint32_t seed_)
+      : BedBase(frames, rate, seed_), hum(Biquad::LowPass, 150, 0.7f, rate), chirps(std::round(Sec(n) * 2.0)) {}
+  Biquad hum;
+  double chirps;  // whole chirps per loop
+  std::array<float, kBands> Bands() { return {hum.Run(white.Noise())}; }
+  float Mix(const std::array<float, kBands>& b, std::size_t i) const {
+    const double u = Loop(i);
+    const float pulse = std::max(0.0f, Sin01(u * chirps)) * (0.5f + 0.5f * std::max(0.0f, Sin01(u * chirps * 12)));
+    return 0.25f * b[0] + 0.4f * pulse * Sin01(4200.0 * Sec(i));
   }
-}
+};
 
-// A full stadium: the crowd with a chant's drum beat under it.
-void Stadium(Buf& o, Rng& rng) {
-  Crowd(o, rng);
-  const float T = Sec(o.size());
-  const float beat = T / std::round(T * 2.0f);
-  for (float at = 0; at < T; at += beat)
-    Add(o, at, 0.3f,
-        Sweep([](float t) { return 55.0f + 60.0f * std::exp(-t / 0.03f); }, [](double p) { return Sin01(p); },
-              [](float t) { return 0.8f * Perc(t, 0.002f, 0.15f); }),
-        true);
+template <class Bed>
+void Make(AudioSamples& o, std::uint32_t seed, float peak) {
+  MakeBed(Bed(o.size(), static_cast<float>(o.rate), seed), o, peak);
 }
 
 // Menu tune: eight bars of chords, bass, drums and a lead; every note is written around the end
-// of the loop so tails ring into its start.
+// of the loop so tails ring into its start. The pad goes in first and alone, as only it is
+// softened, then the rest is added on top at its level in the mix.
 void MenuMusic(Buf& o, Rng& rng) {
-  const std::size_t n = o.size();
-  const float beat = Sec(n) / 32.0f;
-  Buf pad(n), bass(n), drums(n), lead(n);
-
+  const float sr = o.sr(), beat = o.length() / 32.0f;
   struct Chord {
     float root;
     float notes[3];
@@ -496,39 +633,46 @@ void MenuMusic(Buf& o, Rng& rng) {
     for (float m : chords[bar].notes) {
       float hz = MidiHz(m);
       // Two slightly detuned voices per note for a soft chorus.
-      Add(pad, at, len + 0.35f, Sweep([hz](float) { return hz; }, padWave, padEnv(0.1f)), true);
-      Add(pad, at, len + 0.35f, Sweep([hz](float) { return hz * 1.004f; }, padWave, padEnv(0.07f)), true);
+      Add(o, at, len + 0.35f, Sweep(sr, [hz](float) { return hz; }, padWave, padEnv(0.1f)), true);
+      Add(o, at, len + 0.35f, Sweep(sr, [hz](float) { return hz * 1.004f; }, padWave, padEnv(0.07f)), true);
     }
+  }
+  FilterLooped(o, Biquad(Biquad::LowPass, 2500, 0.7f, sr));
+
+  constexpr float kBass = 0.5f, kDrums = 0.55f, kLead = 0.3f;
+  for (int bar = 0; bar < 8; ++bar) {
+    const float at = bar * 4 * beat;
     const float r = chords[bar].root;
     const struct { float beat, beats, midi; } line[] = {{0, 1, r}, {1.5f, 0.5f, r}, {2, 1, r}, {3, 0.5f, r + 7}, {3.5f, 0.5f, r + 12}};
     for (const auto& b : line) {
       float hz = MidiHz(b.midi), dur = b.beats * beat * 0.95f;
-      Add(bass, at + b.beat * beat, dur, Sweep([hz](float) { return hz; }, [](double p) { return Harmonics(p, {1.0f, 0.35f, 0.15f}); },
-                                               [dur](float t) { return Perc(t, 0.004f, 0.35f) * Gate(t, dur, 0, 0.03f); }),
+      Add(o, at + b.beat * beat, dur,
+          Sweep(sr, [hz](float) { return hz; }, [](double p) { return Harmonics(p, {1.0f, 0.35f, 0.15f}); },
+                [dur](float t) { return kBass * Perc(t, 0.004f, 0.35f) * Gate(t, dur, 0, 0.03f); }),
           true);
     }
     std::vector<float> kicks = {0, 2};
     if (bar % 2 == 1) kicks.push_back(2.5f);
     for (float k : kicks)
-      Add(drums, at + k * beat, 0.4f, Sweep([](float t) { return 45.0f + 85.0f * std::exp(-t / 0.035f); },
-                                            [](double p) { return Sin01(p); },
-                                            [](float t) { return 0.9f * Perc(t, 0.001f, 0.18f); }),
+      Add(o, at + k * beat, 0.4f, Sweep(sr, [](float t) { return 45.0f + 85.0f * std::exp(-t / 0.035f); },
+                                        [](double p) { return Sin01(p); },
+                                        [](float t) { return kDrums * 0.9f * Perc(t, 0.001f, 0.18f); }),
           true);
     std::vector<float> snares = {1, 3};
     if (bar == 7) snares.insert(snares.end(), {3.5f, 3.75f});
     for (float s : snares) {
-      Add(drums, at + s * beat, 0.25f,
-          [bp = Biquad(Biquad::BandPass, 1800.0f, 0.8f), &rng](float t) mutable {
-            return 0.45f * std::min(1.0f, t / 0.001f) *
+      Add(o, at + s * beat, 0.25f,
+          [bp = Biquad(Biquad::BandPass, 1800.0f, 0.8f, sr), &rng](float t) mutable {
+            return kDrums * 0.45f * std::min(1.0f, t / 0.001f) *
                    (0.5f * Sin01(185.0 * t) * std::exp(-t / 0.05f) + 1.5f * bp.Run(rng.Noise()) * std::exp(-t / 0.09f));
           },
           true);
     }
     for (int h = 0; h < 8; ++h) {
       float amp = h % 2 ? 0.18f : 0.11f;
-      Add(drums, at + h * 0.5f * beat, 0.08f,
-          [hp = Biquad(Biquad::HighPass, 7000.0f, 0.7f), amp, &rng](float t) mutable {
-            return amp * std::min(1.0f, t / 0.001f) * hp.Run(rng.Noise()) * std::exp(-t / 0.025f);
+      Add(o, at + h * 0.5f * beat, 0.08f,
+          [hp = Biquad(Biquad::HighPass, 7000.0f, 0.7f, sr), amp, &rng](float t) mutable {
+            return kDrums * amp * std::min(1.0f, t / 0.001f) * hp.Run(rng.Noise()) * std::exp(-t / 0.025f);
           },
           true);
     }
@@ -541,50 +685,53 @@ void MenuMusic(Buf& o, Rng& rng) {
       {27, 1, 69},   {28, 1, 71},   {29, 1, 74},   {30, 1.5f, 79},   {31.5f, 0.5f, 74}};
   for (const auto& m : melody) {
     float hz = MidiHz(m.midi), dur = m.beats * beat;
-    Add(lead, m.beat * beat, dur + 0.06f,
-        Sweep([hz](float t) { return hz * (1.0f + (t > 0.15f ? 0.004f * Sin01(5.0 * t) : 0.0f)); }, Triangle,
+    Add(o, m.beat * beat, dur + 0.06f,
+        Sweep(sr, [hz](float t) { return hz * (1.0f + (t > 0.15f ? 0.004f * Sin01(5.0 * t) : 0.0f)); }, Triangle,
               [dur](float t) {
                 float a = std::min(1.0f, t / 0.008f) * (t < 0.1f ? 1.0f - 0.25f * t / 0.1f : 0.75f);
-                return t < dur ? a : a * std::max(0.0f, 1.0f - (t - dur) / 0.06f);
+                return kLead * (t < dur ? a : a * std::max(0.0f, 1.0f - (t - dur) / 0.06f));
               }),
         true);
   }
-  pad = FilterLooped(pad, Biquad(Biquad::LowPass, 2500, 0.7f));
-  for (std::size_t i = 0; i < n; ++i) o[i] = pad[i] + 0.5f * bass[i] + 0.55f * drums[i] + 0.3f * lead[i];
 }
 
 struct Recipe {
   const char* name;
-  void (*make)(Buf&, Rng&);
+  void (*make)(Buf&, Rng&);                        // made whole in a float buffer, or
+  void (*bed)(AudioSamples&, std::uint32_t, float);  // made in blocks straight into the samples
   bool loops;
   float peak;
 };
 
+void Grunt1(Buf& o, Rng& r) { Grunt(o, r, 130, 95, 640, 1190); }
+void Grunt2(Buf& o, Rng& r) { Grunt(o, r, 110, 80, 500, 850); }
+void Grunt3(Buf& o, Rng& r) { Grunt(o, r, 165, 120, 800, 1250); }
+
 const Recipe kRecipes[] = {
-    {"click", Click, false, 0.6f},
-    {"kick", Kick, false, 0.9f},
-    {"fielder_kick", FielderKick, false, 0.8f},
-    {"coin", Coin, false, 0.7f},
-    {"slide", Slide, false, 0.7f},
-    {"magnet", Magnet, false, 0.6f},
-    {"confetti", Confetti, false, 0.7f},
-    {"win", Win, false, 0.8f},
-    {"fail", Fail, false, 0.7f},
-    {"reward_fill", RewardFill, false, 0.6f},
-    {"reward", Reward, false, 0.75f},
-    {"strength", Strength, false, 0.7f},
-    {"unlock", Unlock, false, 0.75f},
-    {"grunt1", [](Buf& o, Rng& r) { Grunt(o, r, 130, 95, 640, 1190); }, false, 0.7f},
-    {"grunt2", [](Buf& o, Rng& r) { Grunt(o, r, 110, 80, 500, 850); }, false, 0.7f},
-    {"grunt3", [](Buf& o, Rng& r) { Grunt(o, r, 165, 120, 800, 1250); }, false, 0.7f},
-    {"whistle", Whistle, false, 0.6f},
-    {"crowd", Crowd, true, 0.5f},
-    {"park", Park, true, 0.4f},
-    {"wind", Wind, true, 0.4f},
-    {"rain", Rain, true, 0.4f},
-    {"night", Night, true, 0.35f},
-    {"stadium", Stadium, true, 0.5f},
-    {"menu_music", MenuMusic, true, 0.6f},
+    {"click", Click, nullptr, false, 0.6f},
+    {"kick", Kick, nullptr, false, 0.9f},
+    {"fielder_kick", FielderKick, nullptr, false, 0.8f},
+    {"coin", Coin, nullptr, false, 0.7f},
+    {"slide", Slide, nullptr, false, 0.7f},
+    {"magnet", Magnet, nullptr, false, 0.6f},
+    {"confetti", Confetti, nullptr, false, 0.7f},
+    {"win", Win, nullptr, false, 0.8f},
+    {"fail", Fail, nullptr, false, 0.7f},
+    {"reward_fill", RewardFill, nullptr, false, 0.6f},
+    {"reward", Reward, nullptr, false, 0.75f},
+    {"strength", Strength, nullptr, false, 0.7f},
+    {"unlock", Unlock, nullptr, false, 0.75f},
+    {"grunt1", Grunt1, nullptr, false, 0.7f},
+    {"grunt2", Grunt2, nullptr, false, 0.7f},
+    {"grunt3", Grunt3, nullptr, false, 0.7f},
+    {"whistle", Whistle, nullptr, false, 0.6f},
+    {"crowd", nullptr, Make<CrowdBed>, true, 0.5f},
+    {"park", nullptr, Make<ParkBed>, true, 0.4f},
+    {"wind", nullptr, Make<WindBed>, true, 0.4f},
+    {"rain", nullptr, Make<RainBed>, true, 0.4f},
+    {"night", nullptr, Make<NightBed>, true, 0.35f},
+    {"stadium", nullptr, Make<StadiumBed>, true, 0.5f},
+    {"menu_music", MenuMusic, nullptr, true, 0.6f},
 };
 
 const Recipe* Find(const std::string& name) {
@@ -608,23 +755,28 @@ std::vector<std::string> SoundSynth::Names() {
   return out;
 }
 
-std::vector<float> SoundSynth::Make(const std::string& name, std::size_t frames) {
+AudioSamples SoundSynth::Make(const std::string& name, std::size_t frames, int rate) {
   const Recipe* r = Find(name);
   if (!r || frames == 0) return {};
-  Buf o(frames, 0.0f);
+  AudioSamples out(frames, std::clamp(rate, kAudioMinClipRate, kAudioOutputRate));
+  if (r->bed) {
+    r->bed(out, SeedOf(name), r->peak);
+    return out;
+  }
+  Buf o(frames, static_cast<float>(out.rate));
   Rng rng(SeedOf(name));
   r->make(o, rng);
   if (!r->loops) {
     // One-shots start and end at rest, whatever the recipe left there.
-    std::size_t in = std::min(frames / 4, Frames(0.001f)), out = std::min(frames / 4, Frames(std::min(0.03f, Sec(frames) * 0.1f)));
+    std::size_t in = std::min(frames / 4, o.Frames(0.001f)), end = std::min(frames / 4, o.Frames(std::min(0.03f, o.length() * 0.1f)));
     for (std::size_t i = 0; i < in; ++i) o[i] *= static_cast<float>(i) / in;
-    for (std::size_t i = 0; i < out; ++i) o[frames - 1 - i] *= static_cast<float>(i) / out;
+    for (std::size_t i = 0; i < end; ++i) o[frames - 1 - i] *= static_cast<float>(i) / end;
   }
   float peak = 0;
   for (float x : o) peak = std::max(peak, std::abs(x));
-  if (peak > 0)
-    for (float& x : o) x *= r->peak / peak;
-  return o;
+  const float gain = peak > 0 ? r->peak / peak : 1.0f;
+  for (std::size_t i = 0; i < frames; ++i) out.data[i] = SampleFromFloat(o[i] * gain);
+  return out;
 }
 
 }  // namespace engine

@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSamples.h"
+
 namespace engine {
 
 class SoundSynth {
  public:
-  static constexpr int kSampleRate = 44100;
-
   static bool Has(const std::string& name);
   // Loopable recipes end where they begin, so a looping channel has no seam.
   static bool Loops(const std::string& name);
-  // Mono samples in -1..1 at kSampleRate; empty when there is no recipe for the name.
-  static std::vector<float> Make(const std::string& name, std::size_t frames);
+  // frames mono samples at rate (kept within kAudioMinClipRate..kAudioOutputRate), peaking at the
+  // recipe's level; empty when there is no recipe for the name. The long noise beds are made a
+  // block at a time straight into the result, so making one holds no work buffer of its length.
+  static AudioSamples Make(const std::string& name, std::size_t frames, int rate = kAudioOutputRate);
   static std::vector<std::string> Names();
 };
 

@@ -191,7 +191,9 @@ void LoadSounds(GameContent& c) {
   SoundContent s;
   JsonNode root = file->root();
   for (const JsonNode& clip : root.Array("clips").Items()) {
-    engine::AudioClip a{clip.String("name"), clip.Float("length_s", 0.01f, 600.0f)};
+    engine::AudioClip a{clip.String("name"), clip.Float("length_s", 0.01f, 600.0f),
+                        clip.Int("rate_hz", engine::kAudioMinClipRate, engine::kAudioOutputRate, engine::kAudioOutputRate),
+                        clip.Bool("on_demand", false)};
     s.clips[a.name] = a;
   }
   for (const std::string& role : root.Object("roles").Keys()) {

@@ -125,6 +125,7 @@ void GameplayManager::OnEnable() {
 void GameplayManager::Start() {
   if (Instance.get() != this) return;
   ++levelsStarted;
+  if (SoundManager* s = SoundManager::Instance.get(); s && findClip) s->CueEffectLoop(findClip(geAudioClip()));
   StartCoroutine(StartSequence());
 }
 

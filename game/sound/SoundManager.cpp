@@ -44,6 +44,10 @@ void SoundManager::PlayEffectLoop(const engine::AudioClip& _clip) {
   _loopSource->Play();
 }
 
+void SoundManager::CueEffectLoop(const engine::AudioClip& _clip) {
+  if (_loopSource) _loopSource->Cue(_clip);
+}
+
 void SoundManager::StopEffectLoop() {
   if (_loopSource) _loopSource->Stop();
 }

@@ -26,6 +26,8 @@ class SoundManager : public engine::Component {
   void PlayEffectComplete(const engine::AudioClip& _clip);
   void PlayEffectGrunts();
   void PlayEffectLoop(const engine::AudioClip& _clip);
+  // The level's ambience is made ahead, while the level is set up, so it starts on time.
+  void CueEffectLoop(const engine::AudioClip& _clip);
   void StopEffectLoop();
   void PlayMenuMusic();
   void StopMenuMusic();

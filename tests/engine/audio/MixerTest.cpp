@@ -177,4 +177,62 @@ TEST_F(MixerTest, NothingPublishedOrNoSamplesIsSilence) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
 }
 
+// A clip kept below the output rate is played at its own speed: on the output's frames that fall
+// on its samples it gives those samples exactly, between them the straight line from one to the
+// next, and round a loop's seam the line from the last sample to the first, never a jump to 0.
+TEST(MixerRateTest, ASlowClipIsReadAtItsRateAndBetweenItsSamples) {
+  std::vector<AudioSample> ramp;
+  for (int i = 0; i < 400; ++i) ramp.push_back(static_cast<AudioSample>(((i * 97) % 200 - 100) * 300));
+  struct Case {
+    int rate;
+    bool loop;
+  };
+  for (Case c : {Case{22050, true}, Case{22050, false}, Case{16000, true}, Case{11025, true}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + (c.loop ? " loop" : " one-shot"));
+    auto clip = std::make_shared<AudioSamples>(ramp.size(), c.rate);
+    clip->data = ramp;
+    const double perFrame = static_cast<double>(c.rate) / kSr;  // clip samples per output frame
+    const int loopFrames = static_cast<int>(std::ceil(ramp.size() / perFrame));
+    Mixer mixer;
+    mixer.Publish({{kAmbience, clip, 1.0f, false, c.loop, 1}});
+    std::vector<float> out(3 * loopFrames);
+    for (std::size_t at = 0; at < out.size(); at += 300)
+      mixer.Render(out.data() + at, static_cast<int>(std::min<std::size_t>(300, out.size() - at)));
+    for (int f = 0; f < static_cast<int>(out.size()); ++f) {
+      const double pos = f * perFrame;
+      const std::size_t loops = static_cast<std::size_t>(pos / ramp.size());
+      const double inLoop = pos - static_cast<double>(loops * ramp.size());
+      const std::size_t i = static_cast<std::size_t>(inLoop);
+      const float a = SampleToFloat(ramp[i]);
+      const float b = i + 1 < ramp.size() ? SampleToFloat(ramp[i + 1]) : c.loop ? SampleToFloat(ramp[0]) : 0.0f;
+      const float want = !c.loop && loops > 0 ? 0.0f : a + (b - a) * static_cast<float>(inLoop - i);
+      ASSERT_NEAR(out[f], want, 2e-4f) << "frame " << f;
+    }
+  }
+}
+
+// A slow clip loops every clip length of output time, however the rates divide: after many loops
+// it is still on the frame it should be, its fraction of a frame carried over each time round
+// (dropping it would drift by up to a frame a loop).
+TEST(MixerRateTest, ASlowLoopKeepsItsLengthOverManyLoops) {
+  for (int rate : {22050, 16000, 8000}) {
+    SCOPED_TRACE(rate);
+    auto clip = std::make_shared<AudioSamples>(997, rate);
+    clip->data[0] = 30000;  // one tick a loop
+    Mixer mixer;
+    mixer.Publish({{kAmbience, clip, 1.0f, false, true, 1}});
+    const int loops = 200;
+    const double loopFrames = 997.0 * kSr / rate;
+    const int frames = static_cast<int>(loops * loopFrames) + 10;
+    std::vector<float> out(frames);
+    for (int at = 0; at < frames; at += 1024) mixer.Render(out.data() + at, std::min(1024, frames - at));
+    for (int k : {1, loops / 2, loops - 1}) {
+      const double want = k * loopFrames;
+      const int from = static_cast<int>(want) - 4;
+      const int loudest = static_cast<int>(std::max_element(out.begin() + from, out.begin() + from + 9) - out.begin());
+      EXPECT_LE(std::abs(loudest - want), 1.0) << "loop " << k;
+    }
+  }
+}
+
 }  // namespace

@@ -26,7 +26,8 @@ std::vector<AudioClip> ContentClips() {
   auto doc = nlohmann::json::parse(text.str(), nullptr, false);
   std::vector<AudioClip> clips;
   if (doc.is_discarded()) return clips;
-  for (const auto& c : doc["clips"]) clips.push_back({c["name"].get<std::string>(), c["length_s"].get<float>()});
+  for (const auto& c : doc["clips"])
+    clips.push_back({c["name"].get<std::string>(), c["length_s"].get<float>(), c.value("rate_hz", kAudioOutputRate)});
   return clips;
 }
 
@@ -103,7 +104,8 @@ TEST_F(SoundBankTest, EveryContentClipHasItsLengthIsHeardAndStartsAndEndsAtRest)
   for (const AudioClip& c : clips_) {
     SCOPED_TRACE(c.name);
     const std::vector<float> s = Floats(bank_.Get(c.name));
-    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * kSr)));
+    EXPECT_EQ(bank_.Get(c.name).rate, c.sampleRate);
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * c.sampleRate)));
     EXPECT_GT(Rms(s), 0.03f);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x) && std::abs(x) <= 1.0f; }));
     if (!SoundSynth::Loops(c.name)) {
