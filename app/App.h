@@ -68,6 +68,7 @@ class App {
 
   engine::Engine& engine() { return *engine_; }
   engine::Store& store() { return *store_; }
+  engine::AudioDevice* audio() { return audio_.get(); }
   const game::GameContent& content() const { return content_; }
   const Options& options() const { return options_; }
 

@@ -26,6 +26,15 @@ void Mixer::Publish(const std::vector<Channel>& channels) {
   }
   *next = channels;
   published_ = std::move(next);
+  // A spare copy lets go of the clips it named (keeping its room), so a clip the bank has dropped
+  // is freed once nothing plays it.
+  for (const auto& b : buffers_)
+    if (b != published_ && b.use_count() == 1) b->clear();
+}
+
+bool Mixer::Publishes(std::uint64_t id) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return published_ && std::any_of(published_->begin(), published_->end(), [&](const Channel& c) { return c.id == id; });
 }
 
 std::size_t Mixer::publishedChannels() const {

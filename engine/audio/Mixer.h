@@ -37,6 +37,7 @@ class Mixer {
   // Game thread.
   void Publish(const std::vector<Channel>& channels);
   std::size_t publishedChannels() const;
+  bool Publishes(std::uint64_t id) const;
 
   // Fills frames of interleaved output (the same mono mix on every output channel), clamped to
   // -1..1. While paused it writes silence and no channel moves on.

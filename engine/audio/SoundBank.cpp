@@ -144,9 +144,14 @@ bool SoundBank::ready() const {
   return true;
 }
 
-bool SoundBank::IsKept(const std::string& name) const {
+SoundBank::ClipState SoundBank::StateOf(const std::string& name) const {
   auto it = clips_.find(name);
-  return it != clips_.end() && it->second->state.load(std::memory_order_acquire) == kReady;
+  if (it == clips_.end()) return ClipState::Unknown;
+  switch (it->second->state.load(std::memory_order_acquire)) {
+    case kReady: return ClipState::Kept;
+    case kMaking: return ClipState::Making;
+    default: return ClipState::NotKept;
+  }
 }
 
 std::size_t SoundBank::residentBytes() const {

@@ -52,8 +52,9 @@ class SoundBank {
   std::size_t size() const { return clips_.size(); }
   // True once every clip to be kept has its samples and none is being made.
   bool ready() const;
-  // True while the bank keeps the clip's samples.
-  bool IsKept(const std::string& name) const;
+  // Where a clip stands: kept, being made, or neither (an on-demand clip not asked for, or let go).
+  enum class ClipState { Unknown, NotKept, Making, Kept };
+  ClipState StateOf(const std::string& name) const;
   // Bytes of samples in memory: what the bank keeps, and dropped clips that still play.
   std::size_t residentBytes() const;
   // Samples of a clip, waiting for the worker to make it if need be; an unknown name gives

@@ -347,3 +347,43 @@ TEST_F(Content, ALevelPlacedOutsideTheWorldIsNamedAndSkipped) {
     EXPECT_EQ(g.skippedFiles.size(), 1u);
   }
 }
+
+// The sound list's rates and on-demand marks are checked like every other field: a bad one is
+// named with its file and path.
+TEST_F(Content, ASoundWithABadRateOrOnDemandMarkIsNamed) {
+  struct Case {
+    const char* with;
+    const char* line;
+  } cases[] = {
+      {R"("rate_hz": 100, "on_demand": true)", "sounds.json: $.clips[18].rate_hz: expected"},
+      {R"("rate_hz": 96000, "on_demand": true)", "sounds.json: $.clips[18].rate_hz: expected"},
+      {R"("rate_hz": "fast", "on_demand": true)", "sounds.json: $.clips[18].rate_hz: expected"},
+      {R"("rate_hz": 22050, "on_demand": "yes")", "sounds.json: $.clips[18].on_demand: expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.with);
+    testing_support::TempDir tmp;
+    std::string dir = testing_support::CopyProjectContent(tmp);
+    const std::string text = ReadText(dir + "/sounds.json");
+    testing_support::WriteFile(dir + "/sounds.json", ReplaceOnce(text, R"("name": "crowd", "length_s": 12.0, "rate_hz": 22050, "on_demand": true)",
+                                                                 std::string(R"("name": "crowd", "length_s": 12.0, )") + c.with));
+    log.Clear();
+    GameContent::Load(dir);
+    EXPECT_TRUE(log.ContainsPart(c.line));
+  }
+}
+
+// A bed made on demand is only made ahead when a level names it as its ambience; the shipped
+// ones are all such beds, and every one a level names is made on demand at a rate it fits in.
+TEST_F(Content, EveryOnDemandSoundIsALevelsAmbience) {
+  const GameContent c = GameContent::Load(GameContent::ResolveDir(""));
+  std::set<std::string> ambiences, onDemand;
+  for (const auto& l : c.levels) ambiences.insert(l.ambience);
+  for (const auto& [name, clip] : c.sounds.clips)
+    if (clip.onDemand) onDemand.insert(name);
+  EXPECT_EQ(onDemand, ambiences);
+  for (const auto& [name, clip] : c.sounds.clips) {
+    EXPECT_GE(clip.sampleRate, engine::kAudioMinClipRate) << name;
+    EXPECT_LE(clip.sampleRate, engine::kAudioOutputRate) << name;
+  }
+}

@@ -127,4 +127,49 @@ TEST_F(AudioDeviceTest, UnknownClipOnASourceIsReportedOnceNotEveryFrame) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// A level cues its bed while it is set up: the bank starts making it on that frame, so it plays
+// from the frame it is started. One started without a cue joins as soon as it is made. The bed
+// before is let go, plays on while its source still plays it, and is freed once that stops.
+TEST_F(AudioDeviceTest, ACuedBedIsReadyWhenItStartsAndTheOneBeforeIsFreedOnceItStops) {
+  using State = SoundBank::ClipState;
+  DriverEnv env("no_such_driver");
+  SoundBank bank;
+  bank.GenerateInBackground({{"click", 0.08f}, {"crowd", 1.0f, 22050, true}, {"wind", 1.0f, 22050, true}});
+  auto audio = AudioDevice::Open(engine, std::move(bank));
+  SoundBank& kept = audio->bank();
+  kept.Get("click");
+  const std::size_t effects = kept.residentBytes();
+
+  AudioSource* ambience = Source("Ambience", "crowd", true);
+  ambience->Cue({"crowd", 1.0f});
+  EXPECT_EQ(kept.StateOf("crowd"), State::NotKept);
+  engine.Step(0.016);
+  EXPECT_NE(kept.StateOf("crowd"), State::NotKept) << "asked for on the cue's frame";
+  const std::size_t crowdBytes = kept.Get("crowd").bytes();  // the level's set-up time passes
+  ambience->Play();
+  engine.Step(0.016);
+  EXPECT_TRUE(audio->mixer().Publishes(ambience->audioId())) << "heard from its first frame";
+
+  // The next level's bed, cued while the crowd plays: the crowd plays on.
+  AudioSource* next = Source("NextAmbience", "wind", true);
+  next->Cue({"wind", 1.0f});
+  engine.Step(0.016);
+  const std::size_t windBytes = kept.Get("wind").bytes();
+  engine.Step(0.016);
+  EXPECT_EQ(kept.StateOf("crowd"), State::NotKept);
+  EXPECT_TRUE(audio->mixer().Publishes(ambience->audioId()));
+  EXPECT_EQ(kept.residentBytes(), effects + crowdBytes + windBytes);
+  ambience->Stop();
+  engine.Step(0.016);
+  EXPECT_EQ(kept.residentBytes(), effects + windBytes) << "nothing holds the crowd now";
+
+  // Started with no cue: silent until made, then in the mix.
+  ambience->Play();
+  engine.Step(0.016);
+  EXPECT_FALSE(audio->mixer().Publishes(ambience->audioId()));
+  kept.Get("crowd");
+  engine.Step(0.016);
+  EXPECT_TRUE(audio->mixer().Publishes(ambience->audioId()));
+}
+
 }  // namespace

@@ -27,7 +27,8 @@ std::vector<AudioClip> ContentClips() {
   std::vector<AudioClip> clips;
   if (doc.is_discarded()) return clips;
   for (const auto& c : doc["clips"])
-    clips.push_back({c["name"].get<std::string>(), c["length_s"].get<float>(), c.value("rate_hz", kAudioOutputRate)});
+    clips.push_back({c["name"].get<std::string>(), c["length_s"].get<float>(), c.value("rate_hz", kAudioOutputRate),
+                     c.value("on_demand", false)});
   return clips;
 }
 
@@ -62,8 +63,8 @@ Steps StepsOf(const std::vector<float>& s) {
 }
 
 // Zero crossings per second over the 5 ms blocks that are actually sounding: a rough pitch.
-float Brightness(const std::vector<float>& s) {
-  const std::size_t block = static_cast<std::size_t>(kSr / 200);
+float Brightness(const std::vector<float>& s, float rate = kSr) {
+  const std::size_t block = static_cast<std::size_t>(rate / 200);
   float loudest = 0;
   for (std::size_t at = 0; at + block <= s.size(); at += block) loudest = std::max(loudest, Rms(s, at, at + block));
   std::size_t loud = 0, crossings = 0;
@@ -73,7 +74,7 @@ float Brightness(const std::vector<float>& s) {
     for (std::size_t i = std::max<std::size_t>(at, 1); i < at + block; ++i)
       if ((s[i] >= 0) != (s[i - 1] >= 0)) ++crossings;
   }
-  return loud ? crossings / 2.0f / (loud / kSr) : 0.0f;
+  return loud ? crossings / 2.0f / (loud / rate) : 0.0f;
 }
 
 // The whole game bank is made once for the program; it is the slow part.
@@ -127,7 +128,8 @@ TEST_F(SoundBankTest, EachClipSitsInItsOwnRegister) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    float hz = Brightness(Floats(bank_.Get(c.name)));
+    const SoundBank::Samples& samples = bank_.Get(c.name);
+    float hz = Brightness(Floats(samples), static_cast<float>(samples.rate));
     EXPECT_GE(hz, c.minHz);
     EXPECT_LE(hz, c.maxHz);
   }
@@ -147,26 +149,30 @@ TEST_F(SoundBankTest, SimilarSoundsAreStillDistinct) {
 }
 
 TEST(SoundBankLoopTest, LoopsJoinWithoutAJumpOrADip) {
-  // Whatever length content gives a loop, its end must run straight into its start.
+  // Whatever length and rate content gives a loop, its end must run straight into its start.
   struct Case {
     AudioClip clip;
-    bool steady;  // a bed of sound, not a tune whose downbeat is meant to stand out
+    bool steady;  // a bed of sound, not a tune or a bed with beats or chirps meant to stand out
   };
-  const Case cases[] = {{{"crowd", 12.0f}, true}, {{"menu_music", 16.0f}, false}, {{"crowd", 5.0f}, true},
-                        {{"menu_music", 8.0f}, false}};
+  std::vector<Case> cases = {{{"crowd", 12.0f}, true}, {{"menu_music", 16.0f}, false}, {{"crowd", 5.0f}, true},
+                             {{"menu_music", 8.0f}, false}, {{"crowd", 5.0f, 22050}, true}, {{"wind", 3.0f, 16000}, true},
+                             {{"rain", 3.0f, 22050}, false}, {{"stadium", 5.5f, 11025}, false}};
+  for (const AudioClip& c : ContentClips())
+    if (SoundSynth::Loops(c.name)) cases.push_back({c, c.name == "crowd" || c.name == "wind"});
   for (const auto& [c, steady] : cases) {
-    SCOPED_TRACE(c.name + " " + std::to_string(c.length));
+    SCOPED_TRACE(c.name + " " + std::to_string(c.length) + " s at " + std::to_string(c.sampleRate));
     SoundBank bank;
     bank.Add(c);
     const std::vector<float> s = Floats(bank.Get(c.name));
-    ASSERT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * kSr)));
+    const float rate = static_cast<float>(c.sampleRate);
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.length * rate)));
     // The step across the seam is an ordinary step of the clip.
     const float seam = std::abs(s.back() - s.front());
     const Steps steps = StepsOf(s);
     EXPECT_LE(seam, steps.max);
     EXPECT_LE(seam, 4.0f * steps.rms);
     // Nor does the loudness jump there, or fade at either end (the loop would pulse each time round).
-    const std::size_t half = static_cast<std::size_t>(kSr / 2), edge = static_cast<std::size_t>(kSr / 20);
+    const std::size_t half = static_cast<std::size_t>(rate / 2), edge = static_cast<std::size_t>(rate / 20);
     EXPECT_GT(Rms(s, 0, half), 0.3f * Rms(s));
     EXPECT_GT(Rms(s, s.size() - half), 0.3f * Rms(s));
     if (steady) {
@@ -175,6 +181,85 @@ TEST(SoundBankLoopTest, LoopsJoinWithoutAJumpOrADip) {
       EXPECT_LT(ratio, 2.0f);
     }
   }
+}
+
+// A bed kept at a lower rate is the same sound: as loud for its peak and in the same register
+// (a filter designed for the wrong rate would move every band by the ratio of the rates). It only
+// loses the faint hiss above its rate's top, which the zero-crossing count weighs heavily.
+TEST(SoundBankRateTest, ABedAtALowerRateSoundsLikeItDoesAtTheFullRate) {
+  std::size_t lowered = 0;
+  for (const AudioClip& c : ContentClips()) {
+    if (c.sampleRate == kAudioOutputRate) continue;
+    ++lowered;
+    SCOPED_TRACE(c.name + " at " + std::to_string(c.sampleRate));
+    SoundBank bank;
+    bank.Add({c.name, c.length, kAudioOutputRate});
+    const std::vector<float> full = Floats(bank.Get(c.name));
+    bank.Add(c);
+    const SoundBank::Samples& kept = bank.Get(c.name);
+    const std::vector<float> low = Floats(kept);
+    ASSERT_EQ(kept.rate, c.sampleRate);
+    const float loudness = Rms(low) / Rms(full);
+    EXPECT_GT(loudness, 0.75f);
+    EXPECT_LT(loudness, 1.33f);
+    const float pitch = Brightness(low, static_cast<float>(c.sampleRate)) / Brightness(full);
+    EXPECT_GT(pitch, 0.6f);
+    EXPECT_LT(pitch, 1.25f);
+  }
+  EXPECT_GT(lowered, 0u);
+}
+
+// On-demand beds: only noted at start, made when asked for, and let go for the next one, but
+// never taken from something still playing them.
+TEST(SoundBankOnDemandTest, ABedIsMadeWhenAskedForAndLetGoForTheNext) {
+  using State = SoundBank::ClipState;
+  const AudioClip crowd{"crowd", 1.0f, 22050, true}, wind{"wind", 0.8f, 16000, true};
+  SoundBank made;
+  made.Generate({crowd, wind});
+  SoundBank bank;
+  bank.GenerateInBackground({{"click", 0.08f}, crowd, wind});
+  EXPECT_EQ(bank.StateOf("crowd"), State::NotKept);
+  EXPECT_EQ(bank.StateOf("wind"), State::NotKept);
+  EXPECT_EQ(bank.StateOf("nope"), State::Unknown);
+  bank.Get("click");
+  EXPECT_TRUE(bank.ready()) << "beds nobody asked for are not waited for";
+  const std::size_t base = bank.residentBytes();
+  EXPECT_EQ(base, bank.Get("click").bytes());
+
+  bank.Prepare("crowd");
+  EXPECT_NE(bank.StateOf("crowd"), State::NotKept);
+  EXPECT_EQ(bank.Get("crowd"), made.Get("crowd"));
+  EXPECT_EQ(bank.StateOf("crowd"), State::Kept);
+  const std::size_t crowdBytes = bank.Get("crowd").bytes();
+  EXPECT_EQ(bank.residentBytes(), base + crowdBytes);
+
+  // The next level's bed while the crowd still plays: the crowd is let go but not lost.
+  std::shared_ptr<const SoundBank::Samples> playing = bank.Share("crowd");
+  bank.Prepare("wind");
+  EXPECT_EQ(bank.StateOf("crowd"), State::NotKept);
+  EXPECT_EQ(bank.Get("wind"), made.Get("wind"));
+  EXPECT_EQ(bank.residentBytes(), base + crowdBytes + bank.Get("wind").bytes());
+  EXPECT_EQ(bank.ShareIfReady("crowd"), playing) << "played on, not made again";
+  EXPECT_EQ(bank.StateOf("crowd"), State::NotKept);
+  playing.reset();
+  EXPECT_EQ(bank.residentBytes(), base + bank.Get("wind").bytes());
+
+  // Played again once gone: asked for there and then, and made the same as before.
+  EXPECT_EQ(bank.ShareIfReady("crowd"), nullptr);
+  EXPECT_NE(bank.StateOf("crowd"), State::NotKept);
+  EXPECT_EQ(bank.Get("crowd"), made.Get("crowd"));
+  EXPECT_EQ(bank.StateOf("wind"), State::NotKept);
+
+  // Asking for a clip kept from the start, or one nobody knows, changes nothing.
+  bank.Prepare("click");
+  bank.Prepare("nope");
+  EXPECT_EQ(bank.StateOf("click"), State::Kept);
+  EXPECT_EQ(bank.StateOf("crowd"), State::Kept);
+  EXPECT_EQ(bank.StateOf("nope"), State::Unknown);
+
+  SoundBank abandoned;
+  abandoned.GenerateInBackground({crowd});
+  abandoned.Prepare("crowd");  // destroyed while the worker makes it
 }
 
 TEST(SoundBankDeterminismTest, SameNameAndLengthGiveTheSameSamples) {
