@@ -50,6 +50,12 @@ class Rng {
   }
   float Uniform() { return static_cast<float>(NextU() >> 8) / 16777216.0f; }  // 0..1
   float Noise() { return Uniform() * 2.0f - 1.0f; }
+  // The generator as it stands after draws more numbers.
+  Rng After(std::size_t draws) const {
+    Rng r = *this;
+    for (std::size_t i = 0; i < draws; ++i) r.NextU();
+    return r;
+  }
 
  private:
   std::uint32_t s_;
@@ -122,13 +128,6 @@ class Buf {
   std::vector<float> v_;
   float sr_;
 };
-
-// Filters a loop in place as if it repeated forever: the first pass only settles the filter, so
-// the state entering sample 0 is the state leaving the last sample and the seam stays continuous.
-void FilterLooped(Buf& b, Biquad f) {
-  for (float x : b) f.Run(x);
-  for (float& x : b) x = f.Run(x);
-}
 
 // Linear attack, then exponential decay.
 float Perc(float t, float attack, float tau) {
@@ -390,16 +389,20 @@ struct Event {
   float hz;
 };
 
-// Adds fn(t, hz) to the block [from, from + count) for every sample of every event inside it.
+// Adds fn(t, hz) to the block [from, from + count) for every sample of the event inside it.
+template <class F>
+void AddEvent(const Event& e, std::size_t n, float sr, float* block, std::size_t from, std::size_t count, F&& fn) {
+  const long loop = static_cast<long>(n), lo = static_cast<long>(from), hi = static_cast<long>(from + count);
+  for (long at : {e.start, e.start - loop}) {  // the event, and its tail wrapped to the start
+    const long k0 = std::max(0L, lo - at), k1 = std::min(e.frames, hi - at);
+    for (long k = k0; k < k1; ++k) block[at + k - lo] += fn(static_cast<float>(k) / sr, e.hz);
+  }
+}
+
 template <class F>
 void AddEvents(const std::vector<Event>& events, std::size_t n, float sr, float* block, std::size_t from,
                std::size_t count, F fn) {
-  const long loop = static_cast<long>(n), lo = static_cast<long>(from), hi = static_cast<long>(from + count);
-  for (const Event& e : events)
-    for (long at : {e.start, e.start - loop}) {  // the event, and its tail wrapped to the start
-      const long k0 = std::max(0L, lo - at), k1 = std::min(e.frames, hi - at);
-      for (long k = k0; k < k1; ++k) block[at + k - lo] += fn(static_cast<float>(k) / sr, e.hz);
-    }
+  for (const Event& e : events) AddEvent(e, n, sr, block, from, count, fn);
 }
 
 // An event list entry for a sound of len seconds starting at start seconds of a loop of n samples.
@@ -411,33 +414,61 @@ Event EventAt(float start, float len, float hz, std::size_t n, float sr) {
   return {first, frames, hz};
 }
 
-constexpr std::uint32_t kSlowSeed = 0x5bd1e995u, kEventSeed = 0x27d4eb2fu, kDropSeed = 0x165667b1u;
-
 // What every bed shares: its loop length and rate, and the noise it is made from (fast white
-// noise for the sound, slow noise for how it wanders), the same on every pass.
+// noise for the sound, slow noise for how it wanders), the same on every pass. The noises are
+// one stream read in turn (the white noise, then the slow, then any random choices), as a loop
+// made whole would read it, which keeps each bed's sound from one length to the next.
 struct BedBase {
-  BedBase(std::size_t frames, float rate, std::uint32_t seed_) : n(frames), sr(rate), seed(seed_) {}
+  BedBase(std::size_t frames, float rate, std::uint32_t seed)
+      : n(frames), sr(rate), whiteStart(seed), slowStart(whiteStart.After(n)), choices(slowStart.After(n)) {}
   std::size_t n;
   float sr;
-  std::uint32_t seed;
-  Rng white{seed}, slow{seed ^ kSlowSeed};
+  Rng whiteStart, slowStart;
+  Rng choices;  // where the bed's random choices (chirp times, phases) are drawn from
+  Rng white = whiteStart, slow = slowStart;
   void Rewind() {
-    white = Rng(seed);
-    slow = Rng(seed ^ kSlowSeed);
+    white = whiteStart;
+    slow = slowStart;
   }
   double Loop(std::size_t i) const { return static_cast<double>(i) / n; }  // 0..1 round the loop
   float Sec(std::size_t i) const { return static_cast<float>(i) / sr; }
   void Events(float*, std::size_t, std::size_t) const {}
 };
 
+// A bed settled and levelled, with the loudest sample and the mean square of its mix.
 template <class Bed>
-void MakeBed(Bed bed, AudioSamples& out, float peak) {
+struct Levelled {
+  Bed settled;
+  std::array<float, Bed::kBands> level{};
+  float loudest = 0;
+  double meanSquare = 0;
+};
+
+// Runs the bed's mix over its loop in blocks, handing each block to take.
+template <class Bed, class Take>
+void MixPass(const Levelled<Bed>& l, Take&& take) {
+  Bed bed = l.settled;
+  bed.Rewind();
+  std::array<float, kBlock> block{};
+  for (std::size_t from = 0; from < bed.n; from += kBlock) {
+    const std::size_t count = std::min(kBlock, bed.n - from);
+    for (std::size_t k = 0; k < count; ++k) {
+      auto b = bed.Bands();
+      for (std::size_t j = 0; j < Bed::kBands; ++j) b[j] *= l.level[j];
+      block[k] = bed.Mix(b, from + k);
+    }
+    bed.Events(block.data(), from, count);
+    take(block.data(), from, count);
+  }
+}
+
+template <class Bed>
+Levelled<Bed> Measure(Bed bed) {
   constexpr std::size_t kBands = Bed::kBands;
-  const std::size_t n = out.size();
+  const std::size_t n = bed.n;
   bed.Rewind();
   for (std::size_t i = 0; i < n; ++i) bed.Bands();
-  const Bed settled = bed;
-
+  Levelled<Bed> l{bed};
   std::array<double, kBands> sum{};
   bed.Rewind();
   for (std::size_t i = 0; i < n; ++i) {
@@ -445,30 +476,32 @@ void MakeBed(Bed bed, AudioSamples& out, float peak) {
     for (std::size_t k = 0; k < kBands; ++k) sum[k] += double(b[k]) * b[k];
   }
   // Each band at unit loudness, so the mix weights mean the same at any rate.
-  std::array<float, kBands> level{};
-  for (std::size_t k = 0; k < kBands; ++k) level[k] = sum[k] > 0 ? static_cast<float>(1.0 / std::sqrt(sum[k] / n)) : 1.0f;
-
-  std::array<float, kBlock> block{};
-  auto pass = [&](auto&& take) {
-    bed = settled;
-    bed.Rewind();
-    for (std::size_t from = 0; from < n; from += kBlock) {
-      const std::size_t count = std::min(kBlock, n - from);
-      for (std::size_t k = 0; k < count; ++k) {
-        auto b = bed.Bands();
-        for (std::size_t j = 0; j < kBands; ++j) b[j] *= level[j];
-        block[k] = bed.Mix(b, from + k);
-      }
-      bed.Events(block.data(), from, count);
-      take(from, count);
+  for (std::size_t k = 0; k < kBands; ++k) l.level[k] = sum[k] > 0 ? static_cast<float>(1.0 / std::sqrt(sum[k] / n)) : 1.0f;
+  double squares = 0;
+  MixPass(l, [&](const float* block, std::size_t, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      l.loudest = std::max(l.loudest, std::abs(block[k]));
+      squares += double(block[k]) * block[k];
     }
-  };
-  float loudest = 0;
-  pass([&](std::size_t, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) loudest = std::max(loudest, std::abs(block[k]));
   });
-  const float gain = loudest > 0 ? peak / loudest : 1.0f;
-  pass([&](std::size_t from, std::size_t count) {
+  l.meanSquare = n ? squares / n : 0;
+  return l;
+}
+
+template <class Bed>
+void MakeBed(AudioSamples& out, std::uint32_t seed, float peak) {
+  const std::size_t n = out.size();
+  const Levelled<Bed> kept = Measure(Bed(n, static_cast<float>(out.rate), seed));
+  float gain = kept.loudest > 0 ? peak / kept.loudest : 1.0f;
+  if (out.rate < kAudioOutputRate) {
+    // Below the output rate the noise falls differently, and so does its loudest moment: the bed
+    // is made as loud as it is at the full rate instead (measured there, nothing kept).
+    const auto frames = static_cast<std::size_t>(std::llround(double(n) * kAudioOutputRate / out.rate));
+    const Levelled<Bed> full = Measure(Bed(frames, static_cast<float>(kAudioOutputRate), seed));
+    if (full.loudest > 0 && kept.meanSquare > 0)
+      gain = peak / full.loudest * static_cast<float>(std::sqrt(full.meanSquare / kept.meanSquare));
+  }
+  MixPass(kept, [&](const float* block, std::size_t from, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) out.data[from + k] = SampleFromFloat(block[k] * gain);
   });
 }
@@ -477,14 +510,14 @@ void MakeBed(Bed bed, AudioSamples& out, float peak) {
 // whole number of cycles over the clip and every filter runs looped, so it repeats seamlessly.
 struct CrowdBed : BedBase {
   static constexpr std::size_t kBands = 4;
-  CrowdBed(std::size_t frames, float rate, std::uint32_t seed_)
-      : BedBase(frames, rate, seed_),
+  CrowdBed(std::size_t frames, float rate, std::uint32_t seed)
+      : BedBase(frames, rate, seed),
         murmur(Biquad::BandPass, 600, 0.7f, rate),
         cheer(Biquad::BandPass, 1500, 1.0f, rate),
         rumble(Biquad::LowPass, 250, 0.7f, rate),
         babble1(4.0, rate),
         babble2(4.0, rate) {
-    Rng r(seed ^ kEventSeed);
+    Rng r = choices;
     p1 = r.Uniform(), p2 = r.Uniform(), p3 = r.Uniform();
   }
   Biquad murmur, cheer, rumble;
@@ -505,7 +538,7 @@ struct CrowdBed : BedBase {
 
 // A full stadium: the crowd with a chant's drum beat under it, a whole number of beats a loop.
 struct StadiumBed : CrowdBed {
-  StadiumBed(std::size_t frames, float rate, std::uint32_t seed_) : CrowdBed(frames, rate, seed_) {
+  StadiumBed(std::size_t frames, float rate, std::uint32_t seed) : CrowdBed(frames, rate, seed) {
     const float T = Sec(n), beat = T / std::round(T * 2.0f);
     for (float at = 0; at < T; at += beat) beats.push_back(EventAt(at, 0.3f, 0, n, sr));
   }
@@ -523,9 +556,9 @@ struct StadiumBed : CrowdBed {
 // loop (wrapping round its end), so the clip repeats seamlessly.
 struct ParkBed : BedBase {
   static constexpr std::size_t kBands = 2;
-  ParkBed(std::size_t frames, float rate, std::uint32_t seed_)
-      : BedBase(frames, rate, seed_), breeze(Biquad::LowPass, 400, 0.7f, rate), gust1(0.5, rate), gust2(0.5, rate) {
-    Rng r(seed ^ kEventSeed);
+  ParkBed(std::size_t frames, float rate, std::uint32_t seed)
+      : BedBase(frames, rate, seed), breeze(Biquad::LowPass, 400, 0.7f, rate), gust1(0.5, rate), gust2(0.5, rate) {
+    Rng r = choices;
     const float T = Sec(n);
     for (float at = 0.3f; at < T - 0.3f; at += 0.6f + 1.4f * r.Uniform()) {
       const float hz = 2600.0f + 1600.0f * r.Uniform();
@@ -551,8 +584,8 @@ struct ParkBed : BedBase {
 // Wind across an empty ground: filtered noise whose pitch and loudness wander.
 struct WindBed : BedBase {
   static constexpr std::size_t kBands = 3;
-  WindBed(std::size_t frames, float rate, std::uint32_t seed_)
-      : BedBase(frames, rate, seed_),
+  WindBed(std::size_t frames, float rate, std::uint32_t seed)
+      : BedBase(frames, rate, seed),
         low(Biquad::BandPass, 300, 0.8f, rate),
         high(Biquad::BandPass, 900, 1.5f, rate),
         gust1(0.3, rate),
@@ -572,14 +605,14 @@ struct WindBed : BedBase {
 // Rain: a steady hiss with drops ticking on it.
 struct RainBed : BedBase {
   static constexpr std::size_t kBands = 2;
-  static constexpr float kDropsPerSecond = 66.0f;
-  RainBed(std::size_t frames, float rate, std::uint32_t seed_)
-      : BedBase(frames, rate, seed_), hiss(Biquad::HighPass, 2000, 0.7f, rate), body(Biquad::LowPass, 700, 0.7f, rate) {}
+  static constexpr float kDropsPerSecond = 66.15f;
+  RainBed(std::size_t frames, float rate, std::uint32_t seed)
+      : BedBase(frames, rate, seed), hiss(Biquad::HighPass, 2000, 0.7f, rate), body(Biquad::LowPass, 700, 0.7f, rate) {}
   Biquad hiss, body;
-  Rng drops{seed ^ kDropSeed};
+  Rng drops = slowStart;  // rain has no slow noise; its drops follow the white noise in the stream
   void Rewind() {
     BedBase::Rewind();
-    drops = Rng(seed ^ kDropSeed);
+    drops = slowStart;
   }
   std::array<float, kBands> Bands() {
     const float w = white.Noise();
@@ -594,8 +627,8 @@ struct RainBed : BedBase {
 // A night ground: crickets pulsing over a faint low hum of the town.
 struct NightBed : BedBase {
   static constexpr std::size_t kBands = 1;
-  NightBed(std::size_t frames, float rate, std::uint32_t seed_)
-      : BedBase(frames, rate, seed_), hum(Biquad::LowPass, 150, 0.7f, rate), chirps(std::round(Sec(n) * 2.0)) {}
+  NightBed(std::size_t frames, float rate, std::uint32_t seed)
+      : BedBase(frames, rate, seed), hum(Biquad::LowPass, 150, 0.7f, rate), chirps(std::round(Sec(n) * 2.0)) {}
   Biquad hum;
   double chirps;  // whole chirps per loop
   std::array<float, kBands> Bands() { return {hum.Run(white.Noise())}; }
@@ -606,93 +639,153 @@ struct NightBed : BedBase {
   }
 };
 
-template <class Bed>
-void Make(AudioSamples& o, std::uint32_t seed, float peak) {
-  MakeBed(Bed(o.size(), static_cast<float>(o.rate), seed), o, peak);
-}
-
-// Menu tune: eight bars of chords, bass, drums and a lead; every note is written around the end
-// of the loop so tails ring into its start. The pad goes in first and alone, as only it is
-// softened, then the rest is added on top at its level in the mix.
-void MenuMusic(Buf& o, Rng& rng) {
-  const float sr = o.sr(), beat = o.length() / 32.0f;
-  struct Chord {
-    float root;
-    float notes[3];
+// Menu tune: eight bars of chords, bass, drums and a lead. Like the beds it is made a block at a
+// time straight into its samples: every note is a function of its own time (phases in closed
+// form, the drums' noise from short tables made once), so any stretch of the loop can be made on
+// its own, and every note is written around the end of the loop so tails ring into its start.
+// Only the pad is softened by a low-pass; that filter forgets within a few milliseconds, so
+// running it over the loop's last samples first brings it to the state the seam needs.
+class MenuTune {
+ public:
+  enum Kind { Pad, Bass, Kick, Snare, Hat, Lead };
+  struct Note {
+    Event at;
+    Kind kind;
+    float len, gain;
   };
-  const Chord chords[8] = {{36, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}},
-                           {36, {60, 64, 67}}, {43, {59, 62, 67}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}};
-  for (int bar = 0; bar < 8; ++bar) {
-    const float at = bar * 4 * beat, len = 4 * beat;
-    auto padEnv = [len](float gain) {
-      return [len, gain](float t) {
-        return gain * std::min(1.0f, t / 0.15f) * (t < len ? 1.0f : std::max(0.0f, 1.0f - (t - len) / 0.35f));
-      };
-    };
-    auto padWave = [](double p) { return Harmonics(p, {1.0f, 0.5f, 0.33f}); };
-    for (float m : chords[bar].notes) {
-      float hz = MidiHz(m);
-      // Two slightly detuned voices per note for a soft chorus.
-      Add(o, at, len + 0.35f, Sweep(sr, [hz](float) { return hz; }, padWave, padEnv(0.1f)), true);
-      Add(o, at, len + 0.35f, Sweep(sr, [hz](float) { return hz * 1.004f; }, padWave, padEnv(0.07f)), true);
-    }
-  }
-  FilterLooped(o, Biquad(Biquad::LowPass, 2500, 0.7f, sr));
 
-  constexpr float kBass = 0.5f, kDrums = 0.55f, kLead = 0.3f;
-  for (int bar = 0; bar < 8; ++bar) {
-    const float at = bar * 4 * beat;
-    const float r = chords[bar].root;
-    const struct { float beat, beats, midi; } line[] = {{0, 1, r}, {1.5f, 0.5f, r}, {2, 1, r}, {3, 0.5f, r + 7}, {3.5f, 0.5f, r + 12}};
-    for (const auto& b : line) {
-      float hz = MidiHz(b.midi), dur = b.beats * beat * 0.95f;
-      Add(o, at + b.beat * beat, dur,
-          Sweep(sr, [hz](float) { return hz; }, [](double p) { return Harmonics(p, {1.0f, 0.35f, 0.15f}); },
-                [dur](float t) { return kBass * Perc(t, 0.004f, 0.35f) * Gate(t, dur, 0, 0.03f); }),
-          true);
+  MenuTune(std::size_t frames, float rate, std::uint32_t seed) : n_(frames), sr_(rate) {
+    const float beat = static_cast<float>(n_) / sr_ / 32.0f;
+    struct Chord {
+      float root;
+      float notes[3];
+    };
+    const Chord chords[8] = {{36, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}},
+                             {36, {60, 64, 67}}, {43, {59, 62, 67}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}};
+    auto add = [&](float start, float frames, float hz, Kind kind, float len, float gain) {
+      notes_.push_back({EventAt(start, frames, hz, n_, sr_), kind, len, gain});
+    };
+    for (int bar = 0; bar < 8; ++bar) {
+      const float at = bar * 4 * beat, len = 4 * beat;
+      for (float m : chords[bar].notes) {
+        // Two slightly detuned voices per note for a soft chorus.
+        add(at, len + kPadRelease, MidiHz(m), Pad, len, 0.1f);
+        add(at, len + kPadRelease, MidiHz(m) * 1.004f, Pad, len, 0.07f);
+      }
+      const float r = chords[bar].root;
+      const struct { float beat, beats, midi; } line[] = {{0, 1, r}, {1.5f, 0.5f, r}, {2, 1, r}, {3, 0.5f, r + 7}, {3.5f, 0.5f, r + 12}};
+      for (const auto& b : line) {
+        const float dur = b.beats * beat * 0.95f;
+        add(at + b.beat * beat, dur, MidiHz(b.midi), Bass, dur, kBass);
+      }
+      std::vector<float> kicks = {0, 2};
+      if (bar % 2 == 1) kicks.push_back(2.5f);
+      for (float k : kicks) add(at + k * beat, 0.4f, 0, Kick, 0.4f, kDrums);
+      std::vector<float> snares = {1, 3};
+      if (bar == 7) snares.insert(snares.end(), {3.5f, 3.75f});
+      for (float sn : snares) add(at + sn * beat, kSnareSeconds, 0, Snare, kSnareSeconds, kDrums);
+      for (int h = 0; h < 8; ++h) add(at + h * 0.5f * beat, kHatSeconds, 0, Hat, kHatSeconds, kDrums * (h % 2 ? 0.18f : 0.11f));
     }
-    std::vector<float> kicks = {0, 2};
-    if (bar % 2 == 1) kicks.push_back(2.5f);
-    for (float k : kicks)
-      Add(o, at + k * beat, 0.4f, Sweep(sr, [](float t) { return 45.0f + 85.0f * std::exp(-t / 0.035f); },
-                                        [](double p) { return Sin01(p); },
-                                        [](float t) { return kDrums * 0.9f * Perc(t, 0.001f, 0.18f); }),
-          true);
-    std::vector<float> snares = {1, 3};
-    if (bar == 7) snares.insert(snares.end(), {3.5f, 3.75f});
-    for (float s : snares) {
-      Add(o, at + s * beat, 0.25f,
-          [bp = Biquad(Biquad::BandPass, 1800.0f, 0.8f, sr), &rng](float t) mutable {
-            return kDrums * 0.45f * std::min(1.0f, t / 0.001f) *
-                   (0.5f * Sin01(185.0 * t) * std::exp(-t / 0.05f) + 1.5f * bp.Run(rng.Noise()) * std::exp(-t / 0.09f));
-          },
-          true);
+    const struct { float beat, beats, midi; } melody[] = {
+        {0, 1, 76},    {1, 1, 79},    {2, 0.5f, 76}, {2.5f, 0.5f, 74}, {3, 1, 72},      {4, 1.5f, 74}, {5.5f, 0.5f, 71},
+        {6, 1, 74},    {7, 1, 79},    {8, 1, 76},    {9, 1, 72},       {10, 1, 69},     {11, 1, 72},   {12, 1.5f, 74},
+        {13.5f, 0.5f, 72}, {14, 2, 69}, {16, 1, 76}, {17, 1, 79},      {18, 1, 81},     {19, 1, 79},   {20, 1, 79},
+        {21, 1, 74},   {22, 1, 71},   {23, 1, 74},   {24, 1, 77},      {25, 0.5f, 76},  {25.5f, 0.5f, 74}, {26, 1, 72},
+        {27, 1, 69},   {28, 1, 71},   {29, 1, 74},   {30, 1.5f, 79},   {31.5f, 0.5f, 74}};
+    for (const auto& m : melody) {
+      const float dur = m.beats * beat;
+      add(m.beat * beat, dur + kLeadRelease, MidiHz(m.midi), Lead, dur, kLead);
     }
-    for (int h = 0; h < 8; ++h) {
-      float amp = h % 2 ? 0.18f : 0.11f;
-      Add(o, at + h * 0.5f * beat, 0.08f,
-          [hp = Biquad(Biquad::HighPass, 7000.0f, 0.7f, sr), amp, &rng](float t) mutable {
-            return kDrums * amp * std::min(1.0f, t / 0.001f) * hp.Run(rng.Noise()) * std::exp(-t / 0.025f);
-          },
-          true);
+    // The drums' noise: one filtered burst each, shared by every hit like a drum machine's sample.
+    Rng rng(seed);
+    Biquad snareBand(Biquad::BandPass, 1800.0f, 0.8f, sr_), hatBand(Biquad::HighPass, 7000.0f, 0.7f, sr_);
+    snareNoise_.resize(static_cast<std::size_t>(kSnareSeconds * sr_) + 1);
+    hatNoise_.resize(static_cast<std::size_t>(kHatSeconds * sr_) + 1);
+    for (float& x : snareNoise_) x = snareBand.Run(rng.Noise());
+    for (float& x : hatNoise_) x = hatBand.Run(rng.Noise());
+  }
+
+  // The pad and the rest of the tune over [from, from + count).
+  void Render(float* pad, float* rest, std::size_t from, std::size_t count) const {
+    std::fill(pad, pad + count, 0.0f);
+    std::fill(rest, rest + count, 0.0f);
+    for (const Note& note : notes_)
+      AddEvent(note.at, n_, sr_, note.kind == Pad ? pad : rest, from, count,
+               [&](float t, float hz) { return Value(note, t, hz); });
+  }
+
+ private:
+  static constexpr float kPadRelease = 0.35f, kLeadRelease = 0.06f, kSnareSeconds = 0.25f, kHatSeconds = 0.08f;
+  static constexpr float kBass = 0.5f, kDrums = 0.55f, kLead = 0.3f;  // levels in the mix
+
+  float Value(const Note& note, float t, float hz) const {
+    switch (note.kind) {
+      case Pad: {
+        const float env = std::min(1.0f, t / 0.15f) * (t < note.len ? 1.0f : std::max(0.0f, 1.0f - (t - note.len) / kPadRelease));
+        return Harmonics(hz * t, {1.0f, 0.5f, 0.33f}) * note.gain * env;
+      }
+      case Bass:
+        return Harmonics(hz * t, {1.0f, 0.35f, 0.15f}) * note.gain * Perc(t, 0.004f, 0.35f) * Gate(t, note.len, 0, 0.03f);
+      case Kick: {
+        // The pitch falls from 130 Hz to 45 Hz; its phase is the integral of that fall.
+        const double cycles = 45.0 * t + 85.0 * 0.035 * (1.0 - std::exp(-t / 0.035));
+        return Sin01(cycles) * note.gain * 0.9f * Perc(t, 0.001f, 0.18f);
+      }
+      case Snare: {
+        const float noise = snareNoise_[std::min(snareNoise_.size() - 1, static_cast<std::size_t>(t * sr_))];
+        return note.gain * 0.45f * std::min(1.0f, t / 0.001f) *
+               (0.5f * Sin01(185.0 * t) * std::exp(-t / 0.05f) + 1.5f * noise * std::exp(-t / 0.09f));
+      }
+      case Hat: {
+        const float noise = hatNoise_[std::min(hatNoise_.size() - 1, static_cast<std::size_t>(t * sr_))];
+        return note.gain * std::min(1.0f, t / 0.001f) * noise * std::exp(-t / 0.025f);
+      }
+      default: {
+        // A vibrato of 0.4 % at 5 Hz sets in after 0.15 s; its phase is the integral of the pitch.
+        constexpr double kVibratoHz = 5.0, kDepth = 0.004, kOnset = 0.15;
+        double cycles = double(hz) * t;
+        if (t > kOnset)
+          cycles += hz * kDepth * (std::cos(2 * kPi * kVibratoHz * kOnset) - std::cos(2 * kPi * kVibratoHz * t)) / (2 * kPi * kVibratoHz);
+        const float a = std::min(1.0f, t / 0.008f) * (t < 0.1f ? 1.0f - 0.25f * t / 0.1f : 0.75f);
+        return Triangle(cycles) * note.gain * (t < note.len ? a : a * std::max(0.0f, 1.0f - (t - note.len) / kLeadRelease));
+      }
     }
   }
-  const struct { float beat, beats, midi; } melody[] = {
-      {0, 1, 76},    {1, 1, 79},    {2, 0.5f, 76}, {2.5f, 0.5f, 74}, {3, 1, 72},      {4, 1.5f, 74}, {5.5f, 0.5f, 71},
-      {6, 1, 74},    {7, 1, 79},    {8, 1, 76},    {9, 1, 72},       {10, 1, 69},     {11, 1, 72},   {12, 1.5f, 74},
-      {13.5f, 0.5f, 72}, {14, 2, 69}, {16, 1, 76}, {17, 1, 79},      {18, 1, 81},     {19, 1, 79},   {20, 1, 79},
-      {21, 1, 74},   {22, 1, 71},   {23, 1, 74},   {24, 1, 77},      {25, 0.5f, 76},  {25.5f, 0.5f, 74}, {26, 1, 72},
-      {27, 1, 69},   {28, 1, 71},   {29, 1, 74},   {30, 1.5f, 79},   {31.5f, 0.5f, 74}};
-  for (const auto& m : melody) {
-    float hz = MidiHz(m.midi), dur = m.beats * beat;
-    Add(o, m.beat * beat, dur + 0.06f,
-        Sweep(sr, [hz](float t) { return hz * (1.0f + (t > 0.15f ? 0.004f * Sin01(5.0 * t) : 0.0f)); }, Triangle,
-              [dur](float t) {
-                float a = std::min(1.0f, t / 0.008f) * (t < 0.1f ? 1.0f - 0.25f * t / 0.1f : 0.75f);
-                return kLead * (t < dur ? a : a * std::max(0.0f, 1.0f - (t - dur) / 0.06f));
-              }),
-        true);
-  }
+
+  std::size_t n_;
+  float sr_;
+  std::vector<Note> notes_;
+  std::vector<float> snareNoise_, hatNoise_;
+};
+
+void MakeMenuTune(AudioSamples& out, std::uint32_t seed, float peak) {
+  const std::size_t n = out.size();
+  const float sr = static_cast<float>(out.rate);
+  const MenuTune tune(n, sr, seed);
+  std::array<float, kBlock> pad{}, rest{};
+  Biquad soften(Biquad::LowPass, 2500, 0.7f, sr);
+  // A few milliseconds settle the low-pass fully; the loop's last stretch sets it as the seam will.
+  const std::size_t settle = std::min(n, kBlock);
+  tune.Render(pad.data(), rest.data(), n - settle, settle);
+  for (std::size_t k = 0; k < settle; ++k) soften.Run(pad[k]);
+  const Biquad settled = soften;
+  auto pass = [&](auto&& take) {
+    soften = settled;
+    for (std::size_t from = 0; from < n; from += kBlock) {
+      const std::size_t count = std::min(kBlock, n - from);
+      tune.Render(pad.data(), rest.data(), from, count);
+      for (std::size_t k = 0; k < count; ++k) rest[k] += soften.Run(pad[k]);
+      take(from, count);
+    }
+  };
+  float loudest = 0;
+  pass([&](std::size_t, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) loudest = std::max(loudest, std::abs(rest[k]));
+  });
+  const float gain = loudest > 0 ? peak / loudest : 1.0f;
+  pass([&](std::size_t from, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) out.data[from + k] = SampleFromFloat(rest[k] * gain);
+  });
 }
 
 struct Recipe {
@@ -725,13 +818,13 @@ const Recipe kRecipes[] = {
     {"grunt2", Grunt2, nullptr, false, 0.7f},
     {"grunt3", Grunt3, nullptr, false, 0.7f},
     {"whistle", Whistle, nullptr, false, 0.6f},
-    {"crowd", nullptr, Make<CrowdBed>, true, 0.5f},
-    {"park", nullptr, Make<ParkBed>, true, 0.4f},
-    {"wind", nullptr, Make<WindBed>, true, 0.4f},
-    {"rain", nullptr, Make<RainBed>, true, 0.4f},
-    {"night", nullptr, Make<NightBed>, true, 0.35f},
-    {"stadium", nullptr, Make<StadiumBed>, true, 0.5f},
-    {"menu_music", MenuMusic, nullptr, true, 0.6f},
+    {"crowd", nullptr, MakeBed<CrowdBed>, true, 0.5f},
+    {"park", nullptr, MakeBed<ParkBed>, true, 0.4f},
+    {"wind", nullptr, MakeBed<WindBed>, true, 0.4f},
+    {"rain", nullptr, MakeBed<RainBed>, true, 0.4f},
+    {"night", nullptr, MakeBed<NightBed>, true, 0.35f},
+    {"stadium", nullptr, MakeBed<StadiumBed>, true, 0.5f},
+    {"menu_music", nullptr, MakeMenuTune, true, 0.6f},
 };
 
 const Recipe* Find(const std::string& name) {
