@@ -374,8 +374,9 @@ void Whistle(Buf& o, Rng& rng) {
 //
 // No full-length work buffer is held. A bed runs over its loop four times with the same noise:
 // to settle its filters (so the state entering sample 0 is the state leaving the last one and the
-// seam is continuous), to measure each band's loudness, to find the peak of the mix, and to write
-// the samples. A bed gives its raw bands sample by sample (Bands), mixes them once they are
+// seam is continuous), to measure each band's loudness, to find the peak and loudness of the mix,
+// and to write the samples (a bed kept below the output rate is also measured at the full rate,
+// to be made as loud). A bed gives its raw bands sample by sample (Bands), mixes them once they are
 // levelled (Mix) and may add whole sounds, chirps or drum beats, round the loop's end (Events).
 
 // Samples mixed at a time: small enough to sit on the worker's stack, large enough that the
