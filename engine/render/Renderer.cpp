@@ -247,11 +247,10 @@ struct Renderer::Impl {
 
   // ---- gathering -------------------------------------------------------------------------
 
-  void Gather(const Frustum& frustum, bool fog) {
+  void Gather(Engine& e, const Frustum& frustum, bool fog) {
     opaque.clear();
     transparent.clear();
     casters.clear();
-    Engine& e = Engine::Current();
     e.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* mr) { GatherOne(mr, frustum, fog); });
   }
 
@@ -551,10 +550,10 @@ struct Renderer::Impl {
     sprites.clear();
   }
 
-  void DrawLabels(bool fog) {
+  void DrawLabels(Engine& e, bool fog) {
     if (!fontTexture) return;
     float perPixel = 1.0f / std::max(font.lineHeight(), 1.0f);
-    Engine::Current().ForEachObjectOfType<Label3D>([&](Label3D* label) {
+    e.ForEachObjectOfType<Label3D>([&](Label3D* label) {
       if (!label->enabled() || label->text.empty() || label->color.a <= 0) return;
       GlyphAtlas::Layout layout = font.LayoutText(label->text);
       if (layout.quads.empty()) return;
@@ -583,14 +582,14 @@ struct Renderer::Impl {
     FlushSprites(fontTexture, false, fog);
   }
 
-  void DrawParticles(bool fog) {
+  void DrawParticles(Engine& e, bool fog) {
     struct Sprite {
       const ParticleSystem::Particle* p;
       float depth;
       bool square;
     };
     std::vector<Sprite> alpha, additive;
-    for (ParticleSystem* ps : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : e.FindObjectsOfType<ParticleSystem>()) {
       if (!ps->enabled() || ps->particleCount() == 0) continue;
       auto* pr = ps->GetComponent<ParticleRenderer>();
       bool add = pr && pr->enabled() && pr->blend == ParticleBlend::Additive;
@@ -635,7 +634,7 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
 
-    if (!cam || !Engine::HasCurrent()) {
+    if (!cam) {
       glViewport(0, 0, width, height);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -661,7 +660,9 @@ struct Renderer::Impl {
     }
     if (shadowsOn) ComputeShadowMatrix(*cam, V3::Normalized(sun->direction()));
 
-    Gather(Frustum(viewProj), fog);
+    // What the camera sees is what lives in its own engine.
+    Engine& e = cam->engine();
+    Gather(e, Frustum(viewProj), fog);
     auto [opaqueBase, transparentBase] = UploadInstances();
     if (shadowsOn) ShadowPass(0);
 
@@ -687,8 +688,8 @@ struct Renderer::Impl {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(transparent, transparentBase, fog, true);
     glDisable(GL_CULL_FACE);
-    DrawLabels(fog);
-    DrawParticles(fog);
+    DrawLabels(e, fog);
+    DrawParticles(e, fog);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
