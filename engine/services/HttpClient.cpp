@@ -16,14 +16,18 @@ struct HttpClient::Impl {
   // The library and this client's multi handle, opened on the first request: null with r.error
   // set when the network library cannot be had.
   const CurlApi* Start(HttpResponse& r) {
-    std::lock_guard lock(mu);
-    if (multi) return api;
+    {
+      std::lock_guard lock(mu);
+      if (multi) return api;
+    }
+    // Opened outside the lock, so a Cancel meanwhile never waits for the loader.
     std::string error;
     const CurlApi* a = CurlLibrary::Get(&error);
     if (!a) {
       r.error = error;
       return nullptr;
     }
+    std::lock_guard lock(mu);
     multi = a->multi_init();
     if (!multi) {
       r.error = "libcurl could not start";

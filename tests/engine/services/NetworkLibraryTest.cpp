@@ -1,6 +1,7 @@
 // Without the network library (not installed, or a broken one) a run goes on: uploads fail like
 // any unreachable server, with one line naming the library, and the events wait in the outbox;
 // remote configuration keeps what it had; a file:// configuration never needs the library.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -155,6 +156,31 @@ TEST(HttpClientWithoutLibrary, RequestsFailWithTheReasonAndCancelStillStopsTheCl
   EXPECT_NE(r.error.find(kMissing), std::string::npos) << r.error;
   other.Cancel();
   EXPECT_TRUE(other.Get("http://127.0.0.1:9/", 1, 1, 100).cancelled);
+}
+
+bool CurlMapped() {
+  void* h = dlopen(HttpClient::kDefaultLibraryName, RTLD_NOW | RTLD_NOLOAD);
+  if (h) dlclose(h);  // drops only the reference NOLOAD took
+  return h != nullptr;
+}
+
+// Run on its own (as ctest runs each test), the process starts without libcurl, and neither
+// clients, outbox uploads without an endpoint nor refused URLs bring it in.
+TEST(HttpClientWithoutLibrary, NothingButAnHttpRequestOpensTheLibrary) {
+  if (CurlMapped() && ::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+    GTEST_SKIP() << "an earlier test in this process opened the library";
+  ASSERT_FALSE(CurlMapped()) << "the program is linked against libcurl";
+  Log::SetEcho(false);
+  TempDir dir;
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  EXPECT_GT(Analytics::LogEvent("Levels", {}), 0);
+  HttpClient http;
+  EXPECT_EQ(http.Get("file:///etc/hostname", 1, 1, 100).error, "unsupported URL");
+  EXPECT_FALSE(Analytics::SetEndpoint("ftp://127.0.0.1/events"));
+  Analytics::Close();
+  Analytics::Clear();
+  Log::SetEcho(true);
+  EXPECT_FALSE(CurlMapped());
 }
 
 }  // namespace
