@@ -141,6 +141,17 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
   liveColliders_[s->id] = s.get();
   colliders_.push_back(std::move(s));
   structureDirty_ = true;
+  ReserveForColliders(colliders_.size());
+}
+
+void PhysicsWorldImpl::ReserveForColliders(std::size_t colliders) {
+  contacts_.Reserve(colliders);
+  // A query meets each collider at most once, but a ray meets a mesh at every triangle it crosses.
+  overlapScratch.reserve(colliders);
+  candidateScratch.reserve(colliders);
+  rayScratch.reserve(colliders * kRayHitsPerCollider);
+  nearestScratch.reserve(colliders);
+  hitScratch.reserve(colliders);
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider* c) {

@@ -90,6 +90,10 @@ class PhysicsWorldImpl {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
 
+  // Ray hits kept per collider: a mesh reports every triangle a ray crosses, each a hit of its own.
+  static constexpr std::size_t kRayHitsPerCollider = 2;
+  // Room in the contact and query buffers for a world of this many colliders.
+  void ReserveForColliders(std::size_t colliders);
   BodyState* FindBody(const Collider& c) const;
   void BuildShape(ColliderState& c, const ShapeDesc& desc);
   void SyncOwnObject(ColliderState& c);
