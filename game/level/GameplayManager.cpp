@@ -160,8 +160,8 @@ engine::Coroutine GameplayManager::PlaceBallLater() {
   } else
     Log::Error("The level has no ball marker; the ball stays where it is");
   if (selectedLevelObject)
-    for (auto* follower : selectedLevelObject->GetComponentsInChildren<ObjectsWorldTransformHandler>())
-      follower->_ball = _ballObject;
+    selectedLevelObject->ForEachComponentInChildren<ObjectsWorldTransformHandler>(
+        [&](ObjectsWorldTransformHandler* follower) { follower->_ball = _ballObject; });
 }
 
 void GameplayManager::InitilizeEverything() {
