@@ -1,6 +1,7 @@
 #include "engine/core/BlockPool.h"
 #include "engine/core/PoolAllocator.h"
 
+#include <algorithm>
 #include <new>
 
 namespace engine {
@@ -61,6 +62,25 @@ void BlockPool::Refill(std::size_t c) {
   }
   freeCount_[c] += n;
   blocks_[c] += n;
+}
+
+void BlockPool::KeepHeadroom() {
+  if (kPassThrough) return;
+  std::lock_guard lock(mutex_);
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    if (blocks_[c] == 0) Refill(c);
+    const std::size_t inUse = blocks_[c] - freeCount_[c];
+    const std::size_t wanted = std::max(kMinHeadroom, inUse / kHeadroomShareOfUse);
+    while (freeCount_[c] < wanted) Refill(c);
+  }
+}
+
+void BlockPool::Reserve(std::size_t size, std::size_t count) {
+  const std::size_t withHeader = size + sizeof(Header);
+  if (withHeader > kLargestBlock || kPassThrough) return;
+  const std::size_t c = ClassOf(withHeader);
+  std::lock_guard lock(mutex_);
+  while (freeCount_[c] < count) Refill(c);
 }
 
 void BlockPool::Free(void* p) {

@@ -29,6 +29,15 @@ class BlockPool {
   void* Allocate(std::size_t size);
   // A block from Allocate of this pool, or null.
   void Free(void* p);
+  // Room made ahead, for a moment when nothing should reach the system allocator: every class
+  // takes slabs until at least a quarter as many blocks as it has in use, and kMinHeadroom, are
+  // free. The first call gives every class its first slab (about 2 MB of address space, a few
+  // hundred KB touched). Nothing in the pass-through build.
+  static constexpr std::size_t kMinHeadroom = 4;
+  static constexpr std::size_t kHeadroomShareOfUse = 4;  // free blocks: a quarter of those in use
+  void KeepHeadroom();
+  // At least `count` blocks of `size` bytes free, for a use that is known ahead.
+  void Reserve(std::size_t size, std::size_t count);
 
   // Slabs taken from the system allocator so far, and blocks now waiting for reuse.
   std::size_t slabs() const;

@@ -12,15 +12,12 @@ namespace engine::detail {
 namespace {
 bool IsTrigger(const ColliderState& c) { return c.inWorld && c.info.trigger; }
 
-// Touching points and their events per collider in the world. The shipped levels peak below one
-// point and two events per collider (a ragdoll on the pitch, the ball among defenders), so these
-// leave room to spare; a busier moment still grows the buffers, once.
-constexpr std::size_t kPointsPerCollider = 2;
-constexpr std::size_t kEventsPerCollider = 2 * kPointsPerCollider;
+// Each touching pair tells both of its sides.
+constexpr std::size_t kEventsPerPoint = 2;
 }  // namespace
 
-void ContactTracker::Reserve(std::size_t colliders) {
-  const std::size_t points = colliders * kPointsPerCollider, events = colliders * kEventsPerCollider;
+void ContactTracker::Reserve(std::size_t points) {
+  const std::size_t events = points * kEventsPerPoint;
   // pairs_ and current_ trade places every step, so both need the room of a step's points.
   for (auto* v : {&pairs_, &current_}) v->reserve(points);
   for (auto* v : {&events_, &exits_, &enters_, &stays_, &dispatching_}) v->reserve(events);

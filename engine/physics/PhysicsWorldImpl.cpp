@@ -141,11 +141,17 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
   liveColliders_[s->id] = s.get();
   colliders_.push_back(std::move(s));
   structureDirty_ = true;
-  ReserveForColliders(colliders_.size());
+  ReserveForContents();
 }
 
-void PhysicsWorldImpl::ReserveForColliders(std::size_t colliders) {
-  contacts_.Reserve(colliders);
+void PhysicsWorldImpl::ReserveForContents() {
+  const std::size_t colliders = colliders_.size(), points = colliders * kContactPointsPerCollider;
+  contacts_.Reserve(points);
+  solver_.Reserve(bodies_.size(), points, joints_.size());
+  // Bullet's own lists (islands, pair caches, a new pair's algorithm) come from the block pool,
+  // which keeps blocks free for a moment busier than any before.
+  BulletHeap::ReserveForBodies(bodies_.size());
+  contentsChanged_ = true;
   // A query meets each collider at most once, but a ray meets a mesh at every triangle it crosses.
   overlapScratch.reserve(colliders);
   candidateScratch.reserve(colliders);
@@ -191,6 +197,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
   bodyByObject_[go] = b.get();
   bodies_.push_back(std::move(b));
   structureDirty_ = true;
+  ReserveForContents();
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
@@ -274,6 +281,9 @@ void PhysicsWorldImpl::Sync() {
     matrixDirty_ = false;
   }
   structureDirty_ = false;
+  // What the new contents took from the block pool in this sync is made up again at once.
+  if (contentsChanged_) BulletHeap::ReserveForBodies(bodies_.size());
+  contentsChanged_ = false;
 }
 
 void PhysicsWorldImpl::RemoveOwnObject(ColliderState& c) {
@@ -574,6 +584,7 @@ void PhysicsWorldImpl::AddJoint(CharacterJoint* j) {
   j->world_ = this;
   joints_.push_back(std::move(s));
   structureDirty_ = true;
+  ReserveForContents();
 }
 
 void PhysicsWorldImpl::RemoveJoint(CharacterJoint* j) {
