@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Label3D.h"
 #include "game/ads/AdShowController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
@@ -125,6 +126,8 @@ void GameplayManager::OnEnable() {
 void GameplayManager::Start() {
   if (Instance.get() != this) return;
   ++levelsStarted;
+  // Keys first written in play (a first tackle, a first gift) find their records made.
+  engine::Store::Active().KeepSpareRecords();
   StartCoroutine(StartSequence());
 }
 
