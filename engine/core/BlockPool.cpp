@@ -75,12 +75,14 @@ void BlockPool::KeepHeadroom() {
   }
 }
 
-void BlockPool::Reserve(std::size_t size, std::size_t count) {
-  const std::size_t withHeader = size + sizeof(Header);
-  if (withHeader > kLargestBlock || kPassThrough) return;
-  const std::size_t c = ClassOf(withHeader);
+void BlockPool::Reserve(std::initializer_list<Need> needs) {
+  if (kPassThrough) return;
+  std::array<std::size_t, kClasses> wanted{};
+  for (const Need& n : needs)
+    if (n.size + sizeof(Header) <= kLargestBlock) wanted[ClassOf(n.size + sizeof(Header))] += n.count;
   std::lock_guard lock(mutex_);
-  while (freeCount_[c] < count) Refill(c);
+  for (std::size_t c = 0; c < kClasses; ++c)
+    while (freeCount_[c] < wanted[c]) Refill(c);
 }
 
 void BlockPool::Free(void* p) {

@@ -8,6 +8,7 @@
 // sees use after free only in memory that really goes back to it.
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <mutex>
 
 namespace engine {
@@ -36,8 +37,12 @@ class BlockPool {
   static constexpr std::size_t kMinHeadroom = 4;
   static constexpr std::size_t kHeadroomShareOfUse = 4;  // free blocks: a quarter of those in use
   void KeepHeadroom();
-  // At least `count` blocks of `size` bytes free, for a use that is known ahead.
-  void Reserve(std::size_t size, std::size_t count);
+  // Blocks free for a use known ahead: `count` of `size` bytes for each need, added up where
+  // needs share a class.
+  struct Need {
+    std::size_t size, count;
+  };
+  void Reserve(std::initializer_list<Need> needs);
 
   // Slabs taken from the system allocator so far, and blocks now waiting for reuse.
   std::size_t slabs() const;

@@ -26,10 +26,10 @@ void BulletHeap::ReserveForBodies(std::size_t bodies) {
   constexpr std::size_t kPad = sizeof(void*) + 15;
   constexpr std::size_t kFirstRoom = 2;
   const std::size_t pairs = bodies * kNearPairsPerBody;
-  pool.Reserve(sizeof(btHashedSimplePairCache) + kPad, pairs);
-  pool.Reserve(kFirstRoom * sizeof(btSimplePair) + kPad, pairs);
-  pool.Reserve(kFirstRoom * sizeof(int) + kPad, 2 * pairs);
-  pool.Reserve(sizeof(void*) + kPad, pairs);
+  pool.Reserve({{sizeof(btHashedSimplePairCache) + kPad, pairs},
+                {kFirstRoom * sizeof(btSimplePair) + kPad, pairs},
+                {kFirstRoom * sizeof(int) + kPad, 2 * pairs},
+                {sizeof(void*) + kPad, pairs}});
   pool.KeepHeadroom();
 }
 

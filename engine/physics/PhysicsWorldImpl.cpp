@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -145,13 +146,16 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
 }
 
 void PhysicsWorldImpl::ReserveForContents() {
-  const std::size_t colliders = colliders_.size(), points = colliders * kContactPointsPerCollider;
+  contentsChanged_ = true;
+  // Counts rounded up to a power of two, so a level of a hundred parts grows the room a few
+  // times as they join, not once per part.
+  const std::size_t colliders = std::bit_ceil(colliders_.size()), bodies = std::bit_ceil(bodies_.size());
+  const std::size_t points = colliders * kContactPointsPerCollider;
   contacts_.Reserve(points);
-  solver_.Reserve(bodies_.size(), points, joints_.size());
+  solver_.Reserve(bodies, points, std::bit_ceil(joints_.size()));
   // Bullet's own lists (islands, pair caches, a new pair's algorithm) come from the block pool,
   // which keeps blocks free for a moment busier than any before.
-  BulletHeap::ReserveForBodies(bodies_.size());
-  contentsChanged_ = true;
+  BulletHeap::ReserveForBodies(bodies);
   // A query meets each collider at most once, but a ray meets a mesh at every triangle it crosses.
   overlapScratch.reserve(colliders);
   candidateScratch.reserve(colliders);
@@ -282,7 +286,7 @@ void PhysicsWorldImpl::Sync() {
   }
   structureDirty_ = false;
   // What the new contents took from the block pool in this sync is made up again at once.
-  if (contentsChanged_) BulletHeap::ReserveForBodies(bodies_.size());
+  if (contentsChanged_) BulletHeap::ReserveForBodies(std::bit_ceil(bodies_.size()));
   contentsChanged_ = false;
 }
 

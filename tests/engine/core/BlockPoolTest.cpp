@@ -106,4 +106,15 @@ TEST(BlockPool, HeadroomKeepsFreeBlocksOfEverySizeAheadOfUse) {
   for (void* p : live) heap.Free(p);
 }
 
+TEST(BlockPool, ReservedNeedsOfOneClassAddUp) {
+  if (!kPooled) GTEST_SKIP();
+  BlockPool heap;
+  heap.Reserve({{40, 30}, {48, 20}, {BlockPool::kLargestBlock, 5}});  // 64-byte blocks, and one too big
+  const std::size_t slabs = heap.slabs();
+  std::vector<void*> live;
+  for (int i = 0; i < 50; ++i) live.push_back(heap.Allocate(i % 2 ? 40 : 48));
+  EXPECT_EQ(heap.slabs(), slabs);
+  for (void* p : live) heap.Free(p);
+}
+
 }  // namespace
