@@ -5,11 +5,12 @@ SAN ?= 0
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# libcurl4 is the network library the game opens at run time; its -dev package gives the header.
 DEB_PACKAGES := g++ cmake pkg-config make \
   libbullet-dev librecast-dev libsdl2-dev libasound2-dev \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
   libimgui-dev libstb-dev fonts-dejavu-core \
-  libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev \
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev libcurl4 \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 

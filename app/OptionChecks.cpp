@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -14,16 +15,7 @@ std::string Shown(const std::string& v) { return "'" + OptionChecks::OneLine(v.s
 
 std::string OptionChecks::OneLine(const std::string& text) {
   std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  engine::Log::AppendPrintable(out, text);
   return out;
 }
 

@@ -243,11 +243,52 @@ void BM_RawVirtualDisplay(benchmark::State& state) {
   state.counters["median_ms"] = MedianOf(runs);
 }
 
+// Seconds of autoplay before a window's memory is read (KA_WINDOW_SECONDS, default 60).
+double WindowSeconds() {
+  const char* s = std::getenv("KA_WINDOW_SECONDS");
+  double v = s && *s ? std::atof(s) : 0;
+  return v > 0 ? v : 60.0;
+}
+
+// Peak memory of a window after a minute of play, beside the same window with none of the game in
+// it (raw_peak_rss_mb: a bare GLES context drawing with as many programs as the renderer builds).
+// One run each: they are long, and peak memory hardly varies between runs.
+void BM_WindowMemoryAfterPlay(benchmark::State& state) {
+  std::optional<std::string> display = VirtualDisplay::Shared().display();
+  if (!display) {
+    state.SkipWithError("no virtual display (Xvfb) to open a window on");
+    return;
+  }
+  const std::vector<std::string> env = {"DISPLAY=" + *display, "SDL_AUDIODRIVER=dummy"};
+  const std::string seconds = std::to_string(WindowSeconds());
+  constexpr int kGamePrograms = 7;  // the renderer's mesh kinds, depth, sky, sprites and the UI
+  double game = -1, raw = -1;
+  for (auto _ : state) {
+    std::string data = FreshDir();
+    Run g = Spawn({GameBinary(), "--autoplay", "--seconds", seconds, "--stats", "--data-dir", data}, env);
+    std::filesystem::remove_all(data);
+    Run b = Spawn({KA_BARE_WINDOW_BINARY, std::to_string(kGamePrograms), seconds}, env);
+    if (g.ms < 0 || b.ms < 0) {
+      state.SkipWithError("the game or the bare window did not run");
+      return;
+    }
+    nlohmann::json gs = StatsOf(g.out), bs = StatsOf(b.out);
+    game = gs.value("peak_rss_mb", -1.0);
+    raw = bs.value("peak_rss_mb", -1.0);
+    state.SetIterationTime(g.ms / 1000.0);
+  }
+  state.counters["peak_rss_mb"] = game;
+  state.counters["raw_peak_rss_mb"] = raw;
+  state.counters["game_share_mb"] = game - raw;
+  state.counters["rss_ratio"] = raw > 0 ? game / raw : 0;
+}
+
 BENCHMARK(BM_StartToFirstFrameHeadless)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameOffscreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawVirtualDisplay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameWindowWithDisplayStart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMemoryAfterPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -45,6 +45,10 @@ class Log {
   // maxBytes are kept. An empty path closes it. Returns false when it cannot open.
   static bool SetRunLog(const std::string& path, std::uintmax_t maxBytes);
 
+  // Appends text from outside the game (a file, an option, a recording) with its control
+  // characters written as \xNN, so it can never break a log line in two or forge another.
+  static void AppendPrintable(std::string& out, std::string_view text);
+
   // Everything logged while a Capture is alive is kept in it (nesting is allowed).
   class Capture {
    public:

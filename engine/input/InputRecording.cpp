@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -38,17 +40,7 @@ std::string Shortest(T value) {
 std::string Quoted(std::string_view s) {
   constexpr std::size_t kMaxShown = 40;
   std::string out(1, '\'');
-  for (std::size_t i = 0; i < s.size() && i < kMaxShown; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  Log::AppendPrintable(out, s.substr(0, kMaxShown));
   if (s.size() > kMaxShown) out += "...";
   out += '\'';
   return out;

@@ -1,6 +1,6 @@
 #include "engine/json/JsonLimits.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -58,17 +58,7 @@ std::string JsonExcerpt(std::string_view text, std::size_t maxBytes) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
   }
   std::string out;
-  out.reserve(cut + 8);
-  for (std::size_t i = 0; i < cut; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  Log::AppendPrintable(out, text.substr(0, cut));
   if (cut < text.size()) out += "...";
   return out;
 }

@@ -25,17 +25,17 @@ float RectOutline(Vec2 p, Vec2 c, Vec2 h) {
 
 Bitmap ProceduralTexture::Stripes(int size) {
   size = std::max(size, 2);
-  Bitmap b(4, size);
+  Bitmap b(4, size, 2);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < 4; ++x) b.Set(x, y, y < size / 2 ? 0 : 255, 0, 0, 255);
+    for (int x = 0; x < 4; ++x) b.Set(x, y, y < size / 2 ? 0 : 255);
   return b;
 }
 
 Bitmap ProceduralTexture::Checker(int size) {
   size = std::max(size, 2);
-  Bitmap b(size, size);
+  Bitmap b(size, size, 2);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) b.Set(x, y, ((x < size / 2) != (y < size / 2)) ? 255 : 0, 0, 0, 255);
+    for (int x = 0; x < size; ++x) b.Set(x, y, ((x < size / 2) != (y < size / 2)) ? 255 : 0);
   return b;
 }
 
@@ -60,7 +60,7 @@ Bitmap ProceduralTexture::Pitch(float width, float length, int bands, int maxSiz
   float goalLine[2] = {margin, length - margin};
   float spotOffset = length * 0.11f;
 
-  Bitmap b(w, h);
+  Bitmap b(w, h, 2);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       Vec2 p((x + 0.5f) * width / w, (y + 0.5f) * length / h);
@@ -77,7 +77,7 @@ Bitmap ProceduralTexture::Pitch(float width, float length, int bands, int maxSiz
         spot = std::min(spot, glm::length(p - (line + Vec2(0, dir * spotOffset))) - spotRadius + hw);
       }
       float cover = std::max(LineCoverage(d, hw, px), LineCoverage(std::max(spot, 0.0f), hw, px));
-      b.Set(x, y, band % 2 ? 255 : 0, Byte(cover), 0, 255);
+      b.Set(x, y, band % 2 ? 255 : 0, Byte(cover));
     }
   return b;
 }
@@ -87,14 +87,14 @@ Bitmap ProceduralTexture::Football(int width) { return Football(BallPattern{}, w
 Bitmap ProceduralTexture::Football(const BallPattern& pattern, int width) {
   width = std::max(width, 8);
   int height = width / 2;
-  Bitmap b(width, height);
+  Bitmap b(width, height, 2);
   for (int y = 0; y < height; ++y) {
     float lat = -Mathf::PI / 2 + Mathf::PI * (y + 0.5f) / height;
     for (int x = 0; x < width; ++x) {
       float lon = 2.0f * Mathf::PI * (x + 0.5f) / width;
       Vec3 dir(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
       BallSample s = SampleBallPattern(pattern, dir);
-      b.Set(x, y, s.patch > 0.5f ? 255 : 0, Byte(s.seam), 0, 255);
+      b.Set(x, y, s.patch > 0.5f ? 255 : 0, Byte(s.seam));
     }
   }
   return b;

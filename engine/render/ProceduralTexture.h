@@ -1,7 +1,9 @@
 #pragma once
 // The patterns materials draw with, made in memory. Each is a mask the shader colours with the
-// material: red picks color2 over color, green draws lineColor over both, alpha is coverage. Row
-// y of a mask holds v = (y + 0.5) / height, so the images upload to textures as they are.
+// material: red picks color2 over color, green draws lineColor over both, alpha is coverage. The
+// solid masks (stripes, checker, pitch, football) hold red and green only, half the memory of four
+// channels; a texture without alpha reads as opaque. Row y of a mask holds v = (y + 0.5) / height,
+// so the images upload to textures as they are.
 #include "engine/render/BallPattern.h"
 #include "engine/render/Bitmap.h"
 

@@ -29,7 +29,11 @@ namespace engine {
 namespace {
 constexpr Color kReservedStrip{0.05f, 0.06f, 0.08f, 1};
 
-enum Variant : int { kLit = 1, kTex = 2, kCutout = 4, kShadow = 8, kFog = 16, kVariants = 32 };
+enum Variant : int { kLit = 1, kTex = 2, kCutout = 4, kShadow = 8, kFog = 16 };
+// Shadows and fog are switched by uniforms inside one program: a program costs the driver far more
+// memory than the branch costs a pixel, and zones differ only in those two.
+constexpr int kProgramBits = kLit | kTex | kCutout;
+constexpr int kPrograms = kProgramBits + 1;
 
 struct Instance {
   float model[16];
@@ -106,7 +110,7 @@ struct Renderer::Impl {
   MeshCache meshes;
   TextureCache textures;
   GlyphAtlas font;
-  std::array<std::unique_ptr<GlProgram>, kVariants> meshPrograms;
+  std::array<std::unique_ptr<GlProgram>, kPrograms> meshPrograms;
   GlProgram depthProgram, skyProgram, spriteProgram;
   GLuint instanceBuffer = 0;
   GLuint spriteVao = 0, spriteBuffer = 0, spriteIndices = 0;
@@ -154,14 +158,13 @@ struct Renderer::Impl {
   }
 
   GlProgram* MeshProgram(int variant) {
+    variant &= kProgramBits;
     auto& p = meshPrograms[static_cast<std::size_t>(variant)];
     if (!p) {
       std::string defines = "#version 300 es\n";
       if (variant & kLit) defines += "#define LIT\n";
       if (variant & kTex) defines += "#define TEX\n";
       if (variant & kCutout) defines += "#define CUTOUT\n";
-      if (variant & kShadow) defines += "#define SHADOW\n";
-      if (variant & kFog) defines += "#define FOG\n";
       p = std::make_unique<GlProgram>();
       if (p->Build("mesh", defines + shaders::kMeshVertex, defines + shaders::kMeshFragment)) {
         p->Use();
@@ -185,7 +188,7 @@ struct Renderer::Impl {
     if (!depthProgram.Build("depth", es + shaders::kDepthVertex, es + shaders::kDepthFragment) ||
         !skyProgram.Build("sky", es + shaders::kSkyVertex, es + shaders::kSkyFragment) ||
         !spriteProgram.Build("sprite", es + shaders::kSpriteVertex, es + shaders::kSpriteFragment) ||
-        !MeshProgram(kLit | kTex | kFog)) {
+        !MeshProgram(kLit | kTex)) {
       return false;
     }
     spriteProgram.Use();
@@ -244,11 +247,10 @@ struct Renderer::Impl {
 
   // ---- gathering -------------------------------------------------------------------------
 
-  void Gather(const Frustum& frustum, bool fog) {
+  void Gather(Engine& e, const Frustum& frustum, bool fog) {
     opaque.clear();
     transparent.clear();
     casters.clear();
-    Engine& e = Engine::Current();
     e.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* mr) { GatherOne(mr, frustum, fog); });
   }
 
@@ -367,6 +369,7 @@ struct Renderer::Impl {
     p.Set("uViewProj", viewProj);
     p.Set("uView", view);
     p.Set("uCameraPos", cameraPos);
+    p.Set("uFogOn", fog ? 1 : 0);
     if (fog) {
       p.Set("uFog", Vec4(static_cast<float>(static_cast<int>(RenderSettings::fogMode())), RenderSettings::fogDensity(),
                          RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()));
@@ -448,12 +451,16 @@ struct Renderer::Impl {
         while (j < items.size() && BatchTie(items[j]) == BatchTie(items[i])) ++j;
       const DrawItem& d = items[i];
       if (d.variant != current) {
-        p = MeshProgram(d.variant);
+        GlProgram* next = MeshProgram(d.variant);
+        if (next && next != p) {
+          next->Use();
+          SetFrameUniforms(*next, fog);
+          SetLighting(*next);
+        }
+        p = next;
         current = d.variant;
         if (p) {
-          p->Use();
-          SetFrameUniforms(*p, fog);
-          SetLighting(*p);
+          p->Set("uShadowOn", (d.variant & kShadow) ? 1 : 0);
           if (d.variant & kShadow) {
             p->Set("uLightViewProj", lightViewProj);
             p->Set("uShadowTexel", shadowTexel);
@@ -534,7 +541,6 @@ struct Renderer::Impl {
                  GL_STREAM_DRAW);
     spriteProgram.Use();
     SetFrameUniforms(spriteProgram, fog);
-    spriteProgram.Set("uFogOn", fog ? 1 : 0);
     spriteProgram.Set("uAdditive", additive ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -544,10 +550,10 @@ struct Renderer::Impl {
     sprites.clear();
   }
 
-  void DrawLabels(bool fog) {
+  void DrawLabels(Engine& e, bool fog) {
     if (!fontTexture) return;
     float perPixel = 1.0f / std::max(font.lineHeight(), 1.0f);
-    Engine::Current().ForEachObjectOfType<Label3D>([&](Label3D* label) {
+    e.ForEachObjectOfType<Label3D>([&](Label3D* label) {
       if (!label->enabled() || label->text.empty() || label->color.a <= 0) return;
       GlyphAtlas::Layout layout = font.LayoutText(label->text);
       if (layout.quads.empty()) return;
@@ -576,14 +582,14 @@ struct Renderer::Impl {
     FlushSprites(fontTexture, false, fog);
   }
 
-  void DrawParticles(bool fog) {
+  void DrawParticles(Engine& e, bool fog) {
     struct Sprite {
       const ParticleSystem::Particle* p;
       float depth;
       bool square;
     };
     std::vector<Sprite> alpha, additive;
-    for (ParticleSystem* ps : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : e.FindObjectsOfType<ParticleSystem>()) {
       if (!ps->enabled() || ps->particleCount() == 0) continue;
       auto* pr = ps->GetComponent<ParticleRenderer>();
       bool add = pr && pr->enabled() && pr->blend == ParticleBlend::Additive;
@@ -628,7 +634,7 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
 
-    if (!cam || !Engine::HasCurrent()) {
+    if (!cam) {
       glViewport(0, 0, width, height);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -654,7 +660,9 @@ struct Renderer::Impl {
     }
     if (shadowsOn) ComputeShadowMatrix(*cam, V3::Normalized(sun->direction()));
 
-    Gather(Frustum(viewProj), fog);
+    // What the camera sees is what lives in its own engine.
+    Engine& e = cam->engine();
+    Gather(e, Frustum(viewProj), fog);
     auto [opaqueBase, transparentBase] = UploadInstances();
     if (shadowsOn) ShadowPass(0);
 
@@ -680,8 +688,8 @@ struct Renderer::Impl {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(transparent, transparentBase, fog, true);
     glDisable(GL_CULL_FACE);
-    DrawLabels(fog);
-    DrawParticles(fog);
+    DrawLabels(e, fog);
+    DrawParticles(e, fog);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -21,6 +21,7 @@ uniform int uMapping;
 uniform vec4 uUvTransform;
 uniform vec4 uBounds;
 uniform float uNormalBias;
+uniform highp int uShadowOn;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -51,12 +52,11 @@ void main() {
   vColor2 = iColor2;
   vDepth = -(uView * wp).z;
   vWorld = wp.xyz;
-#ifdef SHADOW
-  vec4 sp = uLightViewProj * vec4(wp.xyz + n * uNormalBias, 1.0);
-  vShadow = sp.xyz * 0.5 + 0.5;
-#else
   vShadow = vec3(0.0);
-#endif
+  if (uShadowOn != 0) {
+    vec4 sp = uLightViewProj * vec4(wp.xyz + n * uNormalBias, 1.0);
+    vShadow = sp.xyz * 0.5 + 0.5;
+  }
   gl_Position = uViewProj * wp;
 }
 )";
@@ -85,6 +85,8 @@ uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform float uShadowTexel;
+uniform highp int uShadowOn;
+uniform highp int uFogOn;
 out vec4 fragColor;
 
 float FogFactor(float d) {
@@ -94,7 +96,7 @@ float FogFactor(float d) {
 }
 
 float Visibility() {
-#ifdef SHADOW
+  if (uShadowOn == 0) return 1.0;
   if (vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) return 1.0;
   float o = uShadowTexel * 0.75;
   float s = texture(uShadowMap, vShadow + vec3(-o, -o, 0.0));
@@ -102,9 +104,6 @@ float Visibility() {
   s += texture(uShadowMap, vShadow + vec3(-o, o, 0.0));
   s += texture(uShadowMap, vShadow + vec3(o, o, 0.0));
   return s * 0.25;
-#else
-  return 1.0;
-#endif
 }
 
 void main() {
@@ -132,9 +131,7 @@ void main() {
     c += uSunColor * uShine * pow(max(dot(n, h), 0.0), mix(8.0, 64.0, uShine));
   }
 #endif
-#ifdef FOG
-  c = mix(uFogColor, c, FogFactor(vDepth));
-#endif
+  if (uFogOn != 0) c = mix(uFogColor, c, FogFactor(vDepth));
   fragColor = vec4(c, base.a);
 }
 )";

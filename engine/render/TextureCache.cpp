@@ -9,8 +9,11 @@ namespace engine {
 namespace {
 
 void SetImage(GLint level, const Bitmap& b) {
-  GLenum format = b.channels() == 1 ? GL_RED : GL_RGBA;
-  GLint internal = b.channels() == 1 ? GL_R8 : GL_RGBA8;
+  GLenum format = GL_RGBA;
+  GLint internal = GL_RGBA8;
+  if (b.channels() == 1) format = GL_RED, internal = GL_R8;
+  if (b.channels() == 2) format = GL_RG, internal = GL_RG8;
+  if (b.channels() == 3) format = GL_RGB, internal = GL_RGB8;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, level, internal, b.width(), b.height(), 0, format, GL_UNSIGNED_BYTE, b.data());
 }

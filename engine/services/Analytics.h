@@ -91,7 +91,8 @@ class Analytics {
   // Start of a run: forgets Recent() and the events still held in memory (not yet written);
   // the outbox file is left alone.
   static void Clear();
-  static constexpr std::size_t kRecentLimit = 4096;
+  // Enough for a long session of play; each entry keeps its buffers, so the ring is made whole at start.
+  static constexpr std::size_t kRecentLimit = 1024;
 
   // Take effect at once (limits are applied at the next event and the next Open).
   static void SetLimits(const AnalyticsLimits& limits);

@@ -1,5 +1,7 @@
 #pragma once
 // Blocking HTTP requests for a background thread, that another thread can cut short at once.
+// The network library is opened by the first request, not by the client: when it cannot be,
+// every request fails with an error saying so and the caller's usual failure path takes over.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -17,6 +19,9 @@ struct HttpResponse {
 
 class HttpClient {
  public:
+  // libcurl's run-time name, the library requests open unless told otherwise.
+  static constexpr const char* kDefaultLibraryName = "libcurl.so.4";
+
   HttpClient();
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
@@ -24,6 +29,8 @@ class HttpClient {
 
   // Only http:// and https:// URLs; redirects are not followed.
   static bool IsSupportedUrl(const std::string& url);
+  // The network library's file name, for clients' later first requests (tests name a missing one).
+  static void SetLibraryName(std::string name);
 
   HttpResponse PostJson(const std::string& url, const std::string& body, double timeoutSeconds,
                         double connectTimeoutSeconds);

@@ -283,7 +283,7 @@ bool RemoteConfig::Fetch(std::function<void(const RemoteFetchResult&)> done) {
   State& s = S();
   if (s.url.empty() || s.worker) return false;
   auto w = std::make_unique<Worker>();
-  w->http = std::make_shared<HttpClient>();  // made here: curl's global start-up is not thread-safe
+  w->http = std::make_shared<HttpClient>();  // the network library opens on its first request
   w->done = std::move(done);
   s.last = RemoteFetchResult{RemoteFetchStatus::Pending, {}, 0, 0};
   Worker* raw = w.get();

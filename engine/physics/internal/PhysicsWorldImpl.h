@@ -120,7 +120,16 @@ class PhysicsWorldImpl {
   int MaskOf(int layer) const { return static_cast<int>(collides_[layer]); }
 
   Engine& engine_;
-  btDefaultCollisionConfiguration config_;
+  // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB); the busiest
+  // shipped scene peaks at about 120 manifolds and 420 pairs, and past a pool's end Bullet takes
+  // from the heap, so a peak beyond these still plays.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+    return info;
+  }
+  btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   ConstraintSolver solver_;

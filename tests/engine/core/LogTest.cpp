@@ -92,3 +92,22 @@ TEST(LogParts, JoinsThePartsOfEachLine) {
   EXPECT_EQ(cap.lines()[2].level, engine::LogLevel::Error);
   EXPECT_EQ(cap.lines()[3].text, "kept error");
 }
+
+TEST(LogPrintable, ControlCharactersAreWrittenAsHexAndTheRestKept) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"two\nlines", "two\\x0alines"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"tab\tand del\x7f", "tab\\x09and del\\x7f"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {"caf\xc3\xa9 stays UTF-8", "caf\xc3\xa9 stays UTF-8"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "> ";
+    Log::AppendPrintable(out, c.in);
+    EXPECT_EQ(out, "> " + c.out) << c.in;
+  }
+}
