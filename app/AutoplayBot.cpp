@@ -162,6 +162,8 @@ void AutoplayBot::PlanRoute(const Vec3& from, const Vec3& to) {
   std::vector<Vec3>& route = route_;
   route.clear();
   std::vector<Obstacle>& obstacles = Obstacles();
+  // Two points round each obstacle and the goal at most: the level's first plan makes the room.
+  route.reserve(2 * obstacles.size() + 1);
   // The nearest obstacle on the way first; each detour passes it on the side nearer the ball.
   std::sort(obstacles.begin(), obstacles.end(), [&](const Obstacle& a, const Obstacle& b) {
     return std::fabs((a.minZ + a.maxZ) / 2 - from.z) < std::fabs((b.minZ + b.maxZ) / 2 - from.z);

@@ -7,13 +7,16 @@
 // grows to, the second is counted. A bot frame is steady when the level is in play (not yet passed
 // or failed), no scene loads and no component comes, goes, or is enabled or disabled (a press
 // that brings up the joystick, a defender going down as a ragdoll, a panel or a pickup shown or
-// hidden); `allocs_per_play_frame` counts every frame in play.
+// hidden); `allocs_per_play_frame` counts every frame in play. `--seed=N` plays every template on
+// another seed (1 unless given), which moves the defenders' choices and so the busiest moments.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "AllocCounter.h"
@@ -40,6 +43,8 @@ const std::string& ShippedContentDir() {
   static const std::string dir = game::GameContent::ResolveDir("");
   return dir;
 }
+
+std::uint64_t g_seed = 1;  // the seed of every run, from --seed=N
 
 game::GameplayManager* GM() { return game::GameplayManager::Instance.get(); }
 
@@ -79,6 +84,7 @@ class TemplateRun {
     o.autoplay = autoplay;
     o.contentDir = ShippedContentDir();
     o.captureLog = false;
+    o.seed = g_seed;
     return o;
   }
   void WaitForLevel() {
@@ -189,6 +195,17 @@ void BM_TemplateBotFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
+  // --seed=N is ours; the rest go to the benchmark library, which refuses what it does not know.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--seed=", 7) == 0) {
+      g_seed = std::strtoull(argv[i] + 7, nullptr, 10);
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  argv[argc] = nullptr;
   const int templates = static_cast<int>(game::GameContent::Load(ShippedContentDir()).levels.size());
   benchmark::RegisterBenchmark("BM_TemplateIdleFrame", BM_TemplateIdleFrame)
       ->DenseRange(0, templates - 1)

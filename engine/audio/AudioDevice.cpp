@@ -54,7 +54,11 @@ class AlsaLinesToLog {
 };
 }  // namespace
 
-AudioDevice::AudioDevice(Engine& engine, SoundBank bank) : engine_(engine), bank_(std::move(bank)) {}
+AudioDevice::AudioDevice(Engine& engine, SoundBank bank) : engine_(engine), bank_(std::move(bank)) {
+  // Room for as many playing sources as the mixer has voices, before the first one starts.
+  channels_.reserve(Mixer::kReservedVoices);
+  lastPublished_.reserve(Mixer::kReservedVoices);
+}
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine, SoundBank bank) {
   std::unique_ptr<AudioDevice> d(new AudioDevice(engine, std::move(bank)));

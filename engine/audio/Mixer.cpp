@@ -8,6 +8,13 @@ namespace engine {
 Mixer::Mixer() {
   voices_.reserve(kReservedVoices);
   tails_.reserve(kReservedVoices);
+  // The published copy, the one Render may still hold, and the next: made now with room for every
+  // voice, so the first sounds of play take no memory.
+  for (std::size_t i = 0; i < kSnapshotBuffers; ++i) {
+    auto b = std::make_shared<std::vector<Channel>>();
+    b->reserve(kReservedVoices);
+    buffers_.push_back(std::move(b));
+  }
 }
 
 void Mixer::Publish(const std::vector<Channel>& channels) {

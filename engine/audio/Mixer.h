@@ -79,6 +79,8 @@ class Mixer {
 
   void RetireToTail(const Voice& v);
 
+  static constexpr std::size_t kSnapshotBuffers = 3;
+
   mutable std::mutex mutex_;
   std::shared_ptr<const std::vector<Channel>> published_;
   std::vector<std::shared_ptr<std::vector<Channel>>> buffers_;  // every published copy, reused

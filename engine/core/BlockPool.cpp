@@ -1,6 +1,7 @@
 #include "engine/core/BlockPool.h"
 #include "engine/core/PoolAllocator.h"
 
+#include <algorithm>
 #include <new>
 
 namespace engine {
@@ -61,6 +62,27 @@ void BlockPool::Refill(std::size_t c) {
   }
   freeCount_[c] += n;
   blocks_[c] += n;
+}
+
+void BlockPool::KeepHeadroom() {
+  if (kPassThrough) return;
+  std::lock_guard lock(mutex_);
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    if (blocks_[c] == 0) Refill(c);
+    const std::size_t inUse = blocks_[c] - freeCount_[c];
+    const std::size_t wanted = std::max(kMinHeadroom, inUse / kHeadroomShareOfUse);
+    while (freeCount_[c] < wanted) Refill(c);
+  }
+}
+
+void BlockPool::Reserve(std::initializer_list<Need> needs) {
+  if (kPassThrough) return;
+  std::array<std::size_t, kClasses> wanted{};
+  for (const Need& n : needs)
+    if (n.size + sizeof(Header) <= kLargestBlock) wanted[ClassOf(n.size + sizeof(Header))] += n.count;
+  std::lock_guard lock(mutex_);
+  for (std::size_t c = 0; c < kClasses; ++c)
+    while (freeCount_[c] < wanted[c]) Refill(c);
 }
 
 void BlockPool::Free(void* p) {

@@ -8,6 +8,7 @@
 // sees use after free only in memory that really goes back to it.
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <mutex>
 
 namespace engine {
@@ -29,6 +30,19 @@ class BlockPool {
   void* Allocate(std::size_t size);
   // A block from Allocate of this pool, or null.
   void Free(void* p);
+  // Room made ahead, for a moment when nothing should reach the system allocator: every class
+  // takes slabs until at least a quarter as many blocks as it has in use, and kMinHeadroom, are
+  // free. The first call gives every class its first slab (about 2 MB of address space, a few
+  // hundred KB touched). Nothing in the pass-through build.
+  static constexpr std::size_t kMinHeadroom = 4;
+  static constexpr std::size_t kHeadroomShareOfUse = 4;  // free blocks: a quarter of those in use
+  void KeepHeadroom();
+  // Blocks free for a use known ahead: `count` of `size` bytes for each need, added up where
+  // needs share a class.
+  struct Need {
+    std::size_t size, count;
+  };
+  void Reserve(std::initializer_list<Need> needs);
 
   // Slabs taken from the system allocator so far, and blocks now waiting for reuse.
   std::size_t slabs() const;

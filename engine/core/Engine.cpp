@@ -152,6 +152,7 @@ void Engine::Shutdown() {
   UnloadScene(persistent_);
   routines_.clear();
   spareRoutines_.clear();
+  routineRecords_ = 0;
   invokes_.clear();
 }
 
@@ -586,6 +587,12 @@ CoroutineId Engine::StartCoroutine(Component* owner, Coroutine routine) {
   std::unique_ptr<Routine> r;
   if (spareRoutines_.empty()) {
     r = std::make_unique<Routine>();
+    // Every record may be running, or finished and kept, at once: room for them all now, with the
+    // new record, rather than in a later frame.
+    ++routineRecords_;
+    routines_.reserve(routineRecords_);
+    spareRoutines_.reserve(routineRecords_);
+    retiringRoutines_.reserve(routineRecords_);
   } else {
     r = std::move(spareRoutines_.back());
     spareRoutines_.pop_back();
@@ -664,9 +671,10 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     ++keep;
   }
   routines_.resize(keep);
-  for (auto& r : retiringRoutines_) {
-    r->Clear();
-    spareRoutines_.push_back(std::move(r));
+  // By index: a coroutine started from a frame being cleared makes room in these lists.
+  for (std::size_t i = 0; i < retiringRoutines_.size(); ++i) {
+    retiringRoutines_[i]->Clear();
+    spareRoutines_.push_back(std::move(retiringRoutines_[i]));
   }
   retiringRoutines_.clear();
 }

@@ -244,6 +244,7 @@ class Engine {
   std::vector<std::unique_ptr<Routine>> routines_;
   std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished, kept for the next start
   std::vector<std::unique_ptr<Routine>> retiringRoutines_;  // finished this frame, being cleared
+  std::size_t routineRecords_ = 0;  // records ever made: running, retiring and spare together
   CoroutineId nextRoutineId_ = 1;
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::uint64_t nextInvokeId_ = 1;

@@ -80,6 +80,14 @@ class GameObject : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same components handed to fn one by one, with no list made.
+  template <class T, class Fn>
+  void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(t);
+    for (Transform* c : transform_.children()) c->gameObject().ForEachComponentInChildren<T>(fn, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())

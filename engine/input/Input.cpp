@@ -33,7 +33,11 @@ struct Queued {
 struct EventQueue {
   // Room for a frame's worth of a finger's events, so the first touches of play take none.
   static constexpr std::size_t kReservedEvents = 8;
-  EventQueue() { items.reserve(kReservedEvents); }
+  static EventQueue WithRoom() {
+    EventQueue q;
+    q.items.reserve(kReservedEvents);
+    return q;
+  }
   std::vector<PointerEvent> items;
   std::size_t head = 0;
   bool empty() const { return head == items.size(); }
@@ -66,9 +70,18 @@ struct Finger {
 
 // One engine's input, kept in the engine's slot.
 struct State {
+  // Fingers at once whose room is made up front; a hand has five, and a press in play is two.
+  static constexpr std::size_t kReservedFingers = 10;
+  State() {
+    fingers.reserve(kReservedFingers);
+    spareQueues.reserve(kReservedFingers);
+    for (std::size_t i = 0; i < kReservedFingers; ++i) spareQueues.push_back(EventQueue::WithRoom());
+  }
   Engine* engine = nullptr;
   std::vector<Queued> pending, draining;
   std::vector<Finger> fingers;
+  // The queues of lifted fingers, each keeping its room for the next finger down.
+  std::vector<EventQueue> spareQueues;
   std::vector<const Finger*> liveFingers;  // this frame's, oldest first; kept between frames
   std::vector<Touch> touches;
   bool multiTouch = true;
@@ -174,8 +187,18 @@ void State::Retire() {
   for (auto& f : fingers)
     if (f.reported && IsFinished(f.touch.phase)) f.down = false;
   for (auto& f : fingers) f.reported = false;
-  fingers.erase(std::remove_if(fingers.begin(), fingers.end(), [](const Finger& f) { return !f.down && f.queue.empty(); }),
-                fingers.end());
+  // A lifted finger leaves its queue, room and all, to the next one down.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < fingers.size(); ++i) {
+    Finger& f = fingers[i];
+    if (!f.down && f.queue.empty()) {
+      spareQueues.push_back(std::move(f.queue));
+      continue;
+    }
+    if (kept != i) fingers[kept] = std::move(f);
+    ++kept;
+  }
+  fingers.erase(fingers.begin() + static_cast<std::ptrdiff_t>(kept), fingers.end());
 }
 
 void State::Drain(std::int64_t frame) {
@@ -216,9 +239,13 @@ void State::Drain(std::int64_t frame) {
     if (!f) {
       if (e.action != PointerAction::Down) continue;  // never went down
       if (!multiTouch && !fingers.empty()) continue;  // only the first finger counts
-      fingers.push_back(Finger{});
+      fingers.emplace_back();
       f = &fingers.back();
       f->id = e.id;
+      if (!spareQueues.empty()) {
+        f->queue = std::move(spareQueues.back());
+        spareQueues.pop_back();
+      }
     }
     f->queue.push_back(e);
     f->lastKnown = e.position;

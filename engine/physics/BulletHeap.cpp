@@ -1,5 +1,6 @@
 #include "engine/physics/internal/BulletHeap.h"
 
+#include <BulletCollision/CollisionDispatch/btHashedSimplePairCache.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 namespace engine::detail {
@@ -15,6 +16,21 @@ const bool g_installed = (BulletHeap::Install(), true);
 BlockPool& BulletHeap::Shared() {
   static BlockPool* pool = new BlockPool;
   return *pool;
+}
+
+void BulletHeap::ReserveForBodies(std::size_t bodies) {
+  BlockPool& pool = Shared();
+  // What Bullet makes for each pair of compound bodies that come near: a cache of their child
+  // pairs with its pair list and two hash lists (room for two each), and a list of child
+  // algorithms. Each request carries Bullet's alignment padding.
+  constexpr std::size_t kPad = sizeof(void*) + 15;
+  constexpr std::size_t kFirstRoom = 2;
+  const std::size_t pairs = bodies * kNearPairsPerBody;
+  pool.Reserve({{sizeof(btHashedSimplePairCache) + kPad, pairs},
+                {kFirstRoom * sizeof(btSimplePair) + kPad, pairs},
+                {kFirstRoom * sizeof(int) + kPad, 2 * pairs},
+                {sizeof(void*) + kPad, pairs}});
+  pool.KeepHeadroom();
 }
 
 void BulletHeap::Install() {

@@ -11,7 +11,17 @@ namespace engine::detail {
 
 namespace {
 bool IsTrigger(const ColliderState& c) { return c.inWorld && c.info.trigger; }
+
+// Each touching pair tells both of its sides.
+constexpr std::size_t kEventsPerPoint = 2;
 }  // namespace
+
+void ContactTracker::Reserve(std::size_t points) {
+  const std::size_t events = points * kEventsPerPoint;
+  // pairs_ and current_ trade places every step, so both need the room of a step's points.
+  for (auto* v : {&pairs_, &current_}) v->reserve(points);
+  for (auto* v : {&events_, &exits_, &enters_, &stays_, &dispatching_}) v->reserve(events);
+}
 
 void ContactTracker::Clear() {
   pairs_.clear();

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -141,6 +142,26 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
   liveColliders_[s->id] = s.get();
   colliders_.push_back(std::move(s));
   structureDirty_ = true;
+  ReserveForContents();
+}
+
+void PhysicsWorldImpl::ReserveForContents() {
+  contentsChanged_ = true;
+  // Counts rounded up to a power of two, so a level of a hundred parts grows the room a few
+  // times as they join, not once per part.
+  const std::size_t colliders = std::bit_ceil(colliders_.size()), bodies = std::bit_ceil(bodies_.size());
+  const std::size_t points = colliders * kContactPointsPerCollider;
+  contacts_.Reserve(points);
+  solver_.Reserve(bodies, points, std::bit_ceil(joints_.size()));
+  // Bullet's own lists (islands, pair caches, a new pair's algorithm) come from the block pool,
+  // which keeps blocks free for a moment busier than any before.
+  BulletHeap::ReserveForBodies(bodies);
+  // A query meets each collider at most once, but a ray meets a mesh at every triangle it crosses.
+  overlapScratch.reserve(colliders);
+  candidateScratch.reserve(colliders);
+  rayScratch.reserve(colliders * kRayHitsPerCollider);
+  nearestScratch.reserve(colliders);
+  hitScratch.reserve(colliders);
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider* c) {
@@ -180,6 +201,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
   bodyByObject_[go] = b.get();
   bodies_.push_back(std::move(b));
   structureDirty_ = true;
+  ReserveForContents();
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
@@ -263,6 +285,9 @@ void PhysicsWorldImpl::Sync() {
     matrixDirty_ = false;
   }
   structureDirty_ = false;
+  // What the new contents took from the block pool in this sync is made up again at once.
+  if (contentsChanged_) BulletHeap::ReserveForBodies(std::bit_ceil(bodies_.size()));
+  contentsChanged_ = false;
 }
 
 void PhysicsWorldImpl::RemoveOwnObject(ColliderState& c) {
@@ -563,6 +588,7 @@ void PhysicsWorldImpl::AddJoint(CharacterJoint* j) {
   j->world_ = this;
   joints_.push_back(std::move(s));
   structureDirty_ = true;
+  ReserveForContents();
 }
 
 void PhysicsWorldImpl::RemoveJoint(CharacterJoint* j) {

@@ -113,11 +113,15 @@ struct Store::Impl {
     MakeSpares(pending, sparePending);
   }
   ~Impl() { Close(); }
+  // Tops the spares up to kSpareRecords, and the map's buckets up to room for that many more keys.
   template <class Map>
   static void MakeSpares(Map& map, std::vector<typename Map::node_type>& spares) {
     spares.reserve(kSpareRecords);
+    map.reserve(map.size() + kSpareRecords);
     for (std::size_t i = 0; spares.size() < kSpareRecords; ++i) {
-      auto node = map.extract(map.try_emplace(std::to_string(i)).first);
+      auto [placeholder, fresh] = map.try_emplace(std::to_string(i));
+      if (!fresh) continue;  // a stored key of that name stays
+      auto node = map.extract(placeholder);
       node.key().clear();
       node.key().reserve(kSpareKeyCapacity);
       spares.push_back(std::move(node));
@@ -597,6 +601,11 @@ void Store::DeleteKey(std::string_view key) { impl_->Write(key, std::nullopt); }
 
 void Store::Save() { impl_->Commit(/*force=*/true); }
 bool Store::CommitIfDirty() { return impl_->Commit(/*force=*/false); }
+
+void Store::KeepSpareRecords() {
+  Impl::MakeSpares(impl_->values, impl_->spareValues);
+  Impl::MakeSpares(impl_->pending, impl_->sparePending);
+}
 
 std::vector<StoreEntry> Store::Entries() const {
   std::vector<StoreEntry> out;

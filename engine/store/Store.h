@@ -69,6 +69,10 @@ class Store {
   // pause; true when a commit was written.
   bool CommitIfDirty();
 
+  // Makes the records kept for keys new to the store up to their number again, at a moment that
+  // loads things anyway (a level start), so keys first written in play take no memory.
+  void KeepSpareRecords();
+
   // Every readable key, sorted by key.
   std::vector<StoreEntry> Entries() const;
   // The database file; empty when the store lives in memory only.

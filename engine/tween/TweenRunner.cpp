@@ -27,7 +27,7 @@ TweenRunner* TweenRunner::Current() {
   return &Install(Engine::Current());
 }
 
-TweenRunner::TweenRunner(Engine& engine) : engine_(&engine) {}
+TweenRunner::TweenRunner(Engine& engine) : engine_(&engine) { tweens_.reserve(kReservedTweens); }
 
 TweenRunner::~TweenRunner() {
   for (auto& t : tweens_) t->registered_ = false;

@@ -50,6 +50,9 @@ class TweenRunner {
   template <class Pred>
   int KillWhere(Pred pred, bool complete);
 
+  // Tweens at once that take no memory to track: the busiest screens run a few dozen.
+  static constexpr std::size_t kReservedTweens = 64;
+
   Engine* engine_;
   std::weak_ptr<TweenRunner> self_;
   std::vector<TweenHandle> tweens_;

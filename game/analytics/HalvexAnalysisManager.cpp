@@ -40,6 +40,17 @@ const char* PaidFormatName(engine::AdFormat f) {
   return "UNKNOWN";
 }
 
+// The network the simulated mediation reports its impressions from: "Simulated" and the format.
+std::string_view SimulatedNetworkName(engine::AdFormat f) {
+  switch (f) {
+    case engine::AdFormat::Interstitial: return "SimulatedINTERSTITIAL";
+    case engine::AdFormat::Rewarded: return "SimulatedREWARDED";
+    case engine::AdFormat::Banner: return "SimulatedBANNER";
+    case engine::AdFormat::Native: return "SimulatedNATIVE";
+  }
+  return "SimulatedUNKNOWN";
+}
+
 std::string ValueText(const engine::RemoteValue& v) {
   switch (v.type) {
     case engine::RemoteValueType::Number: return HalvexAnalysisManager::DecimalText(v.number);
@@ -95,8 +106,8 @@ void HalvexAnalysisManager::Start() {
   engine::AdService::SetPaidListener([](const engine::AdPaid& paid) {
     HalvexAnalysisManager* m = Instance.get();
     if (!m || paid.format == engine::AdFormat::Native) return;
-    m->PaidAdAnalytics(ImpressionData{std::string("Simulated") + PaidFormatName(paid.format), paid.placement,
-                                      PaidFormatName(paid.format), paid.value});
+    m->PaidAdAnalytics(ImpressionData{SimulatedNetworkName(paid.format), paid.placement, PaidFormatName(paid.format),
+                                      paid.value});
   });
   StartCoroutine(ServiceStart());
   SetupPluginRemoteData();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -29,9 +30,10 @@ struct RemoteDataEntry {
   std::function<void(const RemoteDataEntry&)> onFetched;
 };
 
-// One impression as the mediation network reports it.
+// One impression as the mediation network reports it. The texts are views of the reporter's, read
+// only during the report, so an impression in the middle of play copies nothing.
 struct ImpressionData {
-  std::string adNetwork, adUnit, instanceName;
+  std::string_view adNetwork, adUnit, instanceName;
   double revenue = 0;  // USD
 };
 

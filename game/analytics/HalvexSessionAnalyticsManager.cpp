@@ -37,7 +37,7 @@ void HalvexSessionAnalyticsManager::Awake() { Instance = this; }
 
 void HalvexSessionAnalyticsManager::Start() { StartCoroutine(SessionTimer()); }
 
-void HalvexSessionAnalyticsManager::SendAnalytics(const std::string& name) {
+void HalvexSessionAnalyticsManager::SendAnalytics(std::string_view name) {
   HalvexAnalysisManager* m = HalvexAnalysisManager::Instance.get();
   if (!m || !m->sendAnalytics) return;
   engine::Analytics::LogAttribution("SESSION", {{"SESSION", name}});

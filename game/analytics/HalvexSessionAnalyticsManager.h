@@ -2,6 +2,7 @@
 // Reports how long the app has been running: one event per session-length milestone whose
 // switch is on (authored in content/ads.json), counted on real time from the first frame.
 #include <array>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 
@@ -40,7 +41,7 @@ class HalvexSessionAnalyticsManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void SendAnalytics(const std::string& name);
+  void SendAnalytics(std::string_view name);
 
  private:
   engine::Coroutine SessionTimer();

@@ -193,9 +193,11 @@ engine::Coroutine GameplayHudHandler::SlideIn(engine::Ref<engine::GameObject> bu
 engine::Coroutine GameplayHudHandler::SlideOut(engine::Ref<engine::GameObject> button) {
   co_await engine::WaitForNextFrame();
   if (!button || !button->activeInHierarchy()) co_return;
-  // The exit animation shrinks the button away and hides it at its end.
-  engine::tw::DOScale(button->transform(), engine::Vec3(0), kExitSeconds)->OnComplete([button] {
-    if (button) button->SetActive(false);
+  // The exit animation shrinks the button away and hides it at its end. The tween's target is the
+  // button, so the tween stops without this call once the button is gone: a plain pointer is safe
+  // and, unlike a handle, fits the callback without a heap block.
+  engine::tw::DOScale(button->transform(), engine::Vec3(0), kExitSeconds)->OnComplete([b = button.get()] {
+    b->SetActive(false);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Label3D.h"
 #include "game/ads/AdShowController.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
@@ -126,6 +127,8 @@ void GameplayManager::Start() {
   if (Instance.get() != this) return;
   ++levelsStarted;
   if (SoundManager* s = SoundManager::Instance.get(); s && findClip) s->CueEffectLoop(findClip(geAudioClip()));
+  // Keys first written in play (a first tackle, a first gift) find their records made.
+  engine::Store::Active().KeepSpareRecords();
   StartCoroutine(StartSequence());
 }
 
@@ -161,8 +164,8 @@ engine::Coroutine GameplayManager::PlaceBallLater() {
   } else
     Log::Error("The level has no ball marker; the ball stays where it is");
   if (selectedLevelObject)
-    for (auto* follower : selectedLevelObject->GetComponentsInChildren<ObjectsWorldTransformHandler>())
-      follower->_ball = _ballObject;
+    selectedLevelObject->ForEachComponentInChildren<ObjectsWorldTransformHandler>(
+        [&](ObjectsWorldTransformHandler* follower) { follower->_ball = _ballObject; });
 }
 
 void GameplayManager::InitilizeEverything() {

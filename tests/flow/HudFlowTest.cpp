@@ -206,6 +206,27 @@ TEST_F(Hud, OnScreenButtonsFollowTheLevelNumber) {
   }
 }
 
+TEST_F(Hud, AButtonSlidOutIsHiddenAndOneDestroyedOnItsWayOutIsLeftAlone) {
+  PlayAt(1);
+  StepSeconds(1.6);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud->countryBtn->activeSelf());
+  hud->EnableDisableCountryButton(false);
+  StepSeconds(0.5);  // the exit shrinks it for a quarter second
+  EXPECT_FALSE(hud->countryBtn->activeSelf());
+  EXPECT_EQ(hud->countryBtn->transform().localScale(), engine::Vec3(0));
+
+  hud->EnableDisableCountryButton(true);
+  StepSeconds(1.6);
+  ASSERT_TRUE(hud->countryBtn->activeSelf());
+  hud->EnableDisableCountryButton(false);
+  Step();
+  Step();  // the exit has begun
+  engine::GameObject::Destroy(hud->countryBtn.get());
+  StepSeconds(0.5);  // its end comes and goes without the button
+  EXPECT_FALSE(hud->countryBtn);
+}
+
 TEST_F(Hud, LevelZeroShowsNoOverlay) {
   PlayAt(0);
   EXPECT_FALSE(GM()->Gameplay_UI_Canvas->activeSelf());

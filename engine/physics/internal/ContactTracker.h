@@ -22,6 +22,9 @@ class ContactTracker {
   void Scan(btCollisionDispatcher& dispatcher, const std::unordered_map<std::uint64_t, ColliderState*>& live);
   void Dispatch();
   void Clear();
+  // Room for a step of this many touching points and their events, so the busiest moment of play
+  // finds its buffers ready.
+  void Reserve(std::size_t points);
   int touchingPairs() const { return static_cast<int>(pairs_.size()); }
 
  private:

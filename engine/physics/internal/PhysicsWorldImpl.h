@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/ConstraintSolver.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/PhysicsState.h"
 
@@ -90,6 +91,14 @@ class PhysicsWorldImpl {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
 
+  // Touching points per collider: the shipped levels peak below one (a ragdoll on the pitch, the
+  // ball among defenders), so this leaves room to spare; a busier moment still grows, once.
+  static constexpr std::size_t kContactPointsPerCollider = 2;
+  // Ray hits kept per collider: a mesh reports every triangle a ray crosses, each a hit of its own.
+  static constexpr std::size_t kRayHitsPerCollider = 2;
+  // Room in the contact, solver and query buffers for what the world holds now, made as colliders,
+  // bodies and joints join (frames that change the level anyway).
+  void ReserveForContents();
   BodyState* FindBody(const Collider& c) const;
   void BuildShape(ColliderState& c, const ShapeDesc& desc);
   void SyncOwnObject(ColliderState& c);
@@ -123,7 +132,7 @@ class PhysicsWorldImpl {
   btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
+  ConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   Filter filter_;
 
@@ -138,6 +147,7 @@ class PhysicsWorldImpl {
   std::array<std::uint32_t, 32> collides_;
   bool matrixDirty_ = false;
   bool structureDirty_ = true;
+  bool contentsChanged_ = false;  // a collider, body or joint joined since the last sync
   Vec3 gravity_{0, -9.81f, 0};
   float bounceThreshold_ = 2.0f;
   ContactTracker contacts_;

@@ -87,4 +87,34 @@ TEST(BlockPool, AClassThatRunsDryDoublesSoGrowthCostsFewSlabs) {
   for (void* p : live) heap.Free(p);
 }
 
+TEST(BlockPool, HeadroomKeepsFreeBlocksOfEverySizeAheadOfUse) {
+  if (!kPooled) GTEST_SKIP();
+  BlockPool heap;
+  std::vector<void*> live;
+  for (int i = 0; i < 100; ++i) live.push_back(heap.Allocate(100));  // 128-byte blocks
+  heap.KeepHeadroom();
+  const std::size_t slabs = heap.slabs();
+  heap.KeepHeadroom();
+  EXPECT_EQ(heap.slabs(), slabs) << "headroom already there takes nothing";
+  // A quarter of the 100 in use of their size, and the minimum of every other, come without a slab.
+  for (std::size_t block = BlockPool::kSmallestBlock; block <= BlockPool::kLargestBlock; block <<= 1)
+    for (std::size_t i = 0; i < (block == 128 ? 25 : BlockPool::kMinHeadroom); ++i) {
+      live.push_back(heap.Allocate(block - BlockPool::kHeader));
+      std::memset(live.back(), 0x5a, block - BlockPool::kHeader);
+    }
+  EXPECT_EQ(heap.slabs(), slabs);
+  for (void* p : live) heap.Free(p);
+}
+
+TEST(BlockPool, ReservedNeedsOfOneClassAddUp) {
+  if (!kPooled) GTEST_SKIP();
+  BlockPool heap;
+  heap.Reserve({{40, 30}, {48, 20}, {BlockPool::kLargestBlock, 5}});  // 64-byte blocks, and one too big
+  const std::size_t slabs = heap.slabs();
+  std::vector<void*> live;
+  for (int i = 0; i < 50; ++i) live.push_back(heap.Allocate(i % 2 ? 40 : 48));
+  EXPECT_EQ(heap.slabs(), slabs);
+  for (void* p : live) heap.Free(p);
+}
+
 }  // namespace

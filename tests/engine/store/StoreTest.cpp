@@ -183,6 +183,24 @@ TEST_F(StoreTest, DeletesAndRewritesInOneFrameKeepTheLastWrite) {
   EXPECT_FALSE(s->HasKey("never"));
 }
 
+TEST_F(StoreTest, ToppingUpSpareRecordsKeepsEveryKeyAndItsValue) {
+  auto s = Open();
+  // Keys named as the spare records' placeholders, and more new keys than there are spares.
+  for (int i = 0; i < 80; ++i) s->SetInt(std::to_string(i), i);
+  s->SetString("pending", "unsaved");
+  s->KeepSpareRecords();
+  s->KeepSpareRecords();
+  for (int i = 0; i < 80; ++i) EXPECT_EQ(s->GetInt(std::to_string(i), -1), i) << i;
+  for (int i = 80; i < 120; ++i) s->SetInt(std::to_string(i), i);  // taken from the fresh spares
+  EXPECT_EQ(s->Entries().size(), 121u);
+  EXPECT_TRUE(s->CommitIfDirty());
+  s = Open();
+  EXPECT_EQ(s->Entries().size(), 121u);
+  EXPECT_EQ(s->GetInt("0", -1), 0);
+  EXPECT_EQ(s->GetInt("119", -1), 119);
+  EXPECT_EQ(s->GetString("pending"), "unsaved");
+}
+
 TEST_F(StoreTest, CommitIfDirtyCommitsOnlyAfterChanges) {
   auto s = Open();
   EXPECT_FALSE(s->CommitIfDirty());

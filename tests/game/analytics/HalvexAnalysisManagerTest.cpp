@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -198,12 +199,35 @@ TEST_F(Services, MediationRevenueIsReportedAtOnce) {
 }
 
 TEST_F(Services, SimulatedImpressionsReachTheRevenueEvents) {
-  Build();
+  HalvexAnalysisManager& m = Build();
+  m.mediationPlatform = "Mediation";
   Frames(3);
   engine::AdService::AutoClose(true);
-  ASSERT_TRUE(engine::AdService::ShowInterstitial());
-  engine.StepSeconds(5, kDt);
-  EXPECT_EQ(Last("ad_impression")[5].second, "0.012");
+  struct Case {
+    const char* format;
+    std::function<bool()> show;
+    const char* placement;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"INTERSTITIAL", [] { return engine::AdService::ShowInterstitial("level_end"); }, "level_end", "0.012"},
+      {"REWARDED", [] { return engine::AdService::ShowRewarded([] {}, {}, "double_coins_after_a_long_level"); },
+       "double_coins_after_a_long_level", "0.025"},
+      {"BANNER", [] { return engine::AdService::ShowBanner(); }, "banner", "0.0006"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.show()) << c.format;
+    engine.StepSeconds(40, kDt);
+    const std::string network = std::string("Simulated") + c.format;
+    EXPECT_EQ(Last("ad_impression"), (Params{{"ad_platform", "Mediation"},
+                                             {"ad_source", network},
+                                             {"ad_unit_name", c.placement},
+                                             {"ad_format", c.format},
+                                             {"currency", "USD"},
+                                             {"value", c.value}}))
+        << c.format;
+    EXPECT_EQ(Last("attribution:ad_revenue")[0], (std::pair<std::string, std::string>{"network", network})) << c.format;
+  }
 }
 
 TEST_F(Services, RemoteValuesGoToEntriesOfExactlyTheirName) {
