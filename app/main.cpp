@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
   // (the sound bank's worker, the network and outbox workers, the GL driver's threads); they
   // allocate little once started, so one arena serves them all.
   mallopt(M_ARENA_MAX, 1);
+  // Large blocks (a zone's sound bed, a level's navigation data) come and go as levels change. A
+  // fixed threshold keeps them mapped on their own and given back whole when freed; the default
+  // one rises after the first such free and lets them scatter through the heap instead.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   return app::Main(argc, argv);
 }

@@ -198,7 +198,10 @@ OpenResult Outbox::Impl::Validate(Mode mode) {
     }
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to WAL");
   }
-  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304", nullptr, nullptr, nullptr);
+  // Events are appended at one end and read in batches from the other, so a small page cache
+  // serves; SQLite's default (2 MB) would fill as the outbox grows and hold that for the run.
+  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304; PRAGMA cache_size=-256", nullptr,
+                    nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(db, rc, "cannot set synchronous");
 
   if (fresh) {
