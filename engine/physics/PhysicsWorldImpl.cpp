@@ -153,9 +153,6 @@ void PhysicsWorldImpl::ReserveForContents() {
   const std::size_t points = colliders * kContactPointsPerCollider;
   contacts_.Reserve(points);
   solver_.Reserve(bodies, points, std::bit_ceil(joints_.size()));
-  // Bullet's own lists (islands, pair caches, a new pair's algorithm) come from the block pool,
-  // which keeps blocks free for a moment busier than any before.
-  BulletHeap::ReserveForBodies(bodies);
   // A query meets each collider at most once, but a ray meets a mesh at every triangle it crosses.
   overlapScratch.reserve(colliders);
   candidateScratch.reserve(colliders);
@@ -285,7 +282,9 @@ void PhysicsWorldImpl::Sync() {
     matrixDirty_ = false;
   }
   structureDirty_ = false;
-  // What the new contents took from the block pool in this sync is made up again at once.
+  // Bullet's own lists (islands, pair caches, a new pair's algorithm) come from the block pool.
+  // Once per sync after parts joined, room is made there for the world as it now stands, which
+  // also makes up what this sync took, so a moment busier than any before finds blocks free.
   if (contentsChanged_) BulletHeap::ReserveForBodies(std::bit_ceil(bodies_.size()));
   contentsChanged_ = false;
 }

@@ -97,7 +97,8 @@ class PhysicsWorldImpl {
   // Ray hits kept per collider: a mesh reports every triangle a ray crosses, each a hit of its own.
   static constexpr std::size_t kRayHitsPerCollider = 2;
   // Room in the contact, solver and query buffers for what the world holds now, made as colliders,
-  // bodies and joints join (frames that change the level anyway).
+  // bodies and joints join (frames that change the level anyway). The block pool's share is made
+  // once, at the next Sync, not per part.
   void ReserveForContents();
   BodyState* FindBody(const Collider& c) const;
   void BuildShape(ColliderState& c, const ShapeDesc& desc);
