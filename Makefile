@@ -24,7 +24,13 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps
+# The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm).
+WEB_PACKAGES := emscripten chromium nodejs npm dpkg-dev pkg-config python3 fonts-dejavu-core
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps web web-deps web-test serve-web
 
 deps:
 	@missing=""; \
@@ -68,5 +74,20 @@ fuzz: deps fuzz-deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@./tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+web-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WEB_PACKAGES)"
+
+# The libraries are built once into a cache folder outside the tree (tools/web/libs.sh).
+web: web-deps
+	@prefix=$$(JOBS=$(JOBS) tools/web/libs.sh) && \
+	  emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKA_WEB_PREFIX=$$prefix >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-test: web
+	@./tools/web/test.sh $(WEB_DIR)
+
+serve-web: web
+	@python3 tools/web/serve.py $(WEB_DIR) --port $(WEB_PORT)
+
 clean:
-	rm -rf build build-san build-fuzz
+	rm -rf build build-san build-fuzz build-web
