@@ -10,7 +10,7 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(KA_IMGUI_BACKEND_INCLUDE ${KA_WEB_PREFIX}/include/imgui/backends CACHE PATH "ImGui's GL backend headers")
 # Two small headers fill what the browser's C++ library lacks (coroutines in std, float to_chars).
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/tools/web/compat ${KA_WEB_PREFIX}/include)
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # ka_web_page(<target>): links <target> as the page build-web/index.html with its .js, .wasm and
@@ -28,6 +28,7 @@ function(ka_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/tools/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=ka_sdl_audio_deps
+    # htons/ntohs: the runtime's socket emulation asks for them and this emscripten does not keep them.
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_htons,_ntohs" "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
     -sMINIFY_HTML=0 "SHELL:--shell-file ${shell}" ${files})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
