@@ -1,6 +1,9 @@
 #include "game/ui/PopUpEscapeHandler.h"
 
-#include "engine/input/Input.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Button.h"
+#include "game/menus/PauseMenuPopUpHandler.h"
+#include "game/ui/GameControls.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -27,8 +30,23 @@ PanelWayOut* PopUpEscapeHandler::TopMostClosable() {
 }
 
 void PopUpEscapeHandler::Update() {
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-  if (PanelWayOut* w = TopMostClosable()) w->Close();
+  const bool back = GameControls::BackPressed(), pause = GameControls::PausePressed();
+  if (!back && !pause) return;
+  if (engine::AdService::IsShowing()) {
+    if (engine::Button* close = engine::AdService::CloseButton(); back && close && engine::AdService::CanClose()) close->Click();
+    return;
+  }
+  PauseMenuPopUpHandler* menu = PauseMenuPopUpHandler::Instance.get();
+  if (pause && menu && menu->gameObject().activeInHierarchy()) {
+    menu->OnClickResume();
+    return;
+  }
+  if (back)
+    if (PanelWayOut* w = TopMostClosable()) {
+      w->Close();
+      return;
+    }
+  if (PauseMenuPopUpHandler::CanPause()) PauseMenuPopUpHandler::Show();
 }
 
 }  // namespace game

@@ -38,7 +38,8 @@ namespace game {
   X(_handTutorialPopUp, HandTutorialPopUpEnableDisable)              \
   X(_rewardProgressPopUp, RewardProgressPopUpEnableDisable)          \
   X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)                \
-  X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)
+  X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)            \
+  X(_pauseMenuPopUp, PauseMenuPopUpEnableDisable)
 
 class PopUpsHandler : public engine::Component {
  public:
