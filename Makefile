@@ -46,7 +46,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-play: build
+# Only the game, with its compiler lines kept in a log that is shown when the build fails.
+play: configure
+	@echo "Building kickabout (the log is $(BUILD_DIR)/play-build.log)"
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kickabout -- --no-print-directory >$(BUILD_DIR)/play-build.log 2>&1 \
+	  || { cat $(BUILD_DIR)/play-build.log; exit 1; }
 	@./tools/play.sh $(BUILD_DIR)
 
 test: build

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -338,6 +339,15 @@ std::string App::StatsJson() const {
   return out.Dump();
 }
 
+namespace {
+// True when both descriptors lead to the same terminal, pipe or file.
+bool SameStream(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
 void App::WatchLevelOutcome() {
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
   if (gm != watchedLevel_.get()) {
@@ -359,8 +369,9 @@ void App::WatchLevelOutcome() {
   std::puts(line);
   std::fflush(stdout);
   Log::Info(line);
-  // The console shows one line per level: on stderr too, unless both streams are the same terminal.
-  if (!(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) && !options_.verbose) std::fprintf(stderr, "%s\n", line);
+  // The console shows one line per level: on stderr too, unless both streams end in the same
+  // place (one terminal, one pipe, one file), where it would show twice.
+  if (!SameStream(STDOUT_FILENO, STDERR_FILENO) && !options_.verbose) std::fprintf(stderr, "%s\n", line);
 }
 
 std::vector<std::string> App::OpenPanels() const {
