@@ -36,6 +36,8 @@ class App {
   // An autoplay run in which no level ends for this long has hung; it stops with this status.
   static constexpr double kWatchdogSeconds = 120;
   static constexpr int kWatchdogExitCode = 3;
+  static constexpr double kShotSettleSeconds = 0.9;  // a review shot waits for pop-ins to settle
+  static constexpr double kShotActSeconds = 1.5;     // after kick-off, a review shot fails the level or opens its panel
   static constexpr double kLongestWindowStep = 0.25;  // seconds; a stall does not fast-forward play
 
   explicit App(Options options);
@@ -83,7 +85,11 @@ class App {
   bool OpenWindow();
   void CaptureScreenshots();
   void Screenshot(const std::string& cause);
+  // The one settled picture of --shot, then the end of the run.
+  void TakeReviewShot(double dt);
   void SetScreenSize(int w, int h);
+  int HeadlessWidth() const { return options_.size ? options_.size->first : kHeadlessWidth; }
+  int HeadlessHeight() const { return options_.size ? options_.size->second : kHeadlessHeight; }
   // Pauses (time scale 0, sound off) or resumes, as the window's focus goes and comes back.
   void SetFocus(bool focused);
   // A window nobody watches play in: paused, in the background or minimised (not a replay,
@@ -113,6 +119,9 @@ class App {
   std::int64_t levelFirstFrame_ = 0;
   bool levelStartShot_ = false;
   bool screenshotsFailed_ = false;
+  bool shotActed_ = false;       // --shot failed the level or opened its panel
+  double shotSettle_ = -1;       // seconds since what --shot pictures appeared; below 0 not yet
+  bool shotTaken_ = false;
   float pausedTimeScale_ = 1.0f;
   double lastRealTime_ = 0;
   engine::FramePacer pacer_;

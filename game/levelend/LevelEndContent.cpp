@@ -61,6 +61,11 @@ bool LevelEndContent::Load(const std::string& path) {
   c.freeFillLevels = lp.IntList("freeFillLevels");
   c.rateUsEvery = lp.Int("rateUsEvery", 1, 1000);
 
+  engine::JsonNode rp = root.Object("rewardProgress");
+  c.rewardProgressPerLevel = rp.Float("progressPerLevel", 0.01f, 1.0f);
+  c.rewardProgressChestKeys = rp.Int("chestRoomKeys", 1, kMaxChests);
+  c.rewardProgressRateUsEvery = rp.Int("rateUsEvery", 1, 1000);
+
   c.comboCoins = root.Object("comboReward").Int("coins", 0, kMaxCoins);
 
   engine::JsonNode room = root.Object("chestRoom");

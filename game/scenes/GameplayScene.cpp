@@ -158,6 +158,9 @@ void WireRewardProgress(const GameContent& content) {
   GameObject* panel = reg->_rewardProgressPopUp.get();
   auto* handler = panel->AddComponent<RewardProgressHandler>();
   handler->levelPassedCanvas = panel;
+  handler->progressPerLevel = content.levelEnd.rewardProgressPerLevel;
+  handler->chestRoomKeys = content.levelEnd.rewardProgressChestKeys;
+  handler->rateUsEvery = content.levelEnd.rewardProgressRateUsEvery;
   // A card round the football and its percentage, not a screen-sized frame.
   PanelCard::Fit(panel, {680, 540}, {0, 50}, kPanelTitleHeight);
   handler->offer.footballBaseImage =
