@@ -19,6 +19,7 @@ bool AdsContent::Load(const std::string& path, AdsContent& out) {
   c.remoteConfig.connectTimeoutSeconds = transport.Float("connectTimeoutSeconds", 0.1f, 60.0f);
   c.remoteConfig.timeoutSeconds = transport.Float("timeoutSeconds", 0.1f, 300.0f);
   c.remoteConfig.maxBytes = static_cast<std::size_t>(transport.Int("maxBytes", 1, 64 * 1024 * 1024));
+  c.remoteConfig.minimumFetchIntervalSeconds = transport.Float("minimumFetchIntervalSeconds", 0.0f, 7 * 86400.0f);
   c.mediationPlatform = root.String("mediationPlatform");
   c.bannerNetwork = root.String("bannerNetwork");
   for (const engine::JsonNode& e : root.Array("remoteData").Items()) {

@@ -7,9 +7,9 @@ namespace game {
 
 void PanelWayOut::Close() {
   if (kind == Kind::Button) {
-    // Its own way out (Retry, Continue, No Thanks) is pressed as a finger would press it.
+    // The panel's own button does the leaving, with all its work (a decline, the next level).
     if (engine::GameObject* b = VisibleButton())
-      if (auto* button = b->GetComponent<engine::Button>()) button->Click();
+      if (auto* press = b->GetComponent<engine::Button>()) press->Click();
     return;
   }
   if (onClose_) {

@@ -51,14 +51,12 @@ TEST_P(PanelTour, PointerInputAloneLeavesItAndALevelStillEnds) {
   panel->SetActive(true);
   bool stays = way->kind == PanelWayOut::Kind::PassThrough;
   bool left = stays;
-  // Weak handles: a way out that moves on reloads the scene, and a new registry may take the
-  // old one's address.
-  engine::Ref<engine::GameObject> shown(panel);
-  engine::Ref<PopUpsHandler> regRef(reg);
+  // A weak handle: a way out that moves on reloads the scene, and the panel goes with it.
+  engine::Ref<engine::GameObject> live(panel);
   for (int i = 0; i < kLeaveSeconds * 60 && !left; ++i) {
     H().StepFrames(1);
     // Left: hidden, or the level it was opened over is gone (a way out that moves on).
-    left = !regRef || PopUpsHandler::Instance.get() != regRef.get() || !shown || !shown->activeInHierarchy();
+    left = !live || !live->activeInHierarchy();
   }
   EXPECT_TRUE(left) << c.field << " is still open after " << kLeaveSeconds << " s";
   for (int i = 0; i < kLevelEndSeconds * 60 && H().app().levelsEnded() == 0; ++i) H().StepFrames(1);
