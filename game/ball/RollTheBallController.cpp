@@ -14,8 +14,8 @@
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/GameControls.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/player/GameControls.h"
+#include "game/content/PanelSwitch.h"
 
 namespace game {
 
@@ -227,8 +227,7 @@ void RollTheBallController::FixedUpdate() {
 
 bool RollTheBallController::PitchOpen() {
   if (GenericVariables::UICheck) return false;
-  PopUpsHandler* p = PopUpsHandler::Instance.get();
-  return !p || !p->AnyCoveringPanelShown();
+  return !PanelSwitch::PitchCovered();
 }
 
 void RollTheBallController::KeyControls(bool grounded) {
@@ -252,8 +251,7 @@ void RollTheBallController::KeyControls(bool grounded) {
   // A key going down on the pitch is a touch of it, as a press of the finger is.
   const bool active = steering || (held && kickArmed_);
   if (active && !keysActive_) {
-    if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->DisableOnScreenButtons();
-    if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->DisableSettingButton();
+    PlayEvents::playAreaPressed.Emit();
     FirstTouch();
   }
   keysActive_ = active;

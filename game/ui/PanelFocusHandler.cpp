@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/ui/GameControls.h"
+#include "game/player/GameControls.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 

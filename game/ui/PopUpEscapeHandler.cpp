@@ -3,7 +3,7 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "game/menus/PauseMenuPopUpHandler.h"
-#include "game/ui/GameControls.h"
+#include "game/player/GameControls.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 

@@ -1,5 +1,6 @@
 // Every panel of the registry, opened over a running level: a player's finger alone (the bot)
-// leaves it, and a level still ends afterwards; and Escape or a gamepad's B alone leaves it. A
+// leaves it, and a level still ends afterwards; and keys alone leave it (Escape or a gamepad's
+// B, and Return or A where the panel's way out comes after a choice). A
 // panel that blocks play without a way out keeps the level from ending and fails here.
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
@@ -65,7 +66,7 @@ TEST_P(PanelTour, PointerInputAloneLeavesItAndALevelStillEnds) {
 
 class PanelTourKeys : public PanelTour {};
 
-TEST_P(PanelTourKeys, EscapeOrTheGamepadsBAloneLeavesIt) {
+TEST_P(PanelTourKeys, KeysAloneLeaveIt) {
   const TourCase& c = GetParam();
   testing_support::HarnessOptions o;
   o.start = false;
@@ -86,9 +87,12 @@ TEST_P(PanelTourKeys, EscapeOrTheGamepadsBAloneLeavesIt) {
   engine::Ref<PopUpsHandler> reg(PopUpsHandler::Instance.get());
   panel->SetActive(true);
   bool left = false;
-  // A key a second, Escape and B by turns; an advertisement a way out brings is closed the same way.
+  // A key a second: Escape or B by turns while the panel shows a way out (an advertisement it
+  // brings is closed the same way), else Return or A on the focused button (a chest room's
+  // chests before its Continue shows).
   for (int press = 0; press < kLeaveSeconds && !left; ++press) {
-    engine::Key k = press % 2 ? engine::Key::PadB : engine::Key::Escape;
+    const bool wayOut = way && way->VisibleButton();
+    engine::Key k = wayOut ? (press % 2 ? engine::Key::PadB : engine::Key::Escape) : (press % 2 ? engine::Key::PadA : engine::Key::Return);
     engine::Input::InjectKey(k, true);
     H().StepFrames(1);
     engine::Input::InjectKey(k, false);
@@ -97,7 +101,7 @@ TEST_P(PanelTourKeys, EscapeOrTheGamepadsBAloneLeavesIt) {
       left = !reg || PopUpsHandler::Instance.get() != reg.get() || !panel || !panel->activeInHierarchy();
     }
   }
-  EXPECT_TRUE(left) << c.field << " is still open after " << kLeaveSeconds << " s of Escape; open: "
+  EXPECT_TRUE(left) << c.field << " is still open after " << kLeaveSeconds << " s of keys; open: "
                     << testing::PrintToString(H().app().OpenPanels());
 }
 

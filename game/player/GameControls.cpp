@@ -1,4 +1,4 @@
-#include "game/ui/GameControls.h"
+#include "game/player/GameControls.h"
 
 #include <cmath>
 
