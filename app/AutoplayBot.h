@@ -18,6 +18,8 @@ class AutoplayBot {
   explicit AutoplayBot(bool explore = false) : menus_(explore) {}
   // Called once before every frame with that frame's length in seconds; injects its pointer events.
   void Tick(double dt);
+  // Lifts the finger if it is down; the bot is about to stop playing.
+  void Release() { End(); }
 
  private:
   enum class Phase { WaitForPlay, Press, Dribble, Settle, Swipe, WaitForShot };

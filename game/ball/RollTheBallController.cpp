@@ -10,8 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Label3D.h"
 #include "game/ball/BallRendererHandler.h"
-#include "game/hud/GameplayHudHandler.h"
-#include "game/hud/HeaderBarHandler.h"
+#include "game/level/PlayEvents.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
@@ -188,8 +187,7 @@ void RollTheBallController::FixedUpdate() {
     // Steering measures finger movement from where this press began, not from the screen corner.
     lastMousePosition = Input::mousePosition();
     if (CheckUIRaycast()) {
-      if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->DisableOnScreenButtons();
-      if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->DisableSettingButton();
+      PlayEvents::playAreaPressed.Emit();
       FirstTouch();
     }
   }
@@ -282,12 +280,7 @@ void RollTheBallController::FirstTouch() {
   Log::Info("Ball first touch happened");
   GameplayManager* gm = GameplayManager::Instance.get();
   if (gm) gm->EnableEnemies();
-  if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) {
-    if (gm && gm->isBonusLevel())
-      header->EnableDisbleBonusText(true);
-    else
-      header->UpdateZoneHeader();
-  }
+  PlayEvents::firstTouch.Emit(gm && gm->isBonusLevel());
 }
 
 void RollTheBallController::StopBall() {
@@ -333,7 +326,7 @@ void RollTheBallController::ShowTackleScore(int _score) {
       text->SetText(points);
     }
   }
-  if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->UpdateScore(_score);
+  PlayEvents::scoreChanged.Emit(_score);
 }
 
 void RollTheBallController::CheckPerfectGoal() {

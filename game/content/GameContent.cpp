@@ -8,7 +8,7 @@
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/ListContentFiles.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/content/PanelSwitch.h"
 
 #ifndef KA_SOURCE_DIR
 #define KA_SOURCE_DIR "."
@@ -87,7 +87,7 @@ void LoadUi(GameContent& c) {
       engine::Vec3 m = root.Vec3At("zoneMarkerSize", engine::Vec3(ui.zoneMarkerSize, 0));
       ui.zoneMarkerSize = {m.x, m.y};
     }
-    const auto& names = PopUpsHandler::FieldNames();
+    const auto& names = PanelFieldNames();
     for (const JsonNode& p : root.Array("panels").Items()) {
       PanelSpec s = ui.DefaultPanel(p.String("field", ""));
       if (std::find(names.begin(), names.end(), s.field) == names.end()) {
@@ -143,7 +143,7 @@ void LoadUi(GameContent& c) {
       ui.buttons[name] = std::move(look);
     }
   }
-  for (const std::string& name : PopUpsHandler::FieldNames()) {
+  for (const std::string& name : PanelFieldNames()) {
     if (std::count(ui.builtWithHeader.begin(), ui.builtWithHeader.end(), name)) continue;
     bool described = std::any_of(ui.panels.begin(), ui.panels.end(), [&](const PanelSpec& s) { return s.field == name; });
     if (described) continue;

@@ -14,11 +14,11 @@
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
-#include "game/customization/FootballCatalogue.h"
-#include "game/levelend/LevelEndContent.h"
-#include "game/level/LevelTemplate.h"
-#include "game/level/LightingScriptable.h"
-#include "game/opponents/KitPainter.h"
+#include "game/content/FootballCatalogue.h"
+#include "game/content/LevelEndContent.h"
+#include "game/content/LevelTemplate.h"
+#include "game/content/LightingScriptable.h"
+#include "game/content/Kits.h"
 
 namespace game {
 

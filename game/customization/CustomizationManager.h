@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
-#include "game/customization/FootballCatalogue.h"
+#include "game/content/FootballCatalogue.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/RewardReceivedHandler.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/perks/PerksAnimationManager.h"
@@ -107,7 +108,7 @@ void DailyRewardPopUpHandler::SetIndexesOfRewardItems() {
 
 void DailyRewardPopUpHandler::SetRewardImages() {
   if (static_cast<int>(rewardImages.size()) > kFootballPictureDay)
-    rewardImages[kFootballPictureDay] = "football" + std::to_string(ballIndex);
+    if (CustomizationManager* c = CustomizationManager::Instance.get()) rewardImages[kFootballPictureDay] = c->getFootballImage(ballIndex);
 }
 
 void DailyRewardPopUpHandler::SetRewardImage(int rewardno, const std::string& picture) {
@@ -126,27 +127,20 @@ void DailyRewardPopUpHandler::SetRewards() {
 }
 
 void DailyRewardPopUpHandler::SetContentPos() {
+  float y = currentDayIndex * listStep;
+  // The list stops at its last row, so the last days fill the window instead of leaving it empty.
+  if (engine::DragScroll* s = scroll.get()) {
+    s->ScrollTo(y);
+    return;
+  }
   engine::GameObject* list = content.get();
   if (!list) return;
-  auto* rt = list->GetComponent<engine::RectTransform>();
-  if (!rt) return;
-  float y = currentDayIndex * listStep;
-  rt->SetAnchoredPosition({rt->anchoredPosition.x, y});
-  // Rows scrolled out of the list's window are not drawn and take no presses.
-  float window = 0;
-  if (engine::GameObject* v = viewport.get())
-    if (auto* vrt = v->GetComponent<engine::RectTransform>()) window = vrt->rect().height;
-  for (int b = 0; b < static_cast<int>(dailyRewards.size()); ++b) {
-    engine::GameObject* frame = dailyRewards[b].containerImage.get();
-    if (!frame) continue;
-    float top = b * listStep - y;
-    frame->SetActive(window <= 0 || (top >= -0.5f && top + listStep <= window + 0.5f));
-  }
+  if (auto* rt = list->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({rt->anchoredPosition.x, y});
 }
 
 void DailyRewardPopUpHandler::SaveCurrentTime() {
   lastClaimTime = engine::DateTime::Now();
-  engine::Store::Active().SetString("LastClaimTime", lastClaimTime.ToRoundTrip());
+  engine::Store::Active().SetString("LastClaimTime", lastClaimTime.ToRoundTripLocal());
 }
 
 void DailyRewardPopUpHandler::GetLastSavedTime() {
@@ -189,7 +183,7 @@ void DailyRewardPopUpHandler::SaveProgress() {
   engine::Store& store = engine::Store::Active();
   store.SetInt("CurrentDay", currentDay);
   store.SetInt("HasClaimedReward", hasClaimedReward ? 1 : 0);
-  store.SetString("LastClaimTime", lastClaimTime.ToRoundTrip());
+  store.SetString("LastClaimTime", lastClaimTime.ToRoundTripLocal());
   store.Save();
 }
 
@@ -217,7 +211,7 @@ void DailyRewardPopUpHandler::Claim(bool free) {
   Log::Info("Reward given for day " + std::to_string(currentDay));
   hasClaimedReward = true;
   lastClaimTime = engine::DateTime::Now();
-  Log::Info("----------------Claim Time---------------" + lastClaimTime.ToRoundTrip());
+  Log::Info("----------------Claim Time---------------" + lastClaimTime.ToRoundTripLocal());
   SaveCurrentTime();
   LoadProgress();
   hasClaimedReward = true;  // the reload read the flag from before this claim

@@ -1,5 +1,6 @@
 #include "game/rewards/RewardProgressHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -13,12 +14,6 @@
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
-
-namespace {
-constexpr float kProgressPerLevel = 0.35f;
-constexpr int kChestRoomKeys = 3;
-constexpr int kRateUsEvery = 3;
-}  // namespace
 
 void RewardProgressHandler::OnEnable() {
   if (GameplayManager* gm = GameplayManager::Instance.get()) {
@@ -49,7 +44,7 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
   SoundManager* sound = SoundManager::Instance.get();
   if (sound) sound->PlayEffect(sound->rewardFillSound);
   float from = progressValue;
-  progressValue = std::min(progressValue + kProgressPerLevel, 1.0f);
+  progressValue = std::min(progressValue + progressPerLevel, 1.0f);
   if (fill_) fill_->Kill();
   fill_ = engine::Tweens::Float(from, progressValue, 1.0f, [this](float v) { SetFill(v); });
   fill_->SetEase(engine::Ease::Linear).SetTarget(&gameObject());
@@ -61,9 +56,9 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
     EnableLevelEndRewadPanel();
   } else {
     int keys = GenericVariables::getKeys();
-    if (keys < kChestRoomKeys && level % kRateUsEvery == 0)
+    if (keys < chestRoomKeys && level % std::max(1, rateUsEvery) == 0)
       if (MenuManager* m = MenuManager::Instance.get()) m->ShowRateUs();
-    if (keys >= kChestRoomKeys && !zoneLevel) {  // a fourth key must not lock the room away
+    if (keys >= chestRoomKeys && !zoneLevel) {  // a fourth key must not lock the room away
       StartCoroutine(delayEnablingChestRoom());
     } else if (zoneLevel) {
       if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
