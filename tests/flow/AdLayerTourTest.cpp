@@ -34,7 +34,9 @@ TEST_P(AdLayerTour, PointerInputAloneLeavesItAndALevelStillEnds) {
   o.autoplay = true;
   Start(o);
   ASSERT_TRUE(UntilGameplay());
-  // The first run's consent prompt goes first.
+  // The first run's consent prompt goes first (it comes once the analytics service is up).
+  for (int i = 0; i < 5 * 60 && H().store().GetInt("GoogleAppTracking") == 0; ++i) H().StepFrames(1);
+  ASSERT_EQ(H().store().GetInt("GoogleAppTracking"), 1);
   for (int i = 0; i < kLeaveSeconds * 60 && AdLayerUp(); ++i) H().StepFrames(1);
   StepSeconds(0.5);
   ASSERT_EQ(H().app().levelsEnded(), 0);
@@ -77,6 +79,13 @@ class AdLayerInput : public Flow {
     engine::Input::Inject({0, engine::PointerAction::Up, at});
     H().StepFrames(2);
   }
+  // The first start's consent prompt, answered unattended, then a player in charge.
+  void PastTheConsentPrompt() {
+    for (int i = 0; i < 5 * 60 && (H().store().GetInt("GoogleAppTracking") == 0 || AdLayerUp()); ++i)
+      H().StepFrames(1);
+    ASSERT_FALSE(AdLayerUp());
+    engine::AdService::AutoClose(false);
+  }
   void Escape() {
     engine::Input::InjectKey(engine::Key::Escape, true);
     H().StepFrames(1);
@@ -88,7 +97,7 @@ class AdLayerInput : public Flow {
 TEST_F(AdLayerInput, APressThatAnswersTheConsentPromptNeverReachesThePitch) {
   Start();
   ASSERT_TRUE(UntilGameplay());
-  engine::AdService::AutoClose(false);  // a player answers here
+  PastTheConsentPrompt();
   ASSERT_TRUE(game::AdController::ShowTrackingConsent());
   StepSeconds(1.0);
   game::RollTheBallController* ball = game::RollTheBallController::Instance.get();
@@ -107,7 +116,7 @@ TEST_F(AdLayerInput, EscapeAnswersTheDialogueAndLeavesThePanelUnderItOpen) {
   o.mainMenu = true;
   Start(o);
   ASSERT_TRUE(UntilGameplay());
-  engine::AdService::AutoClose(false);
+  PastTheConsentPrompt();
   StepSeconds(1.0);
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   ASSERT_TRUE(reg);
