@@ -1,7 +1,6 @@
 #include "game/ui/PopUpEscapeHandler.h"
 
 #include "engine/services/AdService.h"
-#include "engine/ui/Button.h"
 #include "game/menus/PauseMenuPopUpHandler.h"
 #include "game/player/GameControls.h"
 #include "game/ui/PanelWayOut.h"
@@ -32,10 +31,8 @@ PanelWayOut* PopUpEscapeHandler::TopMostClosable() {
 void PopUpEscapeHandler::Update() {
   const bool back = GameControls::BackPressed(), pause = GameControls::PausePressed();
   if (!back && !pause) return;
-  if (engine::AdService::IsShowing()) {
-    if (engine::Button* close = engine::AdService::CloseButton(); back && close && engine::AdService::CanClose()) close->Click();
-    return;
-  }
+  // What the ad layer shows is on top and takes this Escape (or B) itself.
+  if (engine::AdService::IsShowing() || engine::AdService::IsPromptShowing()) return;
   PauseMenuPopUpHandler* menu = PauseMenuPopUpHandler::Instance.get();
   if (pause && menu && menu->gameObject().activeInHierarchy()) {
     menu->OnClickResume();
