@@ -42,6 +42,13 @@ void LoadLevels(GameContent& c) {
         index->root()["levelZonesNumber"].Fail("level counts of at least 1");
         break;
       }
+    if (index->root().Has("wrap")) {
+      // Within the list of templates that loaded: out of range is reported and clamped.
+      JsonNode wrap = index->root().Object("wrap");
+      int last = std::max(0, static_cast<int>(c.levels.size()) - 1);
+      c.levelWrap.level = wrap.Int("level", 0, last, c.levelWrap.level);
+      c.levelWrap.subLevelZone = wrap.Int("subLevelZone", 0, 1000, c.levelWrap.subLevelZone);
+    }
     for (const JsonNode& z : index->root()["zones"].Items()) {
       auto kit = [](const JsonNode& k, Kit out) {
         out.shirt = k.ColorAt("shirt");

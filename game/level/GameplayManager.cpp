@@ -422,28 +422,36 @@ engine::Coroutine GameplayManager::OpenLevelFailedLater() {
   PanelSwitch::Show("_levelFailedPopUp", true);
 }
 
+LevelProgress GameplayManager::StoredProgress() {
+  return {GenericVariables::getLevelNumber(),        GenericVariables::getSubLevelZone(),
+          GenericVariables::getLevelZone(),          GenericVariables::getLevelZoneCounter(),
+          GenericVariables::getTrophyIndex(),        GenericVariables::getZoneCompleteDetailsProgress()};
+}
+
 void GameplayManager::AdvanceLevel(bool fromNextLevelStep) {
-  int n = GenericVariables::getLevelNumber();
-  int t = getTotalLevels();
-  if (n < t - 1) {
-    GenericVariables::setSubLevelZone(GenericVariables::getSubLevelZone() + 1);
-    if (isZoneLevel()) {
-      GenericVariables::setLevelZone(1);
-      if (fromNextLevelStep && GenericVariables::getLevelZone() == 1)
-        if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelPassed();
-      GenericVariables::setLevelZoneCounter(1);
-      GenericVariables::addTrophyIndex(1);
-      GenericVariables::setZoneCompleteDetailsProgress(1);
-      GenericVariables::setSubLevelZone(0);
-    }
-    GenericVariables::incrementLevelNumber();
-  } else {
-    // Templates 0 and 1 are played once per install: the list wraps to index 2.
-    GenericVariables::setLevelNumber(2);
+  const LevelProgress from = StoredProgress();
+  const LevelAdvance step = game::AdvanceLevel(from, getTotalLevels(), isZoneLevel(), levelWrap);
+  const LevelProgress& to = step.next;
+  // Stored through the player state's own operations, in the order the rule takes its steps, so
+  // each counter logs its line as it moves.
+  if (step.wrapped) {
+    GenericVariables::setLevelNumber(to.level);
     GenericVariables::resetLevelZone();
-    GenericVariables::setSubLevelZone(2);
-    GenericVariables::setLevelZoneCounter(1);
+    GenericVariables::setSubLevelZone(to.subLevelZone);
+    GenericVariables::setLevelZoneCounter(to.levelZoneCounter - from.levelZoneCounter);
+    return;
   }
+  GenericVariables::setSubLevelZone(step.steppedSubLevelZone);
+  if (step.zoneCompleted) {
+    GenericVariables::setLevelZone(to.levelZone - from.levelZone);
+    if (fromNextLevelStep && step.firstZoneCompleted())
+      if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelPassed();
+    GenericVariables::setLevelZoneCounter(to.levelZoneCounter - from.levelZoneCounter);
+    GenericVariables::addTrophyIndex(to.trophies - from.trophies);
+    GenericVariables::setZoneCompleteDetailsProgress(to.zonesAchievementProgress - from.zonesAchievementProgress);
+    GenericVariables::setSubLevelZone(to.subLevelZone);
+  }
+  GenericVariables::incrementLevelNumber();
 }
 
 void GameplayManager::LoadNextLevel() { StartCoroutine(delayLoadNextLevel()); }

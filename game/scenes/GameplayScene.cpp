@@ -377,6 +377,7 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_shootEmojiMat = t.shootEmoji;
   gm->_enemySpeed = t.enemy.speed;
   gm->levelZonesNumber = content.levelZonesNumber;
+  gm->levelWrap = content.levelWrap;
   gm->zoneKits = content.zoneKits;
   gm->skinColor = t.enemy.skinColor;
   for (const LevelTemplate& level : content.levels) {
