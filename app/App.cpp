@@ -479,6 +479,19 @@ void App::CaptureScreenshots() {
     levelStartShot_ = true;
     Screenshot("level" + std::to_string(gm->levelNum) + "-start");
   }
+  // What the ad layer puts up: its dialogues by kind, full-screen ads by format.
+  std::string ad;
+  if (engine::AdService::IsPromptShowing()) {
+    ad = "ad-" + engine::AdService::PromptKind();
+  } else if (engine::AdService::IsShowing()) {
+    switch (engine::AdService::ShowingFormat()) {
+      case engine::AdFormat::Rewarded: ad = "ad-rewarded"; break;
+      case engine::AdFormat::AppOpen: ad = "ad-app-open"; break;
+      default: ad = "ad-interstitial"; break;
+    }
+  }
+  if (!ad.empty() && ad != adShown_) Screenshot(ad);
+  adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
   const auto& names = game::PopUpsHandler::FieldNames();
