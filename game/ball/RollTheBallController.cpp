@@ -11,6 +11,7 @@
 #include "engine/ui/Label3D.h"
 #include "game/ball/BallRendererHandler.h"
 #include "game/level/PlayEvents.h"
+#include "game/player/SelectedFootball.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
@@ -55,6 +56,10 @@ void RollTheBallController::Awake() {
   }
   Instance = this;
   if (!_rigidBody) _rigidBody = GetComponent<engine::Rigidbody>();
+  // The ball wears the football in play; its owner says when that changes.
+  SelectedFootball::changed.Subscribe(this, [this](int index) {
+    if (Instance.get() == this) SetFootballRenderer(index);
+  });
 }
 
 void RollTheBallController::OnEnable() {
