@@ -14,6 +14,9 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 
+# Only `make shots` needs this: ImageMagick lays the pictures out on contact sheets.
+SHOTS_PACKAGES := imagemagick
+
 # Only `make fuzz` needs these: Debian's clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz
@@ -30,7 +33,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps web web-deps web-test serve-web
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test serve-web
 
 deps:
 	@missing=""; \
@@ -49,7 +52,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-play: build
+# Only the game, with its compiler lines kept in a log that is shown when the build fails.
+play: configure
+	@echo "Building kickabout (the log is $(BUILD_DIR)/play-build.log)"
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kickabout -- --no-print-directory >$(BUILD_DIR)/play-build.log 2>&1 \
+	  || { cat $(BUILD_DIR)/play-build.log; exit 1; }
 	@./tools/play.sh $(BUILD_DIR)
 
 test: build
@@ -62,6 +69,12 @@ bench: build
 # The bot over every level on 20 seeds: a table per level and a summary (at most 6 runs at once).
 levels: build
 	@python3 ./tools/level_report.py --build $(BUILD_DIR) --seeds 20 --jobs 6
+
+# Headless pictures of every zone, a goal, a failed level and every panel at each size, and one
+# contact sheet per size: build/shots/sheet-1280x720.png and build/shots/sheet-720x1280.png.
+shots: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(SHOTS_PACKAGES)"
+	@python3 ./tools/shots.py --build $(BUILD_DIR) --jobs $(JOBS)
 
 soak: build
 	@./tools/soak.sh $(BUILD_DIR)
@@ -78,7 +91,7 @@ web-deps:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WEB_PACKAGES)"
 
 # The libraries are built once into a cache folder outside the tree (tools/web/libs.sh).
-web: web-deps
+web: deps web-deps
 	@prefix=$$(JOBS=$(JOBS) tools/web/libs.sh) && \
 	  emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKA_WEB_PREFIX=$$prefix >/dev/null
 	@cmake --build $(WEB_DIR) -j $(JOBS)

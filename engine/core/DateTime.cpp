@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/Clock.h"
 
@@ -81,7 +82,8 @@ std::optional<DateTime> DateTime::ParseIso8601(const std::string& text) {
   return std::nullopt;
 }
 
-std::string DateTime::ToRoundTrip() const {
+namespace {
+std::string FormatRoundTrip(std::int64_t micros, const char* zone) {
   std::int64_t secs = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
   std::int64_t frac = micros - secs * 1000000;
   std::int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
@@ -90,10 +92,29 @@ std::string DateTime::ToRoundTrip() const {
   unsigned m, d;
   CivilFromDays(days, y, m, d);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d.%07lldZ", static_cast<long long>(y), m, d,
+  std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d.%07lld%s", static_cast<long long>(y), m, d,
                 static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60), static_cast<int>(rem % 60),
-                static_cast<long long>(frac * 10));
+                static_cast<long long>(frac * 10), zone);
   return buf;
+}
+}  // namespace
+
+std::string DateTime::ToRoundTrip() const { return FormatRoundTrip(micros, "Z"); }
+
+int DateTime::LocalOffsetSeconds() const {
+  std::int64_t secs = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
+  std::time_t t = static_cast<std::time_t>(secs);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff);
+}
+
+std::string DateTime::ToRoundTripLocal() const {
+  int offset = LocalOffsetSeconds();
+  int a = offset < 0 ? -offset : offset;
+  char zone[16];
+  std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+  return FormatRoundTrip(micros + static_cast<std::int64_t>(offset) * 1000000, zone);
 }
 
 std::optional<DateTime> DateTime::Parse(const std::string& s) {

@@ -27,6 +27,10 @@ class DateTime {
 
   // "2026-12-23T08:35:12.1234560Z"
   std::string ToRoundTrip() const;
+  // The same instant as the device's local time with its offset: "2026-12-23T09:35:12.1234560+01:00".
+  std::string ToRoundTripLocal() const;
+  // The device's offset from UTC at this instant, in seconds (east positive).
+  int LocalOffsetSeconds() const;
   // Reads the round-trip form (and its variants with fewer fraction digits); nothing when the text
   // is not a date. A missing offset is read as UTC.
   static std::optional<DateTime> Parse(const std::string& text);

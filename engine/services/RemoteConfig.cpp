@@ -8,14 +8,17 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/services/HttpClient.h"
+#include "engine/store/Store.h"
 
 namespace engine {
 namespace {
@@ -37,6 +40,8 @@ struct Answer {
   std::string body;
   std::string error;
   double seconds = 0;
+  bool cancelled = false;
+  std::int64_t throttledUntilMs = 0;  // set: no request was made
 };
 
 struct Worker {
@@ -66,10 +71,7 @@ struct State {
 // The running engine's remote config (or, with none running, the process's).
 State& S() { return CurrentSystem<State>(); }
 
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+std::int64_t NowMs() { return DateTime::Now().micros / 1000; }
 
 Answer ReadLocalFile(const std::string& path, std::size_t maxBytes) {
   Answer a;
@@ -101,9 +103,10 @@ Answer FetchBlocking(HttpClient& http, const std::string& url, const RemoteConfi
     a = ReadLocalFile(url.substr(std::char_traits<char>::length(kFilePrefix)), st.maxBytes);
   } else {
     HttpResponse r = http.Get(url, st.timeoutSeconds, st.connectTimeoutSeconds, st.maxBytes);
-    if (r.cancelled)
+    if (r.cancelled) {
       a.error = "cancelled";
-    else if (!r.error.empty())
+      a.cancelled = true;
+    } else if (!r.error.empty())
       a.error = r.error;
     else if (r.status < 200 || r.status >= 300)
       a.error = "HTTP " + std::to_string(r.status);
@@ -255,6 +258,71 @@ void Finish(Worker& w) {
   if (w.thread.joinable()) w.thread.join();
 }
 
+// The end of the throttle when a fetch at nowMs would come too soon after the last one. A last
+// fetch stored in the future (the clock was set back) does not hold fetches off.
+std::optional<std::int64_t> ThrottledUntilMs(std::int64_t nowMs) {
+  const double interval = S().settings.minimumFetchIntervalSeconds;
+  if (interval <= 0) return std::nullopt;
+  const std::string stored = Store::Active().GetString(RemoteConfig::kLastFetchKey, "");
+  if (stored.empty()) return std::nullopt;
+  std::optional<DateTime> last = DateTime::Parse(stored);
+  if (!last) {
+    Log::Error(std::string("remote config: stored ") + RemoteConfig::kLastFetchKey + " '" + stored +
+               "' is not a time; not throttled");
+    return std::nullopt;
+  }
+  const std::int64_t lastMs = last->micros / 1000;
+  const std::int64_t until = lastMs + static_cast<std::int64_t>(interval * 1000.0);
+  if (nowMs < lastMs || nowMs >= until) return std::nullopt;
+  return until;
+}
+
+// Ends the fetch under way (its thread finished): records the outcome and runs the continuation.
+void Complete() {
+  State& s = S();
+  std::unique_ptr<Worker> w = std::move(s.worker);
+  Finish(*w);
+  Answer& a = w->answer;
+  RemoteFetchResult result;
+  result.seconds = a.seconds;
+  result.fetchTimeMs = NowMs();
+  if (a.cancelled) {
+    // Cut off at quit: the service never heard the end of it.
+    result.status = RemoteFetchStatus::Pending;
+    result.end = RemoteFetchEnd::Canceled;
+    result.error = a.error;
+    Log::Info("remote config: the fetch from " + s.url + " was cut off");
+    s.last.end = RemoteFetchEnd::Canceled;
+    if (w->done) w->done(result);
+    return;
+  }
+  if (a.throttledUntilMs) {
+    result.status = RemoteFetchStatus::Failure;
+    result.reason = RemoteFetchFailure::Throttled;
+    result.end = RemoteFetchEnd::Faulted;
+    result.error = "throttled";
+    result.throttledEndTimeMs = a.throttledUntilMs;
+  } else if (!a.error.empty()) {
+    Log::Error("remote config: " + s.url + ": " + a.error);
+    result.status = RemoteFetchStatus::Failure;
+    result.reason = RemoteFetchFailure::Error;
+    result.end = RemoteFetchEnd::Faulted;
+    result.error = a.error;
+  } else if (RemoteConfig::ApplyBody("remote config " + s.url, a.body)) {
+    result.status = RemoteFetchStatus::Success;
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", a.seconds * 1000.0);
+    Log::Info("remote config: " + std::to_string(a.body.size()) + " bytes from " + s.url + " in " + ms + " ms");
+  } else {
+    result.status = RemoteFetchStatus::Failure;
+    result.reason = RemoteFetchFailure::Error;
+    result.end = RemoteFetchEnd::Faulted;
+    result.error = "not a JSON object";
+  }
+  s.last = result;
+  if (w->done) w->done(result);
+}
+
 }  // namespace
 
 void RemoteConfig::Configure(const std::string& url, const std::string& dataDir, const RemoteConfigSettings& settings) {
@@ -282,10 +350,24 @@ const std::vector<RemoteValue>& RemoteConfig::Values() { return S().values; }
 bool RemoteConfig::Fetch(std::function<void(const RemoteFetchResult&)> done) {
   State& s = S();
   if (s.url.empty() || s.worker) return false;
+  const std::int64_t now = DateTime::Now().micros / 1000;
+  if (std::optional<std::int64_t> until = ThrottledUntilMs(now)) {
+    // Answered without a request, on the next Poll, as the service would.
+    auto w = std::make_unique<Worker>();
+    w->done = std::move(done);
+    w->finished = true;
+    w->answer.throttledUntilMs = *until;
+    s.last = RemoteFetchResult{};
+    s.last.status = RemoteFetchStatus::Pending;
+    s.worker = std::move(w);
+    return true;
+  }
+  Store::Active().SetString(kLastFetchKey, DateTime{now * 1000}.ToRoundTrip());
   auto w = std::make_unique<Worker>();
   w->http = std::make_shared<HttpClient>();  // the network library opens on its first request
   w->done = std::move(done);
-  s.last = RemoteFetchResult{RemoteFetchStatus::Pending, {}, 0, 0};
+  s.last = RemoteFetchResult{};
+  s.last.status = RemoteFetchStatus::Pending;
   Worker* raw = w.get();
   const std::string url = s.url;
   const RemoteConfigSettings settings = s.settings;
@@ -308,27 +390,7 @@ void RemoteConfig::Poll() {
     std::lock_guard lock(s.worker->mutex);
     if (!s.worker->finished) return;
   }
-  std::unique_ptr<Worker> w = std::move(s.worker);
-  Finish(*w);
-  Answer& a = w->answer;
-  RemoteFetchResult result;
-  result.seconds = a.seconds;
-  result.fetchTimeMs = NowMs();
-  if (!a.error.empty()) {
-    Log::Error("remote config: " + s.url + ": " + a.error);
-    result.status = RemoteFetchStatus::Failure;
-    result.error = a.error;
-  } else if (ApplyBody("remote config " + s.url, a.body)) {
-    result.status = RemoteFetchStatus::Success;
-    char ms[32];
-    std::snprintf(ms, sizeof ms, "%.1f", a.seconds * 1000.0);
-    Log::Info("remote config: " + std::to_string(a.body.size()) + " bytes from " + s.url + " in " + ms + " ms");
-  } else {
-    result.status = RemoteFetchStatus::Failure;
-    result.error = "not a JSON object";
-  }
-  s.last = result;
-  if (w->done) w->done(result);
+  Complete();
 }
 
 bool RemoteConfig::ApplyBody(const std::string& sourceName, const std::string& body) {
@@ -342,10 +404,9 @@ bool RemoteConfig::ApplyBody(const std::string& sourceName, const std::string& b
 void RemoteConfig::Shutdown() {
   State& s = S();
   if (!s.worker) return;
-  s.worker->http->Cancel();
+  if (s.worker->http) s.worker->http->Cancel();
   Finish(*s.worker);
-  s.worker.reset();
-  if (s.last.status == RemoteFetchStatus::Pending) s.last.status = RemoteFetchStatus::None;
+  Complete();
 }
 
 void RemoteConfig::Reset() {

@@ -10,6 +10,11 @@
 // changes nothing and logs one error line naming the URL. Inside a good answer, a key nobody
 // knows or a value of the wrong type is one error line and is skipped; the rest applies.
 //
+// Fetches are throttled: a fetch asked for within the minimum interval of the last one (kept in
+// the store, so it holds across runs) does not reach the server; it ends at the next Poll as a
+// failure whose reason is Throttled, with the time the throttle ends. A fetch still under way at
+// Shutdown is cut off and its continuation runs there, as cancelled.
+//
 // Call everything from the main thread.
 #include <cstddef>
 #include <cstdint>
@@ -33,20 +38,30 @@ struct RemoteConfigSettings {
   double connectTimeoutSeconds = 3.0;
   double timeoutSeconds = 8.0;
   std::size_t maxBytes = 256 * 1024;
+  double minimumFetchIntervalSeconds = 0;  // 0: never throttled
 };
 
+// The status of the last fetch, as the service keeps it.
 enum class RemoteFetchStatus { None, Pending, Success, Failure };
+enum class RemoteFetchFailure { None, Error, Throttled };
+// How one fetch call ended: with an answer, with an error (throttling included), or cut off.
+enum class RemoteFetchEnd { Completed, Faulted, Canceled };
 
 struct RemoteFetchResult {
   RemoteFetchStatus status = RemoteFetchStatus::None;
+  RemoteFetchFailure reason = RemoteFetchFailure::None;  // with Failure
+  RemoteFetchEnd end = RemoteFetchEnd::Completed;  // of the call this result answers
   std::string error;     // why it failed; empty on success
   double seconds = 0;    // how long the fetch took
   std::int64_t fetchTimeMs = 0;  // wall clock when it ended, milliseconds since 1970 UTC
+  std::int64_t throttledEndTimeMs = 0;  // with Throttled: when the next fetch may reach the server
 };
 
 class RemoteConfig {
  public:
   static constexpr const char* kCacheFileName = "remote_config.json";
+  // Store key of the wall-clock time (round-trip text) the last fetch went to the server.
+  static constexpr const char* kLastFetchKey = "RemoteConfigLastFetch";
 
   // Where to fetch from and where the cache lives; an empty URL means no fetch is made.
   static void Configure(const std::string& url, const std::string& dataDir, const RemoteConfigSettings& settings);
@@ -60,8 +75,9 @@ class RemoteConfig {
   // The values in force (cached or fetched), in known-key order; a key with no value is absent.
   static const std::vector<RemoteValue>& Values();
 
-  // Starts a fetch; done runs on the main thread from a later Poll. False (and done never
-  // runs) when no URL is set or a fetch is already under way.
+  // Starts a fetch; done runs on the main thread from a later Poll (or from Shutdown, as
+  // cancelled). False (and done never runs) when no URL is set or a fetch is already under way.
+  // Within the minimum interval of the last fetch it starts no request and ends as throttled.
   static bool Fetch(std::function<void(const RemoteFetchResult&)> done);
   static const RemoteFetchResult& LastFetch();
   // Runs the continuation of a finished fetch; call once per frame.
@@ -69,7 +85,9 @@ class RemoteConfig {
   // Applies one answer body as a fetch would (tests, files); false when it is not an object.
   static bool ApplyBody(const std::string& sourceName, const std::string& body);
 
-  // Cuts off a fetch under way and waits for its thread; its continuation never runs.
+  // Cuts off a fetch under way, waits for its thread and runs its continuation: as cancelled
+  // when the request was cut off, as usual when its answer had already come. The last-fetch
+  // status of a cut-off fetch stays Pending.
   static void Shutdown();
   // A new run: no URL, no keys, no values, no fetch.
   static void Reset();

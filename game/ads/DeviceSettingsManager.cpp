@@ -58,25 +58,24 @@ void DeviceSettingsManager::ApplyDeviceSettings() {
 void DeviceSettingsManager::CheckDevice() {
   DeviceSettings& s = _adsSettings->deviceSettings;
   s.platform = DeviceType::Android;
-  ApplyAllAdsSettings();
   const std::string deviceOs = engine::Device::OperatingSystem();
-  bool osMatched = false;
+  bool hit = false;
   for (const AndroidDevice& entry : s.androidSettings) {
     const std::string osText = GetAndroidOSName(entry.os);
     if (osText.empty() || deviceOs.find(osText) == std::string::npos) continue;
-    osMatched = true;
     Log::Info("========== " + osText + " Detected =============");
     currentAndroidDevice = entry;
-    TestEntry(entry, osText);
+    hit |= TestEntry(entry, osText);
   }
-  // A device whose OS has an entry is judged by that entry alone; others by the any-OS ones.
-  if (!osMatched) {
+  // No entry of the device's own OS found it short of anything: every entry gets a say.
+  if (!hit) {
     for (const AndroidDevice& entry : s.androidSettings) {
-      if (entry.os != AndroidOS::Any) continue;
       currentAndroidDevice = entry;
       TestEntry(entry, AndroidOSName(entry.os));
     }
   }
+  // Last, so a device that is only low-end or only limited keeps the all-devices formats.
+  if (!(AdConstants::isLowEndDevice && AdConstants::limitAds)) ApplyAllAdsSettings();
   showProperity = true;
   lowEndDeviceSettings = AdConstants::isLowEndDevice;
   LimitAdsDeviceSettings = AdConstants::limitAds;

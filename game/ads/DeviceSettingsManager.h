@@ -3,9 +3,10 @@
 // may show, using the authored per-OS thresholds (or their JSON form, which the remote
 // configuration may replace), and writes the outcome into AdConstants.
 //
-// The all-devices settings are the base; a low-end or limited device then gets its own sets on
-// top, so those are never undone. When no entry names the device's OS, only the entries for
-// any OS are tried. A battery level the device cannot tell is never low.
+// The entries for the device's own OS are tried first; when none of them finds a threshold hit,
+// every entry is tried. The all-devices settings come last and win for the formats they name,
+// unless the device is both low-end and limited. A battery level the device cannot tell is
+// never low.
 #include <optional>
 #include <string>
 

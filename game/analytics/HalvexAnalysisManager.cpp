@@ -36,6 +36,7 @@ const char* PaidFormatName(engine::AdFormat f) {
     case engine::AdFormat::Rewarded: return "REWARDED";
     case engine::AdFormat::Banner: return "BANNER";
     case engine::AdFormat::Native: return "NATIVE";
+    case engine::AdFormat::AppOpen: return "APP_OPEN";
   }
   return "UNKNOWN";
 }
@@ -47,6 +48,7 @@ std::string_view SimulatedNetworkName(engine::AdFormat f) {
     case engine::AdFormat::Rewarded: return "SimulatedREWARDED";
     case engine::AdFormat::Banner: return "SimulatedBANNER";
     case engine::AdFormat::Native: return "SimulatedNATIVE";
+    case engine::AdFormat::AppOpen: return "SimulatedAPP_OPEN";
   }
   return "SimulatedUNKNOWN";
 }
@@ -290,24 +292,38 @@ void HalvexAnalysisManager::FetchRemoteConfig() {
     Raise(OnRemoteConfigInitialized);
     return;
   }
-  const bool started = engine::RemoteConfig::Fetch([](const engine::RemoteFetchResult& r) {
+  const bool started = engine::RemoteConfig::Fetch([](const engine::RemoteFetchResult& task) {
     HalvexAnalysisManager* m = Instance.get();
     if (!m) return;
-    if (r.status == engine::RemoteFetchStatus::Success) {
-      Log::Info("Fetch completed successfully!");
-      Log::Info("Remote data loaded and ready (last fetch time " + engine::OutboxJson::IsoTime(r.fetchTimeMs) + ").");
-      m->OnRemoteDataFetched(engine::RemoteConfig::Values());
-    } else {
-      Log::Info("Fetch encountered an error.");
-      if (engine::RemoteConfig::Values().empty()) {
-        Log::Info("Remote configuration not fetched; local defaults in use");
-      } else {
-        Log::Info("Remote configuration not fetched; the last fetched values are in use");
-        m->OnRemoteDataFetched(engine::RemoteConfig::Values());
-      }
-      Log::Info("Fetch failed for unknown reason");
+    switch (task.end) {
+      case engine::RemoteFetchEnd::Canceled: Log::Info("Fetch canceled."); break;
+      case engine::RemoteFetchEnd::Faulted: Log::Info("Fetch encountered an error."); break;
+      case engine::RemoteFetchEnd::Completed: Log::Info("Fetch completed successfully!"); break;
     }
-    Raise(m->OnRemoteConfigInitialized);
+    const engine::RemoteFetchResult& info = engine::RemoteConfig::LastFetch();
+    switch (info.status) {
+      case engine::RemoteFetchStatus::Success:
+        Log::Info("Remote data loaded and ready (last fetch time " + engine::OutboxJson::IsoTime(info.fetchTimeMs) +
+                  ").");
+        m->OnRemoteDataFetched(engine::RemoteConfig::Values());
+        Raise(m->OnRemoteConfigInitialized);
+        break;
+      case engine::RemoteFetchStatus::Failure:
+        if (engine::RemoteConfig::Values().empty()) {
+          Log::Info("Remote configuration not fetched; local defaults in use");
+        } else {
+          Log::Info("Remote configuration not fetched; the last fetched values are in use");
+          m->OnRemoteDataFetched(engine::RemoteConfig::Values());
+        }
+        Raise(m->OnRemoteConfigInitialized);
+        if (info.reason == engine::RemoteFetchFailure::Throttled)
+          Log::Info("Fetch throttled until " + engine::OutboxJson::IsoTime(info.throttledEndTimeMs));
+        else
+          Log::Info("Fetch failed for unknown reason");
+        break;
+      case engine::RemoteFetchStatus::Pending:
+      case engine::RemoteFetchStatus::None: Log::Info("Latest Fetch call still pending."); break;
+    }
   });
   if (!started) Log::Info("Latest Fetch call still pending.");
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/RewardReceivedHandler.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/perks/PerksAnimationManager.h"
@@ -70,8 +71,7 @@ double DailyRewardPopUpHandler::HoursSinceLastClaim() const {
 }
 
 bool DailyRewardPopUpHandler::CheckIfRewardAvailable() const {
-  if (GenericVariables::GetDailyRewardTime() == 0) return true;
-  return HoursSinceLastClaim() >= rewardResetTime;
+  return DailyCalendar::ClaimDue(GenericVariables::GetDailyRewardTime() != 0, HoursSinceLastClaim(), rewardResetTime);
 }
 
 std::string DailyRewardPopUpHandler::FormatTimeLeft(double secondsLeft) {
@@ -107,7 +107,7 @@ void DailyRewardPopUpHandler::SetIndexesOfRewardItems() {
 
 void DailyRewardPopUpHandler::SetRewardImages() {
   if (static_cast<int>(rewardImages.size()) > kFootballPictureDay)
-    rewardImages[kFootballPictureDay] = "football" + std::to_string(ballIndex);
+    if (CustomizationManager* c = CustomizationManager::Instance.get()) rewardImages[kFootballPictureDay] = c->getFootballImage(ballIndex);
 }
 
 void DailyRewardPopUpHandler::SetRewardImage(int rewardno, const std::string& picture) {
@@ -126,27 +126,20 @@ void DailyRewardPopUpHandler::SetRewards() {
 }
 
 void DailyRewardPopUpHandler::SetContentPos() {
+  float y = currentDayIndex * listStep;
+  // The list stops at its last row, so the last days fill the window instead of leaving it empty.
+  if (engine::DragScroll* s = scroll.get()) {
+    s->ScrollTo(y);
+    return;
+  }
   engine::GameObject* list = content.get();
   if (!list) return;
-  auto* rt = list->GetComponent<engine::RectTransform>();
-  if (!rt) return;
-  float y = currentDayIndex * listStep;
-  rt->SetAnchoredPosition({rt->anchoredPosition.x, y});
-  // Rows scrolled out of the list's window are not drawn and take no presses.
-  float window = 0;
-  if (engine::GameObject* v = viewport.get())
-    if (auto* vrt = v->GetComponent<engine::RectTransform>()) window = vrt->rect().height;
-  for (int b = 0; b < static_cast<int>(dailyRewards.size()); ++b) {
-    engine::GameObject* frame = dailyRewards[b].containerImage.get();
-    if (!frame) continue;
-    float top = b * listStep - y;
-    frame->SetActive(window <= 0 || (top >= -0.5f && top + listStep <= window + 0.5f));
-  }
+  if (auto* rt = list->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({rt->anchoredPosition.x, y});
 }
 
 void DailyRewardPopUpHandler::SaveCurrentTime() {
   lastClaimTime = engine::DateTime::Now();
-  engine::Store::Active().SetString("LastClaimTime", lastClaimTime.ToRoundTrip());
+  engine::Store::Active().SetString("LastClaimTime", lastClaimTime.ToRoundTripLocal());
 }
 
 void DailyRewardPopUpHandler::GetLastSavedTime() {
@@ -172,7 +165,7 @@ void DailyRewardPopUpHandler::LoadProgress() {
   currentDayIndex = currentDay - 1;
   hasClaimedReward = store.GetInt("HasClaimedReward", 0) == 1;
   GetLastSavedTime();
-  if (HoursSinceLastClaim() >= rewardResetTime) {
+  if (DailyCalendar::ClaimDue(true, HoursSinceLastClaim(), rewardResetTime)) {
     hasClaimedReward = false;
     if (timeLeftText) timeLeftText->gameObject().SetActive(false);
     extraRewardWatched = false;
@@ -189,7 +182,7 @@ void DailyRewardPopUpHandler::SaveProgress() {
   engine::Store& store = engine::Store::Active();
   store.SetInt("CurrentDay", currentDay);
   store.SetInt("HasClaimedReward", hasClaimedReward ? 1 : 0);
-  store.SetString("LastClaimTime", lastClaimTime.ToRoundTrip());
+  store.SetString("LastClaimTime", lastClaimTime.ToRoundTripLocal());
   store.Save();
 }
 
@@ -217,24 +210,25 @@ void DailyRewardPopUpHandler::Claim(bool free) {
   Log::Info("Reward given for day " + std::to_string(currentDay));
   hasClaimedReward = true;
   lastClaimTime = engine::DateTime::Now();
-  Log::Info("----------------Claim Time---------------" + lastClaimTime.ToRoundTrip());
+  Log::Info("----------------Claim Time---------------" + lastClaimTime.ToRoundTripLocal());
   SaveCurrentTime();
   LoadProgress();
   hasClaimedReward = true;  // the reload read the flag from before this claim
   GiveReward(currentDay - 1);
-  if (currentDay == totalRewardDays) {
+  const DailyStep step = DailyCalendar::AfterClaim(currentDay, totalRewardDays);
+  if (step.turn == CalendarTurn::CycleCompleted) {
     Log::Info("Cycle completed! Starting from the beginning.");
-    currentDay = 1;
+    currentDay = step.nextDay;
     ResetProgress();
     LoadProgress();
   } else {
     if (currentDayIndex < static_cast<int>(dailyRewards.size())) Show(dailyRewards[currentDayIndex].lockedImage, true);
-    if (currentDay < totalRewardDays) {
-      ++currentDay;
+    if (step.turn == CalendarTurn::NextDay) {
+      currentDay = step.nextDay;
       ++currentDayIndex;
     } else {
       Report(State::reset);
-      currentDay = 1;
+      currentDay = step.nextDay;
     }
     if (extraRewardWatched) {
       Show(claimButton, false);
@@ -257,22 +251,24 @@ void DailyRewardPopUpHandler::GiveReward(int rewardNo) {
     return;
   }
   const DailyRewardDay& day = rewardTable[rewardNo];
-  if (day.specialFootball && GenericVariables::checkUnlockedFootballWithStatus(ballIndex) != kOwned) {
+  const DailyPayout pay = DailyCalendar::Payout(day.coins, day.specialFootball,
+                                                GenericVariables::checkUnlockedFootballWithStatus(ballIndex) == kOwned);
+  if (pay.football) {
     GenericVariables::saveUnlockedFootballWithStatus(ballIndex, kOwned);
     Log::Info("Daily reward: football " + std::to_string(ballIndex) + " given for day " + std::to_string(rewardNo + 1));
     return;
   }
-  if (day.coins <= 0) return;
+  if (pay.coins <= 0) return;
   HeaderBarHandler* header = HeaderBarHandler::Instance.get();
   PerksAnimationManager* perks = PerksAnimationManager::instance.get();
   engine::GameObject* from = rewardNo < static_cast<int>(dailyRewards.size()) && dailyRewards[rewardNo].Image
                                  ? &dailyRewards[rewardNo].Image->gameObject()
                                  : nullptr;
   if (perks && header && header->coinImage && from) {
-    perks->PerksToMove(from, &header->coinImage->gameObject(), GamePerks::coins, header->CoinText(), day.coins);
+    perks->PerksToMove(from, &header->coinImage->gameObject(), GamePerks::coins, header->CoinText(), pay.coins);
   } else {
     // Nothing to fly the coins with: pay them straight away rather than lose them.
-    GenericVariables::addCoins(day.coins);
+    GenericVariables::addCoins(pay.coins);
   }
 }
 

@@ -8,9 +8,11 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
+#include "engine/input/DragScroll.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/content/DailyRewardContent.h"
+#include "game/rules/DailyCalendar.h"
 
 namespace game {
 
@@ -39,7 +41,8 @@ class DailyRewardPopUpHandler : public engine::Component {
   engine::Ref<engine::GameObject> claimByRewardAd;
   bool extraRewardWatched = false;
   engine::Ref<engine::GameObject> content;   // the scrolling list of days
-  engine::Ref<engine::GameObject> viewport;  // the list's window; rows outside it are hidden
+  engine::Ref<engine::GameObject> viewport;  // the list's window, which cuts rows at its edges
+  engine::Ref<engine::DragScroll> scroll;    // a drag on the window scrolls the list
   float listStep = 255;
   float rewardResetTime = 24;  // hours
   engine::DateTime lastClaimTime;

@@ -14,6 +14,11 @@ class RewardProgressHandler : public engine::Component {
   LevelEndRewardOffer offer;  // RewardNumber, rewardFootballIndex and the two football pictures
   float progressValue = 0;
   engine::Ref<engine::Label> footballRewardProgressText;
+  // Authored (levelend.json): the bar's gain per level, the keys that open the chest room and
+  // the levels (every n-th) that ask for a rating.
+  float progressPerLevel = 0.35f;
+  int chestRoomKeys = 3;
+  int rateUsEvery = 3;
 
   void OnEnable() override;
   void OnDisable() override;

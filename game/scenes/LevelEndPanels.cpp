@@ -235,6 +235,7 @@ void WireChestRoom(const GameContent& content) {
     d.rewardImage = engine::MakeImage(base, "RewardImage", UILayout::Centered({100, 100}, {0, 20}), "coin", content.ui.coinColor);
     d.textToShow = engine::MakeLabel(base, "Text", UILayout::Centered({170, 50}, {0, -60}), "", 40);
     base->SetActive(false);
+    d.RewardBase = base;
     h->_chestBoxDetails.push_back(d);
   }
   h->Keys3xButton = Button(panel, "Keys3xButton", {-290, -330}, "3 More Keys (video)", h, &ChestRoomPopUpHandler::OnClickGet3xKeysBtn, true);

@@ -1,11 +1,13 @@
 #include "game/scenes/PopUpPanels.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/DragScroll.h"
 #include "engine/input/FloatingJoystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/ads/ThreeTierManager.h"
@@ -17,15 +19,19 @@
 #include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/HandHintMotion.h"
 #include "game/menus/NoInternetPopUpHandler.h"
+#include "game/menus/PauseMenuPopUpHandler.h"
 #include "game/menus/ScreenInactivityHandler.h"
 #include "game/menus/TournamentPopUpHandler.h"
 #include "game/menus/TrophyPopUpHandler.h"
 #include "game/menus/TutorialPopUpHandler.h"
+#include "game/rewards/ChestRoomPopUpHandler.h"
+#include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/rewards/DailyRewardPopUpHandler.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/BringToFrontOnShow.h"
 #include "game/ui/LoopScaleAnimation.h"
 #include "game/ui/PanelCard.h"
+#include "game/ui/PanelFocusHandler.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpEscapeHandler.h"
 #include "game/ui/PopUpsHandler.h"
@@ -72,11 +78,16 @@ void WireDailyReward(const GameContent& content) {
   h->rewardResetTime = c.rewardResetTime;
   h->listStep = c.listStep;
   h->rewardTable = c.days;
-  GameObject* window = engine::MakeRect(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.25f}, {0.8f, 0.68f}));
+  // The days scroll in a window of their own: a drag moves them, and rows are cut at its edges.
+  engine::Image* windowImage = engine::MakeImage(panel, "DaysWindow", UILayout::Stretch({0.2f, 0.25f}, {0.8f, 0.68f}), "", {0, 0, 0, 0});
+  GameObject* window = &windowImage->gameObject();
+  window->AddComponent<engine::RectMask>();
   h->viewport = window;
   int days = static_cast<int>(c.days.size());
   GameObject* list = engine::MakeRect(window, "Days", UILayout::At({0.5f, 1}, {0, 0}, {kRowWidth, days * c.listStep}, {0.5f, 1}));
   h->content = list;
+  h->scroll = window->AddComponent<engine::DragScroll>();
+  h->scroll->content = list->GetComponent<engine::RectTransform>();
   for (int b = 0; b < days; ++b) {
     const DailyRewardDay& day = c.days[b];
     std::string what = day.specialFootball ? "a new football" : std::to_string(day.coins) + " coins";
@@ -170,7 +181,7 @@ void WireNotices(const GameContent& content) {
 
 // Panels of the level's end whose close must still move on to the next level.
 void WireLevelEndCloses() {
-  for (auto field : {&PopUpsHandler::_chestRoomPopUp, &PopUpsHandler::_levelPassedPopUp})
+  for (auto field : {&PopUpsHandler::_levelPassedPopUp})
     if (GameObject* panel = Panel(field)) {
       engine::Ref<GameObject> ref(panel);
       PanelWayOut::SetCloseAction(panel, [ref] {
@@ -206,10 +217,44 @@ void WireOwnButtons() {
     if (auto* h = panel->GetComponent<LevelEndRewardHandler>()) PanelWayOut::SetButton(panel, h->noThanksBtn.get());
   if (GameObject* panel = Panel(&PopUpsHandler::_comboRewardPopUp))
     if (auto* h = panel->GetComponent<ComboRewardHandler>()) PanelWayOut::SetButton(panel, h->continueButton.get());
+  // The chest room is left by Continue, shown once the keys are spent; the gift by No Thanks,
+  // which declines the football (it becomes obtainable later and the next gift offers another).
+  if (GameObject* panel = Panel(&PopUpsHandler::_chestRoomPopUp))
+    if (auto* h = panel->GetComponent<ChestRoomPopUpHandler>()) PanelWayOut::SetButton(panel, h->ContinueButton.get());
+  if (GameObject* panel = Panel(&PopUpsHandler::_claimGiftPopUp))
+    if (auto* h = panel->GetComponent<ClaimGiftPopUpHandler>()) PanelWayOut::SetButton(panel, h->nothanksbtn.get());
   // The header's counters are part of the header: presses go round them.
   for (auto field : {&PopUpsHandler::_headerCoinsObject, &PopUpsHandler::_headerKeysObject})
     if (GameObject* g = Panel(field))
       if (!PanelWayOut::Of(g)) g->AddComponent<PanelWayOut>()->kind = PanelWayOut::Kind::PassThrough;
+}
+
+void WirePauseMenu() {
+  GameObject* panel = Panel(&PopUpsHandler::_pauseMenuPopUp);
+  if (!panel) return;
+  auto* h = panel->AddComponent<PauseMenuPopUpHandler>();
+  // It opens during play: over everything else of the pop-up canvas.
+  panel->transform().SetAsLastSibling();
+  // Low enough that the zone bar under the header, shown during play, leaves its close free.
+  PanelCard::Fit(panel, {760, 640}, {0, -100}, kNoticeTitle);
+  using H = PauseMenuPopUpHandler;
+  struct Row {
+    const char* name;
+    const char* text;
+    void (H::*op)();
+    engine::Color color;
+    engine::Ref<GameObject> H::*field;
+  };
+  const Row rows[] = {{"ResumeButton", "Resume", &H::OnClickResume, kClaimColor, &H::resumeButton},
+                      {"SettingsButton", "Settings", &H::OnClickSettings, kRowColor, &H::settingsButton},
+                      {"MainMenuButton", "Main Menu", &H::OnClickMainMenu, kRowColor, &H::mainMenuButton},
+                      {"QuitButton", "Quit", &H::OnClickQuit, kRowColor, &H::quitButton}};
+  float y = 20;
+  for (const Row& r : rows) {
+    h->*r.field = &engine::MakeButton(panel, r.name, UILayout::Centered({520, 100}, {0, y}), r.text, Call<H>(h, r.op), r.color)->gameObject();
+    y -= 120;
+  }
+  PanelWayOut::SetCloseAction(panel, Call<H>(h, &H::OnClickResume));
 }
 
 void WireIdleHint(const GameContent& content) {
@@ -261,12 +306,14 @@ void WirePopUpPanels(const GameContent& content) {
   PopUpsHandler* reg = PopUpsHandler::Instance.get();
   if (!reg) return;
   reg->gameObject().AddComponent<PopUpEscapeHandler>();
+  reg->gameObject().AddComponent<PanelFocusHandler>();
   WireDailyReward(content);
   WireTrophies(content);
   WireNotices(content);
   WireLevelEndCloses();
   WireOwnButtons();
   WireIdleHint(content);
+  WirePauseMenu();
   RaiseClickBlockers();
   CoverPitchUi();
 }

@@ -1,10 +1,17 @@
 #include "game/ui/PanelWayOut.h"
 
+#include "engine/ui/Button.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
 
 void PanelWayOut::Close() {
+  if (kind == Kind::Button) {
+    // The panel's own button does the leaving, with all its work (a decline, the next level).
+    if (engine::GameObject* b = VisibleButton())
+      if (auto* press = b->GetComponent<engine::Button>()) press->Click();
+    return;
+  }
   if (onClose_) {
     onClose_();
     return;
@@ -18,7 +25,7 @@ engine::GameObject* PanelWayOut::VisibleButton() const {
   return b && b->activeInHierarchy() ? b : nullptr;
 }
 
-bool PanelWayOut::ClosesOnEscape() const { return kind == Kind::Close && VisibleButton(); }
+bool PanelWayOut::ClosesOnEscape() const { return (kind == Kind::Close || kind == Kind::Button) && VisibleButton(); }
 
 PanelWayOut* PanelWayOut::Of(engine::GameObject* panel) {
   return panel ? panel->GetComponent<PanelWayOut>() : nullptr;

@@ -17,9 +17,10 @@ class PanelWayOut : public engine::Component {
   Kind kind = Kind::Close;
   engine::Ref<engine::GameObject> button;  // the control that leaves; none for the last two kinds
 
-  // The close button's press (and Escape's).
+  // The close button's press (and Escape's); for a panel left by a button of its own, a press
+  // of that button.
   void Close();
-  // True when Escape may close it now: a close button that is shown.
+  // True when Escape may leave it now: its close button or its own way-out button is shown.
   bool ClosesOnEscape() const;
   // The control a finger presses to leave, when one is shown now.
   engine::GameObject* VisibleButton() const;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/DateTime.h"
 #include "engine/device/Device.h"
 #include "engine/json/ContentFile.h"
 #include "engine/services/AdService.h"
@@ -91,7 +92,9 @@ TEST(ServicesRun, FetchedDeviceSettingsTurnInterstitialsOffAndTheCacheKeepsThemW
     EXPECT_EQ(engine::AdService::impressions(engine::AdFormat::Interstitial), 0);
     EXPECT_TRUE(std::filesystem::exists(data + "/" + engine::RemoteConfig::kCacheFileName));
   }
-  // The server is gone: the fetch fails with one line and the cached settings still hold.
+  // The server is gone (and the throttle long over): the fetch fails with one line and the
+  // cached settings still hold.
+  engine::DateTime::SetNowForTesting(engine::DateTime{engine::DateTime::Now().micros + 3600ll * 1000000});
   GameHarness h(Autoplay(data, url));
   ASSERT_TRUE(WaitForFetch(h));
   EXPECT_EQ(engine::RemoteConfig::LastFetch().status, engine::RemoteFetchStatus::Failure);
@@ -100,6 +103,73 @@ TEST(ServicesRun, FetchedDeviceSettingsTurnInterstitialsOffAndTheCacheKeepsThemW
   h.StepSeconds(30);
   EXPECT_EQ(engine::AdService::impressions(engine::AdFormat::Interstitial), 0);
   EXPECT_EQ(h.store().GetInt("GameSession"), 2) << "one game session per run";
+  engine::DateTime::SetNowForTesting(std::nullopt);
+}
+
+// A player who starts the game again a minute later: the server is not asked, the cached values
+// are used, and the log says until when.
+TEST(ServicesRun, ARestartSoonAfterIsThrottledAndKeepsTheCachedSettings) {
+  testing_support::TempDir dir;
+  const std::string data = dir / "data";
+  ConfigServer server;
+  server.Set({200, DeviceSettingsWithoutInterstitials()});
+  engine::DateTime::SetNowForTesting(engine::DateTime::ParseIso8601("2026-12-25T08:00:00Z"));
+  {
+    GameHarness h(Autoplay(data, server.url()));
+    ASSERT_TRUE(WaitForFetch(h));
+  }
+  ASSERT_EQ(server.requests(), 1);
+  engine::DateTime::SetNowForTesting(engine::DateTime::ParseIso8601("2026-12-25T08:01:00Z"));
+  {
+    GameHarness h(Autoplay(data, server.url()));
+    ASSERT_TRUE(WaitForFetch(h));
+    EXPECT_EQ(engine::RemoteConfig::LastFetch().reason, engine::RemoteFetchFailure::Throttled);
+    EXPECT_TRUE(h.log().Contains("Fetch throttled until 2026-12-25T08:10:00.000Z"));
+    EXPECT_FALSE(game::AdConstants::showInterstitialAd);
+    EXPECT_EQ(ErrorLines(h), 0u);
+  }
+  EXPECT_EQ(server.requests(), 1);
+  engine::DateTime::SetNowForTesting(std::nullopt);
+}
+
+// Quitting while the server is slow: the fetch is cut off at once and the log says so.
+TEST(ServicesRun, QuittingDuringAFetchCancelsIt) {
+  ConfigServer server;
+  server.Set({200, DeviceSettingsWithoutInterstitials(), 2.0});
+  GameHarness h(Autoplay({}, server.url()));
+  for (int f = 0; f < 600 && server.requests() == 0; ++f) {
+    h.StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(engine::RemoteConfig::LastFetch().status, engine::RemoteFetchStatus::Pending);
+  const auto started = std::chrono::steady_clock::now();
+  h.app().Shutdown();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 3.0);
+  EXPECT_TRUE(h.log().Contains("Fetch canceled."));
+  EXPECT_TRUE(h.log().Contains("Latest Fetch call still pending."));
+  EXPECT_TRUE(game::AdConstants::showInterstitialAd) << "nothing of the cut-off answer applies";
+}
+
+// Three starts of one install: the consent prompt, then the cross-promotion menu (a static
+// ad), then the app-open ad, each reported as it shows and each left by the bot.
+TEST(ServicesRun, EachStartPutsUpItsAdLayerScreenAndReportsIt) {
+  testing_support::TempDir dir;
+  const std::string data = dir / "data";
+  const char* expected[] = {"", "ad_static", "ad_app_open_max"};
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run + 1);
+    GameHarness h(Autoplay(data));
+    ASSERT_TRUE(PlayLevels(h, 1));
+    EXPECT_EQ(h.store().GetInt("GameSession"), run + 1);
+    EXPECT_EQ(h.store().GetInt("GoogleAppTracking"), 1);
+    int staticAds = 0, appOpen = 0;
+    for (const auto& r : engine::Analytics::ReadOutbox(data)) {
+      staticAds += r.name == "ad_static";
+      appOpen += r.name == "ad_app_open_max";
+    }
+    EXPECT_EQ(staticAds, run >= 1 ? 1 : 0) << expected[run];
+    EXPECT_EQ(appOpen, run >= 2 ? 1 : 0) << expected[run];
+  }
 }
 
 TEST(ServicesRun, WithoutRemoteSettingsTheSameRunShowsInterstitialsAndReportsEveryCentPaid) {

@@ -1,9 +1,13 @@
 // The daily reward calendar on the running game: claims by pointer, the 24-hour rule on the
 // wall clock, the video claim, the cycle and what a bad stored time does.
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/rewards/DailyRewardPopUpHandler.h"
 #include "game/ui/PopUpsHandler.h"
@@ -99,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClockCase{"never_claimed", {}, true, 100, 2},
                       ClockCase{"claimed_23h59_ago", {true, 3, 1, HoursAgo(23 + 59.0 / 60)}, false, 0, 3},
                       ClockCase{"claimed_24h01_ago", {true, 3, 1, HoursAgo(24 + 1.0 / 60)}, true, 300, 4},
+                      // Stored as local time with its offset: 23 h 59 min ago, so not yet due.
+                      ClockCase{"claimed_23h59_ago_with_offset", {true, 3, 1, "2027-01-14T13:31:00.0000000+05:30"}, false, 0, 3},
                       ClockCase{"day_7_back_to_day_1", {true, 7, 1, HoursAgo(25)}, true, 0, 1, true},
                       ClockCase{"clock_moved_backwards", {true, 4, 1, HoursAgo(-5)}, false, 0, 4},
                       ClockCase{"garbage_stored_time", {true, 5, 1, "half past never"}, false, 0, 5}),
@@ -112,7 +118,7 @@ TEST_F(DailyReward, FirstClaimSavesTheDayTheFlagAndTheTimeAndCountsDown) {
   StepSeconds(0.1);
   EXPECT_EQ(GenericVariables::GetDailyRewardTime(), 1);
   EXPECT_EQ(H().store().GetInt("HasClaimedReward", 0), 1);
-  EXPECT_EQ(H().store().GetString("LastClaimTime", ""), engine::DateTime::FromUnixSeconds(kNow).ToRoundTrip());
+  EXPECT_EQ(H().store().GetString("LastClaimTime", ""), engine::DateTime::FromUnixSeconds(kNow).ToRoundTripLocal());
   EXPECT_TRUE(h->timeLeftText->gameObject().activeInHierarchy());
   // The wall clock stands still in this test: a whole day is left.
   EXPECT_EQ(h->timeLeftText->text(), "00:00:00");
@@ -143,7 +149,7 @@ TEST_F(DailyReward, VideoClaimCollectsTheNextDayEarlyAndHidesBothButtons) {
   EXPECT_EQ(StoredDay(), 4);
   EXPECT_FALSE(Shown(h->claimButton));
   EXPECT_FALSE(Shown(h->claimByRewardAd));
-  EXPECT_EQ(H().store().GetString("LastClaimTime", ""), engine::DateTime::FromUnixSeconds(kNow + 60).ToRoundTrip());
+  EXPECT_EQ(H().store().GetString("LastClaimTime", ""), engine::DateTime::FromUnixSeconds(kNow + 60).ToRoundTripLocal());
 }
 
 TEST_F(DailyReward, CountdownReadsTheHoursWithinTheDay) {
@@ -200,4 +206,86 @@ TEST_F(DailyReward, OpensInFrontOfAPanelOpenedBeforeIt) {
     EXPECT_TRUE(Shown(reg->*first));
     Flow::h.reset();
   }
+}
+
+// Day 7 shows the special football it pays: the first one not yet owned, or the last of them
+// once every one is owned.
+TEST_F(DailyReward, DaySevenShowsTheSpecialFootballOnOffer) {
+  struct Case {
+    int ownedBefore;  // how many special footballs are owned, from the first
+    int shown;
+  };
+  for (const Case& c : {Case{0, 33}, Case{1, 34}, Case{15, 47}}) {
+    SCOPED_TRACE(c.ownedBefore);
+    testing_support::HarnessOptions o;
+    o.start = false;
+    Start(o);
+    for (int i = 0; i < c.ownedBefore; ++i) GenericVariables::saveUnlockedFootballWithStatus(GenericVariables::SpecialFootballs[i], 2);
+    H().app().Start();
+    ASSERT_TRUE(UntilGameplay());
+    PopUpsHandler::Instance->DailyRewardPopUpEnableDisable(true);
+    Step();
+    DailyRewardPopUpHandler* h = DailyRewardPopUpHandler::Instance.get();
+    EXPECT_EQ(h->ballIndex, c.shown);
+    std::string picture = game::CustomizationManager::Instance->getFootballImage(c.shown);
+    EXPECT_EQ(h->dailyRewards[6].Image->sprite, picture);
+    EXPECT_NE(picture, game::CustomizationManager::Instance->getFootballImage(0));
+    Flow::h.reset();
+  }
+}
+
+// The claim time is written as the device's local time with its offset, and read back to the
+// same instant.
+TEST_F(DailyReward, ClaimTimeIsStoredAsLocalTimeWithItsOffset) {
+  const char* before = std::getenv("TZ");
+  std::string saved = before ? before : "";
+  setenv("TZ", "KAT-2", 1);  // two hours east of UTC, no daylight saving
+  tzset();
+  DailyRewardPopUpHandler* h = Open({});
+  ASSERT_TRUE(h);
+  Press(h->claimButton.get());
+  StepSeconds(0.1);
+  std::string stored = H().store().GetString("LastClaimTime", "");
+  if (before) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(stored, "2027-01-15T10:00:00.0000000+02:00");
+  auto back = engine::DateTime::Parse(stored);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->unixSeconds(), kNow);
+}
+
+// All seven days are in the list: a drag up the window brings the last ones into view, and the
+// drag presses nothing on the way.
+TEST_F(DailyReward, ADragScrollsTheCalendarToItsLastDay) {
+  DailyRewardPopUpHandler* h = Open({});
+  ASSERT_TRUE(h);
+  ASSERT_EQ(h->dailyRewards.size(), 7u);
+  auto* window = h->viewport->GetComponent<engine::RectTransform>();
+  const int w = engine::Camera::pixelWidth(), ht = engine::Camera::pixelHeight();
+  engine::Rect view = window->ScreenRect(w, ht);
+  auto inView = [&](int day) {
+    engine::Rect r = h->dailyRewards[static_cast<std::size_t>(day)].containerImage->GetComponent<engine::RectTransform>()->ScreenRect(w, ht);
+    return h->dailyRewards[static_cast<std::size_t>(day)].containerImage->activeInHierarchy() && r.y >= view.y - 1 &&
+           r.y + r.height <= view.y + view.height + 1;
+  };
+  EXPECT_TRUE(inView(0));
+  EXPECT_FALSE(inView(6));
+  int coins = GenericVariables::getCoins();
+  for (int pass = 0; pass < 4 && !inView(6); ++pass) {
+    engine::Vec2 at = view.center();
+    engine::Vec2 from{at.x, view.y + view.height * 0.2f};
+    engine::Input::Inject({0, engine::PointerAction::Down, from});
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+      engine::Input::Inject({0, engine::PointerAction::Move, {from.x, from.y + view.height * 0.06f * i}});
+      Step();
+    }
+    engine::Input::Inject({0, engine::PointerAction::Up, {from.x, from.y + view.height * 0.6f}});
+    Step();
+  }
+  EXPECT_TRUE(inView(6));
+  EXPECT_FALSE(inView(0));
+  StepSeconds(kCoinFlightSeconds);
+  EXPECT_EQ(GenericVariables::getCoins(), coins);
+  EXPECT_EQ(StoredDay(), 1);
 }

@@ -13,7 +13,9 @@
 #include "game/player/GenericVariables.h"
 #include "game/rewards/ChestRoomPopUpHandler.h"
 #include "game/rewards/ClaimGiftPopUpHandler.h"
+#include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
+#include "game/customization/CustomizationManager.h"
 #include "game/rewards/LevelEndRewardOffer.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/StoreFixture.h"
@@ -38,9 +40,11 @@ engine::Transform* FindDeep(engine::Transform& t, const std::string& name) {
 class LevelEnd : public Flow {
  public:
   // A started game on level `level`, play handed over, with the store set up by `prepare` first.
-  void Begin(int level = 4, std::function<void(engine::Store&)> prepare = {}, const char* ads = "fill") {
+  void Begin(int level = 4, std::function<void(engine::Store&)> prepare = {}, const char* ads = "fill",
+             const std::string& content = "") {
     testing_support::HarnessOptions o;
     o.start = false;
+    o.contentDir = content;
     Start(o);
     ASSERT_TRUE(engine::AdService::SetPolicy(ads));
     GenericVariables::setLevelNumber(level);
@@ -279,6 +283,18 @@ TEST_F(LevelEnd, ChestRoomFirstVisitWinsTheChestFootball) {
     EXPECT_TRUE(c == 50 || c == 100 || c == 150 || c == 200) << c;
   }
   EXPECT_EQ(room->_chestBoxDetails[2].textToShow->text(), "BALL");
+  // What a player sees: each opened chest's reward area with its coin picture and amount, the
+  // football chest with football 48's own picture; closed chests show no reward.
+  std::string football48 = game::CustomizationManager::Instance->getFootballImage(48);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE("chest " + std::to_string(i));
+    const game::ChestBoxDetails& d = room->_chestBoxDetails[static_cast<std::size_t>(i)];
+    EXPECT_EQ(Active(d.chestBox), i >= 3);
+    EXPECT_EQ(d.rewardImage->gameObject().activeInHierarchy(), i < 3);
+    EXPECT_EQ(d.textToShow->gameObject().activeInHierarchy(), i < 3);
+    if (i < 2) EXPECT_EQ(d.rewardImage->sprite, "coin");
+  }
+  EXPECT_EQ(room->_chestBoxDetails[2].rewardImage->sprite, football48);
   EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(48), 2);
   EXPECT_EQ(GenericVariables::getCurSelectedBall(), 48);
   EXPECT_EQ(GenericVariables::getKeys(), 0);
@@ -320,6 +336,97 @@ TEST_F(LevelEnd, GiftPausesPlayAndOffersNothingWhenNoChestFootballIsLeft) {
   ASSERT_TRUE(Tap(Reg()._claimGiftPopUp, "NoThanksButton"));
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(GenericVariables::getCurSelectedBall(), ball);
+}
+
+// The chest room is left only by its own Continue, once the keys are spent: no close before,
+// and neither Escape nor a tap where a close would sit skips the chests.
+TEST_F(LevelEnd, ChestRoomOffersNoWayOutBeforeTheKeysAreSpent) {
+  Begin(4, [](engine::Store& s) {
+    s.SetInt("_keys", 3);
+    s.SetString("_chestRoomFirstVisit", "No");
+  });
+  Reg().ChestRoomPopUpEnableDisable(true);
+  StepSeconds(3);
+  engine::GameObject* panel = Reg()._chestRoomPopUp.get();
+  EXPECT_EQ(FindDeep(panel->transform(), "CloseButton"), nullptr);
+  EXPECT_EQ(game::PanelWayOut::Of(panel)->VisibleButton(), nullptr);
+  engine::Input::InjectKey(engine::Key::Escape, true);
+  Step();
+  engine::Input::InjectKey(engine::Key::Escape, false);
+  StepSeconds(2);
+  ASSERT_TRUE(Active(Reg()._chestRoomPopUp));
+  EXPECT_EQ(GenericVariables::getLevelNumber(), 4);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(Reg()._chestRoomPopUp, "Chest" + std::to_string(i)));
+  auto* room = panel->GetComponent<game::ChestRoomPopUpHandler>();
+  EXPECT_FALSE(Active(room->ContinueButton));  // 2 s of game time after the last key
+  StepSeconds(2.1);
+  EXPECT_EQ(game::PanelWayOut::Of(panel)->VisibleButton(), room->ContinueButton.get());
+  // Escape now presses Continue: the room goes on to the next level as the button does.
+  engine::Input::InjectKey(engine::Key::Escape, true);
+  Step();
+  engine::Input::InjectKey(engine::Key::Escape, false);
+  StepSeconds(1.5);
+  EXPECT_EQ(GenericVariables::getLevelNumber(), 5);
+}
+
+// Declining the gift, by its button or by Escape once the button shows, makes the football
+// obtainable later, and the next gift offers the next locked chest football.
+TEST_F(LevelEnd, DeclinedGiftIsNotOfferedAgain) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "No Thanks");
+    h.reset();
+    Begin(4);
+    engine::GameObject* panel = Reg()._claimGiftPopUp.get();
+    EXPECT_EQ(FindDeep(panel->transform(), "CloseButton"), nullptr);
+    Reg().ClaimGiftPopUpEnableDisable(true);
+    Step();
+    auto* gift = panel->GetComponent<game::ClaimGiftPopUpHandler>();
+    EXPECT_EQ(gift->rewardFootballNumber, 48);
+    EXPECT_EQ(game::PanelWayOut::Of(panel)->VisibleButton(), nullptr);  // only the unlock for 2 s
+    StepSeconds(2.1);
+    if (escape) {
+      engine::Input::InjectKey(engine::Key::Escape, true);
+      Step();
+      engine::Input::InjectKey(engine::Key::Escape, false);
+      Step();
+    } else {
+      ASSERT_TRUE(Tap(Reg()._claimGiftPopUp, "NoThanksButton"));
+    }
+    EXPECT_FALSE(Active(Reg()._claimGiftPopUp));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(48), 1);
+    Reg().ClaimGiftPopUpEnableDisable(true);
+    Step();
+    EXPECT_EQ(gift->rewardFootballNumber, 49);
+  }
+}
+
+// The bar's gain, the purse that opens the chest room and the rate-us levels are authored.
+TEST_F(LevelEnd, RewardProgressFollowsItsContent) {
+  testing_support::TempDir dir;
+  std::string content = testing_support::CopyProjectContent(dir);
+  std::string file = testing_support::ReadFile(content + "/levelend.json");
+  const std::string authored = R"("rewardProgress": { "progressPerLevel": 0.35, "chestRoomKeys": 3, "rateUsEvery": 3 })";
+  ASSERT_NE(file.find(authored), std::string::npos);
+  file.replace(file.find(authored), authored.size(), R"("rewardProgress": { "progressPerLevel": 0.5, "chestRoomKeys": 2, "rateUsEvery": 4 })");
+  testing_support::WriteFile(content + "/levelend.json", file);
+  struct Case {
+    int level, keys;
+    float expected;
+    bool chestRoom, rateUs;
+  };
+  const Case cases[] = {{5, 2, 0.5f, true, false}, {8, 1, 0.5f, false, true}, {6, 1, 0.5f, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", keys " + std::to_string(c.keys));
+    h.reset();
+    timed.clear();
+    Begin(c.level, [&](engine::Store& s) { s.SetInt("_keys", c.keys); }, "fill", content);
+    Reg().RewardProgressPopUpEnableDisable(true);
+    StepSeconds(3.5);
+    EXPECT_NEAR(GenericVariables::getRewardProgress(), c.expected, 1e-5f);
+    EXPECT_EQ(Active(Reg()._chestRoomPopUp), c.chestRoom);
+    EXPECT_EQ(H().log().Contains("RateUs Multiple of 3 "), c.rateUs);
+  }
 }
 
 namespace {

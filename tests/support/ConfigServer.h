@@ -29,6 +29,7 @@ class ConfigServer {
       {
         std::lock_guard lock(mu_);
         a = answer_;
+        ++requests_;
       }
       if (a.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(a.delaySeconds));
       res.status = a.status;
@@ -58,6 +59,10 @@ class ConfigServer {
     std::lock_guard lock(mu_);
     answer_ = std::move(a);
   }
+  int requests() {
+    std::lock_guard lock(mu_);
+    return requests_;
+  }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
 
  private:
@@ -66,6 +71,7 @@ class ConfigServer {
   int port_ = 0;
   std::mutex mu_;
   Answer answer_;
+  int requests_ = 0;
 };
 
 }  // namespace testing_support

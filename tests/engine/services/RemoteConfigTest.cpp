@@ -13,7 +13,9 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/store/Store.h"
 #include "engine/services/RemoteConfig.h"
 #include "tests/engine/services/ServicesTestUtil.h"
 #include "tests/support/ConfigServer.h"
@@ -220,19 +222,113 @@ TEST_F(RemoteConfigTest, ACorruptCacheIsOneLineAndTheDefaultsHold) {
   EXPECT_TRUE(RemoteConfig::Values().empty());
 }
 
-TEST_F(RemoteConfigTest, ShutdownCutsOffASlowFetchAndItsContinuationNeverRuns) {
+TEST_F(RemoteConfigTest, ShutdownCutsOffASlowFetchAndEndsItAsCancelled) {
   testing_support::ConfigServer server;
-  server.Set({200, "{}", 3.0});
+  server.Set({200, R"({"Welcome_Text": "too late"})", 3.0});
   RemoteConfig::Configure(server.url(), dir.path(), {});
   RemoteConfig::SetKnownKeys(KnownKeys());
-  bool ran = false;
-  ASSERT_TRUE(RemoteConfig::Fetch([&](const engine::RemoteFetchResult&) { ran = true; }));
+  std::optional<engine::RemoteFetchResult> got;
+  ASSERT_TRUE(RemoteConfig::Fetch([&](const engine::RemoteFetchResult& r) { got = r; }));
   EXPECT_FALSE(RemoteConfig::Fetch([](const engine::RemoteFetchResult&) {})) << "one fetch at a time";
   auto started = std::chrono::steady_clock::now();
   RemoteConfig::Shutdown();
-  RemoteConfig::Poll();
-  EXPECT_FALSE(ran);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 2.0);
+  ASSERT_TRUE(got) << "the continuation runs at shutdown";
+  EXPECT_EQ(got->end, engine::RemoteFetchEnd::Canceled);
+  EXPECT_EQ(RemoteConfig::LastFetch().status, RemoteFetchStatus::Pending) << "the service never heard the end";
+  EXPECT_TRUE(RemoteConfig::Values().empty());
+  got.reset();
+  RemoteConfig::Poll();
+  EXPECT_FALSE(got) << "it runs once";
+}
+
+// The throttle between fetches: kept in the store, measured on the game's wall clock.
+class RemoteConfigThrottle : public RemoteConfigTest {
+ protected:
+  RemoteConfigThrottle() {
+    engine::Store::SetCurrent(store.get());
+    settings.minimumFetchIntervalSeconds = 600;
+  }
+  ~RemoteConfigThrottle() override {
+    engine::DateTime::SetNowForTesting(std::nullopt);
+    engine::Store::SetCurrent(nullptr);
+  }
+  void At(const char* iso) { engine::DateTime::SetNowForTesting(engine::DateTime::ParseIso8601(iso)); }
+
+  std::unique_ptr<engine::Store> store = engine::Store::Open(dir.path() + "/store");
+  engine::RemoteConfigSettings settings;
+  testing_support::ConfigServer server;
+};
+
+TEST_F(RemoteConfigThrottle, AFetchTooSoonAfterTheLastNeverReachesTheServer) {
+  server.Set({200, R"({"Welcome_Text": "fresh"})"});
+  StartWithCache(server.url(), settings);
+  At("2026-12-25T08:00:00Z");
+  auto first = FetchAndWait();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, RemoteFetchStatus::Success);
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(store->GetString(RemoteConfig::kLastFetchKey, ""), "2026-12-25T08:00:00.0000000Z");
+
+  struct Case {
+    const char* name;
+    const char* at;
+    bool throttled;
+  };
+  const Case cases[] = {
+      {"one second later", "2026-12-25T08:00:01Z", true},
+      {"a second before the interval ends", "2026-12-25T08:09:59Z", true},
+      {"the clock set back a day", "2026-12-24T08:00:00Z", false},
+      {"ten minutes after the last that reached the server", "2026-12-24T08:10:00Z", false},
+  };
+  int requests = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    At(c.at);
+    server.Set({200, std::string(R"({"Welcome_Text": ")") + c.name + "\"}"});
+    auto r = FetchAndWait();
+    ASSERT_TRUE(r);
+    if (c.throttled) {
+      EXPECT_EQ(r->status, RemoteFetchStatus::Failure);
+      EXPECT_EQ(r->reason, engine::RemoteFetchFailure::Throttled);
+      EXPECT_EQ(r->end, engine::RemoteFetchEnd::Faulted);
+      EXPECT_EQ(r->throttledEndTimeMs, engine::DateTime::ParseIso8601("2026-12-25T08:10:00Z")->micros / 1000);
+      EXPECT_EQ(RemoteConfig::LastFetch().reason, engine::RemoteFetchFailure::Throttled);
+      EXPECT_EQ(server.requests(), requests);
+      EXPECT_EQ(InForce().at("Welcome_Text"), "fresh") << "the values in force stay";
+    } else {
+      EXPECT_EQ(r->status, RemoteFetchStatus::Success);
+      EXPECT_EQ(server.requests(), ++requests);
+      EXPECT_EQ(InForce().at("Welcome_Text"), c.name);
+    }
+  }
+}
+
+TEST_F(RemoteConfigThrottle, TheLastFetchTimeHoldsAcrossRunsAndAFailedFetchCountsToo) {
+  server.Set({500, "down"});
+  StartWithCache(server.url(), settings);
+  At("2026-12-25T08:00:00Z");
+  ASSERT_EQ(FetchAndWait()->reason, engine::RemoteFetchFailure::Error);
+  store->Save();
+  // The next run: a new service and a store opened afresh from the same folder.
+  RemoteConfig::Reset();
+  store.reset();
+  store = engine::Store::Open(dir.path() + "/store");
+  engine::Store::SetCurrent(store.get());
+  RemoteConfig::Configure(server.url(), dir.path(), settings);
+  RemoteConfig::SetKnownKeys(KnownKeys());
+  At("2026-12-25T08:05:00Z");
+  auto r = FetchAndWait();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->reason, engine::RemoteFetchFailure::Throttled);
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(InForce(), kBefore) << "the cached values hold";
+  // A stored time that is not one is one error line and holds nothing off.
+  store->SetString(RemoteConfig::kLastFetchKey, "soon");
+  engine::Log::Capture log;
+  EXPECT_EQ(FetchAndWait()->reason, engine::RemoteFetchFailure::Error);
+  EXPECT_EQ(server.requests(), 2);
+  EXPECT_EQ(ErrorLines(log), 2u) << "the bad time and the failed answer";
 }
 
 }  // namespace

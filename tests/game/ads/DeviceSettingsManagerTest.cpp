@@ -49,7 +49,9 @@ class DeviceSettings : public ads_test::AdFixture {
   DeviceSettings() {
     manager = engine::GameObject::Create("AdsManager")->AddComponent<DeviceSettingsManager>();
     auto& s = manager->_adsSettingsTemplate.deviceSettings;
-    s.androidSettings = {Entry(AndroidOS::Any, 2048, 512, 20), Entry(AndroidOS::Android_9_0, 3072, 768, 30)};
+    // The Android 9 entry is stricter than the any-OS one, so a device it lets through shows
+    // whether the second pass ran.
+    s.androidSettings = {Entry(AndroidOS::Any, 2048, 512, 20), Entry(AndroidOS::Android_9_0, 1024, 256, 10)};
     s.allDevicesSettings = All();
     s.lowEndDeviceSettings = LowEnd();
     s.limitadsettings = Limited();
@@ -69,6 +71,20 @@ class DeviceSettings : public ads_test::AdFixture {
 
 enum class Outcome { All, LowEnd, Limited, LowEndAndLimited };
 
+// The switches a device ends with: its own sets, then the all-devices set over the formats that
+// set names (not the adaptive banner, not the standard app-open ad) unless it is both low-end and
+// limited.
+AdsControl Expected(bool lowEnd, bool limited) {
+  if (lowEnd && limited) return Limited();
+  AdsControl c = All();
+  if (lowEnd || limited) {
+    const AdsControl own = limited ? Limited() : LowEnd();
+    c.adaptiveBanner = own.adaptiveBanner;
+    c.AppOpenAdStandard = own.AppOpenAdStandard;
+  }
+  return c;
+}
+
 struct DeviceCase {
   const char* name;
   int memory, graphics;
@@ -77,7 +93,7 @@ struct DeviceCase {
   Outcome outcome;
 };
 
-TEST_F(DeviceSettings, EachThresholdFromBothSides) {
+TEST_F(DeviceSettings, EachThresholdFromBothSidesAndWhichEntriesJudge) {
   const char* desktop = "Linux 6.1 x86_64";
   const char* android9 = "Android OS 9.0 / API-28";
   const DeviceCase cases[] = {
@@ -91,11 +107,13 @@ TEST_F(DeviceSettings, EachThresholdFromBothSides) {
       {"battery at 25 %", 16000, 4096, 0.25f, desktop, Outcome::All},
       {"battery unknown", 16000, 4096, -1.0f, desktop, Outcome::All},
       {"low memory and low battery", 1500, 4096, 0.10f, desktop, Outcome::LowEndAndLimited},
-      // An Android 9 device is judged by its own entry only, whatever the any-OS one says.
-      {"android 9 under its own memory threshold", 3000, 4096, -1.0f, android9, Outcome::LowEnd},
-      {"android 9 above its own thresholds", 3073, 769, 0.5f, android9, Outcome::All},
-      {"android 9 under its own battery threshold", 16000, 4096, 0.30f, android9, Outcome::Limited},
-      {"other OS is not judged by the android 9 entry", 3000, 4096, -1.0f, desktop, Outcome::All},
+      // A hit of the device's own entry settles it: the looser any-OS battery is not asked.
+      {"android 9 under its own memory threshold", 1000, 4096, 0.15f, android9, Outcome::LowEnd},
+      {"android 9 under its own battery threshold", 16000, 4096, 0.10f, android9, Outcome::Limited},
+      // No hit of its own: every entry gets a say, the any-OS one included.
+      {"android 9 passes its own entry, not the any-OS one", 1500, 4096, -1.0f, android9, Outcome::LowEnd},
+      {"android 9 battery between the two thresholds", 16000, 4096, 0.15f, android9, Outcome::Limited},
+      {"android 9 above every threshold", 4096, 1024, 0.5f, android9, Outcome::All},
   };
   for (const DeviceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,29 +125,54 @@ TEST_F(DeviceSettings, EachThresholdFromBothSides) {
     const bool limited = c.outcome == Outcome::Limited || c.outcome == Outcome::LowEndAndLimited;
     EXPECT_EQ(AdConstants::isLowEndDevice, lowEnd);
     EXPECT_EQ(AdConstants::limitAds, limited);
-    const AdsControl expected = limited ? Limited() : lowEnd ? LowEnd() : All();
+    const AdsControl expected = Expected(lowEnd, limited);
     EXPECT_EQ(AdConstants::showNativeBannerAd, expected.native);
     EXPECT_EQ(AdConstants::showInterstitialAd, expected.interstitialAd);
     EXPECT_EQ(AdConstants::showBannerAd, expected.banner);
     EXPECT_EQ(AdConstants::showStaticAd, expected.staticAd);
     EXPECT_EQ(AdConstants::showAdaptiveBannerAd, expected.adaptiveBanner);
+    EXPECT_EQ(AdConstants::showAppOpenStandard, expected.AppOpenAdStandard);
     EXPECT_EQ(AdConstants::adDelay, expected.AdDelay);
     EXPECT_EQ(manager->ShowInterstitial, expected.interstitialAd);
     EXPECT_EQ(manager->lowEndDeviceSettings, lowEnd);
   }
 }
 
-TEST_F(DeviceSettings, ALowEndPhoneKeepsItsLowEndSwitchesAndLogsTheSummary) {
+TEST_F(DeviceSettings, ALowEndPhoneEndsWithTheAllDevicesFormatsAndLogsTheSummary) {
   Device(1536, 4096, -1.0f, "Android OS 5.1");
   manager->ApplyDeviceSettings();
   EXPECT_TRUE(AdConstants::isLowEndDevice);
-  EXPECT_FALSE(AdConstants::showNativeBannerAd) << "the all-devices set must not undo the low-end one";
-  EXPECT_EQ(AdConstants::adDelay, 30);
+  EXPECT_TRUE(AdConstants::showNativeBannerAd) << "the all-devices set comes last for a device only low-end";
+  EXPECT_FALSE(AdConstants::showAdaptiveBannerAd) << "the all-devices set leaves the adaptive banner";
+  EXPECT_EQ(AdConstants::adDelay, 0);
   EXPECT_TRUE(log.Contains("========== Any Has low Ram than threshold ============="));
   EXPECT_TRUE(log.Contains("========== Applying Low End Settings ============="));
+  EXPECT_TRUE(log.Contains("applied all settings"));
   EXPECT_TRUE(log.Contains("Is Low End: True"));
-  EXPECT_TRUE(log.Contains("show Native Banner Ad: False"));
+  EXPECT_TRUE(log.Contains("show Native Banner Ad: True"));
   EXPECT_TRUE(log.Contains("<================ End ================>"));
+}
+
+TEST_F(DeviceSettings, ALowEndAndLimitedPhoneKeepsTheLimitedSet) {
+  Device(1536, 4096, 0.05f, "Android OS 5.1");
+  manager->ApplyDeviceSettings();
+  EXPECT_FALSE(AdConstants::showInterstitialAd);
+  EXPECT_EQ(AdConstants::adDelay, 60);
+  EXPECT_FALSE(log.Contains("applying all settings"));
+}
+
+// The authored settings on an Android 12 phone at 18 %: its own entry (15 %) lets it through,
+// the any-OS entry (20 %) limits it.
+TEST_F(DeviceSettings, TheAuthoredSettingsLimitAnAndroid12PhoneAt18Percent) {
+  PopUps();  // loads the project's content
+  manager->_adsSettingsTemplate = content.ads.adsSettings;
+  Device(16000, 8192, 0.18f, "Android OS 12");
+  manager->ApplyDeviceSettings();
+  EXPECT_TRUE(AdConstants::limitAds);
+  EXPECT_FALSE(AdConstants::isLowEndDevice);
+  EXPECT_TRUE(log.Contains("========== Android OS 12 Detected ============="));
+  EXPECT_TRUE(log.Contains("========== Any Has low Battery than threshold ============="));
+  EXPECT_TRUE(log.Contains("Is Limit Ads: True"));
 }
 
 TEST_F(DeviceSettings, AnUnreadableJsonLeavesTheSwitchesAlone) {

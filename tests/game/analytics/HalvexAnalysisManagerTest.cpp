@@ -3,12 +3,15 @@
 // session milestones on real time, and the crash report of the last run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/services/AdService.h"
@@ -259,6 +262,41 @@ TEST_F(Services, RemoteValuesGoToEntriesOfExactlyTheirName) {
   m.OnRemoteDataFetched(engine::RemoteConfig::Values());
   EXPECT_EQ(device->deviceSettingsJson, off);
   EXPECT_FALSE(game::AdConstants::showInterstitialAd);
+}
+
+// A second fetch within the interval is answered by the throttle; the listeners hear the end of
+// every fetch, and the values fetched before stay in force.
+TEST_F(Services, AFetchTooSoonIsThrottledAndSaysUntilWhen) {
+  const std::string config = dir / "config.json";
+  std::ofstream(config) << R"({"LowEndDevices": {"Devices": ["Phone X"]}})";
+  engine::RemoteConfigSettings settings;
+  settings.minimumFetchIntervalSeconds = 600;
+  engine::RemoteConfig::Configure("file://" + config, dir / "data", settings);
+  engine::DateTime::SetNowForTesting(engine::DateTime::ParseIso8601("2026-12-25T08:00:00Z"));
+  HalvexAnalysisManager& m = Build();
+  int ended = 0;
+  m.OnRemoteConfigInitialized.push_back([&] { ++ended; });
+  Frames(2);
+  auto fetch = [&] {
+    m.FetchRemoteConfig();
+    for (int i = 0; i < 200 && engine::RemoteConfig::LastFetch().status == engine::RemoteFetchStatus::Pending; ++i) {
+      engine::RemoteConfig::Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  fetch();
+  EXPECT_TRUE(log.Contains("Fetch completed successfully!"));
+  EXPECT_EQ(ended, 1);
+  log.Clear();
+  engine::DateTime::SetNowForTesting(engine::DateTime::ParseIso8601("2026-12-25T08:04:00Z"));
+  fetch();
+  EXPECT_EQ(ended, 2);
+  EXPECT_TRUE(log.Contains("Fetch encountered an error."));
+  EXPECT_TRUE(log.Contains("Fetch throttled until 2026-12-25T08:10:00.000Z"));
+  EXPECT_FALSE(log.Contains("Fetch failed for unknown reason"));
+  EXPECT_TRUE(log.Contains("Low End Devices Ads Settings Fetched Sucessfully Data: {\"Devices\":[\"Phone X\"]}"))
+      << "the values fetched before are handed out again";
+  engine::DateTime::SetNowForTesting(std::nullopt);
 }
 
 TEST_F(Services, ACrashReportOfTheLastRunIsSentOnce) {

@@ -1,4 +1,4 @@
-#include "game/levelend/LevelEndContent.h"
+#include "game/content/LevelEndContent.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +60,11 @@ bool LevelEndContent::Load(const std::string& path) {
   c.progressPerLevel = lp.Float("progressPerLevel", 0.01f, 1.0f);
   c.freeFillLevels = lp.IntList("freeFillLevels");
   c.rateUsEvery = lp.Int("rateUsEvery", 1, 1000);
+
+  engine::JsonNode rp = root.Object("rewardProgress");
+  c.rewardProgressPerLevel = rp.Float("progressPerLevel", 0.01f, 1.0f);
+  c.rewardProgressChestKeys = rp.Int("chestRoomKeys", 1, kMaxChests);
+  c.rewardProgressRateUsEvery = rp.Int("rateUsEvery", 1, 1000);
 
   c.comboCoins = root.Object("comboReward").Int("coins", 0, kMaxCoins);
 

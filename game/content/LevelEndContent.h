@@ -21,6 +21,12 @@ struct LevelEndContent {
   std::vector<int> freeFillLevels{0, 1};
   int rateUsEvery = 3;
 
+  // The pop-up after every passed level: what a level adds to the bar towards a free football,
+  // the purse that opens the chest room and how often the rate-us prompt is asked.
+  float rewardProgressPerLevel = 0.35f;
+  int rewardProgressChestKeys = 3;
+  int rewardProgressRateUsEvery = 3;
+
   int comboCoins = 50;
 
   int keysPerRoom = 3;
