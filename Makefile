@@ -27,8 +27,9 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-# The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm).
-WEB_PACKAGES := emscripten chromium nodejs npm dpkg-dev pkg-config python3 fonts-dejavu-core
+# The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm;
+# npm comes as its own package unless the installed node brings it).
+WEB_PACKAGES := emscripten chromium nodejs dpkg-dev pkg-config python3 fonts-dejavu-core
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 export NODE_PATH ?= /usr/share/nodejs
@@ -89,6 +90,7 @@ fuzz: deps fuzz-deps
 
 web-deps:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WEB_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps DEB_PACKAGES=npm
 
 # The libraries are built once into a cache folder outside the tree (tools/web/libs.sh).
 web: deps web-deps

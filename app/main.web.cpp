@@ -17,6 +17,8 @@
 #include "engine/core/Transform.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Button.h"
 #include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/PopUpsHandler.h"
@@ -227,17 +229,13 @@ EMSCRIPTEN_KEEPALIVE const char* ka_open_panels() {
   return g_page->json.c_str();
 }
 
-// Where a panel's element is on the canvas, as fractions of its width and height from the top-left
-// ({"x","y","width","height"}), or null when it is not shown. Tests press there with real touches.
-EMSCRIPTEN_KEEPALIVE const char* ka_element_rect(const char* panelField, const char* path) {
-  g_page->json = "null";
-  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
-  engine::Ref<engine::GameObject>* panel = reg ? reg->FieldByName(panelField) : nullptr;
-  if (!panel || !*panel || !(*panel)->activeInHierarchy()) return g_page->json.c_str();
-  engine::Transform* t = (*panel)->transform().Find(path);
-  if (!t) t = (*panel)->transform().Find(std::string("Body/") + path);
-  auto* rt = t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-  if (!rt || !t->gameObject().activeInHierarchy()) return g_page->json.c_str();
+}  // extern "C"
+
+namespace {
+// A UI element's place on the canvas as fractions of its width and height from the top-left.
+engine::JsonWriter RectOf(engine::GameObject& g) {
+  auto* rt = g.GetComponent<engine::RectTransform>();
+  if (!rt || !g.activeInHierarchy()) return engine::JsonWriter::Object();
   const float w = static_cast<float>(engine::Camera::pixelWidth()), h = static_cast<float>(engine::Camera::pixelHeight());
   engine::Rect r = rt->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   engine::JsonWriter out = engine::JsonWriter::Object();
@@ -245,6 +243,36 @@ EMSCRIPTEN_KEEPALIVE const char* ka_element_rect(const char* panelField, const c
   out.Set("y", 1.0f - r.yMax() / h);
   out.Set("width", r.width / w);
   out.Set("height", r.height / h);
+  return out;
+}
+}  // namespace
+
+extern "C" {
+
+// Where a panel's element is ({"x","y","width","height"}, see RectOf), or null when it is not
+// shown. Tests press there with real touches.
+EMSCRIPTEN_KEEPALIVE const char* ka_element_rect(const char* panelField, const char* path) {
+  g_page->json = "null";
+  game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+  engine::Ref<engine::GameObject>* panel = reg ? reg->FieldByName(panelField) : nullptr;
+  if (!panel || !*panel || !(*panel)->activeInHierarchy()) return g_page->json.c_str();
+  engine::Transform* t = (*panel)->transform().Find(path);
+  if (!t) t = (*panel)->transform().Find(std::string("Body/") + path);
+  if (t && t->gameObject().activeInHierarchy() && t->gameObject().GetComponent<engine::RectTransform>())
+    g_page->json = RectOf(t->gameObject()).Dump();
+  return g_page->json.c_str();
+}
+
+// The ad layer's dialogue on screen: {"kind", "buttons": [rect...]} in choice order, or null.
+EMSCRIPTEN_KEEPALIVE const char* ka_prompt() {
+  g_page->json = "null";
+  if (!engine::AdService::IsPromptShowing()) return g_page->json.c_str();
+  engine::JsonWriter buttons = engine::JsonWriter::Array();
+  for (engine::Button* b : engine::AdService::PromptButtons())
+    if (b) buttons.Push(RectOf(b->gameObject()));
+  engine::JsonWriter out = engine::JsonWriter::Object();
+  out.Set("kind", engine::AdService::PromptKind());
+  out.Set("buttons", std::move(buttons));
   g_page->json = out.Dump();
   return g_page->json.c_str();
 }

@@ -82,6 +82,7 @@ const store = (page) => readJson(page, 'ka_store_json');
 const stats = (page) => readJson(page, 'ka_stats_json');
 const openPanels = (page) => readJson(page, 'ka_open_panels');
 const elementRect = (page, panel, child) => readJson(page, 'ka_element_rect', panel, child);
+const prompt = (page) => readJson(page, 'ka_prompt');
 
 // Waits until fn(page) gives a truthy value; polls, since the game runs on its own.
 async function until(page, what, fn, timeoutMs = 30000, everyMs = 100) {
@@ -123,11 +124,19 @@ async function swipe(page, from, to, ms = 120, steps = 6) {
   await touch(page, 'touchEnd', to.x, to.y);
 }
 
-// Taps the centre of a panel's element, found through the game's own layout.
-async function tapElement(page, panel, child) {
-  const r = await until(page, `${panel}/${child} on screen`, (p) => elementRect(p, panel, child), 10000);
+// Taps the centre of a rect given as fractions of the canvas (the game's own layout).
+async function tapRect(page, r) {
   const box = await canvasBox(page);
   await tap(page, box.x + (r.x + r.width / 2) * box.width, box.y + (r.y + r.height / 2) * box.height);
+}
+async function tapElement(page, panel, child) {
+  await tapRect(page, await until(page, `${panel}/${child} on screen`, (p) => elementRect(p, panel, child), 10000));
+}
+// The first start asks for tracking consent over the main menu: a player's answer by touch.
+async function answerConsent(page, choice = 1) {
+  const p = await until(page, 'the consent dialogue', prompt, 10000);
+  await tapRect(page, p.buttons[choice]);
+  await until(page, 'the dialogue to close', async (pg) => (await prompt(pg)) === null, 5000);
 }
 
 // The page's pixels as RGBA (a PNG screenshot decoded with zlib: 8-bit RGB or RGBA, no interlace).
@@ -186,5 +195,5 @@ async function saved(page) {
               (p) => js(p, `Module.kaStorage.saves > ${before} && !Module.kaStorage.syncing && !Module.kaStorage.again`), 10000, 50);
 }
 
-module.exports = { ROOT, serve, launch, newContext, js, canvasBox, openGame, store, stats, openPanels, elementRect, until,
-                   touch, tap, swipe, tapElement, pixels, saved };
+module.exports = { ROOT, serve, launch, newContext, js, canvasBox, openGame, store, stats, openPanels, elementRect, prompt,
+                   until, touch, tap, swipe, tapRect, tapElement, answerConsent, pixels, saved };

@@ -8,10 +8,11 @@ const L = require('./lib');
 const buildDir = path.resolve(process.argv[2] || path.join(L.ROOT, 'build-web'));
 const only = process.env.WEB_TEST_ONLY || '';
 
-// Saved values a reload must keep: the level reached, the coins, and the daily reward's state.
-const KEPT_KEYS = ['_levelNumber', '_coins', 'CurrentDay', 'HasClaimedReward', 'LastClaimTime'];
+// Saved values a reload must keep: the level reached, the coins (those still flying to the header
+// are paid at the next start), and the daily reward's state.
+const KEPT_KEYS = ['_levelNumber', 'CurrentDay', 'HasClaimedReward', 'LastClaimTime'];
 function kept(store) {
-  const out = {};
+  const out = { coins: (store._coins || 0) + (store._coinsInFlight || 0) };
   for (const k of KEPT_KEYS) if (k in store) out[k] = store[k];
   return out;
 }
@@ -37,7 +38,8 @@ const cases = [
     const page = await ctx.newPage();
     await L.openGame(page, url);
     await L.until(page, 'the main menu', async (p) => (await L.openPanels(p)).includes('_mainMenuPopUp'));
-    await page.waitForTimeout(1000);
+    await L.answerConsent(page);  // the first start's dialogue dims the screen
+    await page.waitForTimeout(500);
     const shot = await L.pixels(page);
     // A drawn pitch, sky and menu: many colours, and the green of the grass at the bottom edge.
     const colours = new Set();
@@ -60,6 +62,7 @@ const cases = [
     await L.until(page, 'the main menu', async (p) => (await L.openPanels(p)).includes('_mainMenuPopUp'));
     const audio = () => L.js(page, 'Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state');
     assert.equal(await audio(), 'suspended', 'sound may only start once the player touches the page');
+    await L.answerConsent(page);
     await L.tapElement(page, '_mainMenuPopUp', 'PlayButton');
     await L.until(page, 'the main menu to close', async (p) => !(await L.openPanels(p)).includes('_mainMenuPopUp'), 5000);
     await L.until(page, 'the audio context to run', async () => (await audio()) === 'running', 5000);
@@ -72,6 +75,7 @@ const cases = [
     const ctx = await L.newContext(browser);
     const page = await ctx.newPage();
     await L.openGame(page, url);
+    await L.answerConsent(page);
     await L.tapElement(page, '_mainMenuPopUp', 'PlayButton');
     await L.until(page, 'play to start', async (p) => (await L.openPanels(p)).length === 0, 5000);
     await page.waitForTimeout(1000);
@@ -94,7 +98,7 @@ const cases = [
     await L.saved(page);
     const first = kept(await L.store(page));
     assert.ok(first._levelNumber >= 3, `stored level ${first._levelNumber} after three passes`);
-    assert.ok(first._coins > 0, 'the levels paid coins');
+    assert.ok(first.coins > 0, 'the levels paid coins');
     assert.deepEqual(page.problems, []);
 
     // The second start comes back to the same level and coins, and offers the daily reward, which
@@ -102,7 +106,7 @@ const cases = [
     await L.openGame(page, url, '?autoplay=1' + now);
     const back = kept(await L.store(page));
     assert.equal(back._levelNumber, first._levelNumber);
-    assert.equal(back._coins, first._coins);
+    assert.equal(back.coins, first.coins);
     await L.until(page, 'the daily reward claimed and a level passed', async (p) =>
       (await L.store(p)).HasClaimedReward === 1 && (await L.stats(p)).levels_passed >= 1, 120000, 500);
     await L.saved(page);
