@@ -34,7 +34,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test serve-web
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test web-bench serve-web
 
 deps:
 	@missing=""; \
@@ -100,6 +100,11 @@ web: deps web-deps
 
 web-test: web
 	@./tools/web/test.sh $(WEB_DIR)
+
+# Size, first frame, busiest zone and memory in headless chromium, beside the native build.
+web-bench: web build
+	@cd tests/web && [ -d node_modules/playwright-core ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	@node bench/web/bench.js $(WEB_DIR)
 
 serve-web: web
 	@python3 tools/web/serve.py $(WEB_DIR) --port $(WEB_PORT)

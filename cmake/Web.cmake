@@ -29,7 +29,7 @@ function(ka_web_page target)
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/tools/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=ka_sdl_audio_deps
     # htons/ntohs: the runtime's socket emulation asks for them and this emscripten does not keep them.
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_htons,_ntohs" "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_htons,_ntohs" "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,HEAP8"
     -sMINIFY_HTML=0 "SHELL:--shell-file ${shell}" ${files})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
