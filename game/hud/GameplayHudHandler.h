@@ -61,9 +61,9 @@ class GameplayHudHandler : public engine::Component {
   void OnClickFootballButton();
 
  private:
-  void Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine);
+  void Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine, const char* exitState);
   engine::Coroutine SlideIn(engine::Ref<engine::GameObject> button);
-  engine::Coroutine SlideOut(engine::Ref<engine::GameObject> button);
+  engine::Coroutine SlideOut(engine::Ref<engine::GameObject> button, const char* exitState);
   engine::Coroutine FlyCoinsLater();
 };
 

@@ -20,6 +20,11 @@ void HeaderBarHandler::Awake() {
 void HeaderBarHandler::OnEnable() {
   SetUpperBarCoins();
   SetUpperBarKeys();
+  SetLevelNumberText();
+}
+
+void HeaderBarHandler::SetLevelNumberText() {
+  if (levelText) levelText->SetText(levelLabel + std::to_string(GenericVariables::getLevelNumber() + 1));
 }
 
 void HeaderBarHandler::SetUpperBarCoins() {

@@ -24,6 +24,7 @@
 #include "game/menus/ShopPopUpHandler.h"
 #include "game/rewards/AchievementsHandler.h"
 #include "game/rewards/FortuneWheelManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -106,21 +107,32 @@ void WireMainMenu(const GameContent& content) {
   m->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {180, 0}, {0, 0}), "", 56,
                                         engine::TextAlignment::MiddleLeft);
   using M = MainMenuHandler;
-  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 430, 105), "Profile", m, &M::OnClickCountryPanelButton);
-  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 430, 105), "Footballs", m,
+  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 330, 105), "Profile", m, &M::OnClickCountryPanelButton);
+  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 330, 105), "Footballs", m,
                                           &M::OnClickFootballSelectionPanelButton);
-  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 430, 105), "Achievements", m,
+  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 330, 105), "Achievements", m,
                                &M::OnClickAchivementPanelButton);
-  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 430, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
-  m->shopButton = Button(body, "ShopButton", C(0, 0, 430, 105), "Shop", m, &M::OnClickShopPanelButton);
-  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 430, 105), "Lucky Wheel", m, &M::OnClickFortuneWheelButton);
-  // The panels the menu opens, two a row under the profile line; the rows close up round the
+  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 330, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
+  m->shopButton = Button(body, "ShopButton", C(0, 0, 330, 105), "Shop", m, &M::OnClickShopPanelButton);
+  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 330, 105), "Fortune Wheel", m, &M::OnClickFortuneWheelButton);
+  // The tournament and how-to-play panels open from buttons of the menu; the tournament button
+  // also reports the tournament press as the menu does.
+  engine::Ref<MainMenuHandler> menu(m);
+  GameObject* tournament = &engine::MakeButton(body, "TournamentButton", C(0, 0, 330, 105), "Tournament", [menu] {
+                              if (menu) menu->OnClickPlayTournamnetButton();
+                              if (PopUpsHandler* reg = PopUpsHandler::Instance.get()) reg->TournamentPopUpEnableDisable(true);
+                            })->gameObject();
+  GameObject* tutorial = &engine::MakeButton(body, "TutorialButton", C(0, 0, 330, 105), "How To Play", [] {
+                            if (SoundManager* snd = SoundManager::Instance.get()) snd->PlayEffect(snd->clickSound);
+                            if (PopUpsHandler* reg = PopUpsHandler::Instance.get()) reg->TutorialPopUpEnableDisable(true);
+                          })->gameObject();
+  // The panels the menu opens, three a row under the profile line; the rows close up round the
   // ones the menu does not offer.
   auto* rows = body->AddComponent<MenuButtonRows>();
-  rows->buttons = {m->countrySelectionButton, m->footballCustomizationButton, m->achivementButton,
-                   m->trophyButton, m->shopButton, m->fortuneWheelButton};
-  rows->columns = 2;
-  rows->cellSize = {430, 105};
+  rows->buttons = {m->countrySelectionButton, m->footballCustomizationButton, m->achivementButton, m->trophyButton,
+                   m->shopButton,             m->fortuneWheelButton,          tournament,          tutorial};
+  rows->columns = 3;
+  rows->cellSize = {330, 105};
   rows->spacing = {30, 15};
   rows->top = {0, 258};
   rows->Layout();

@@ -13,6 +13,7 @@
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/customization/CustomizationManager.h"
+#include "game/hud/GameplayHudHandler.h"
 #include "game/menus/CountrySelectionPopUpHandler.h"
 #include "game/menus/FlagView.h"
 #include "game/menus/FootballSelectionPopUpHandler.h"
@@ -523,3 +524,38 @@ TEST_F(Bot, PlainAutoplayOnlyPressesPlay) {
 }
 
 }  // namespace
+
+// A press that closes a panel never reaches the pitch: closing the first menu by its close
+// button (or taking the free kick-power offer) hands over to play without waking the defenders
+// or sending the HUD's buttons away, whenever in the frame and physics step the press lands.
+TEST_F(Menus, APressThatClosesAPanelIsNotATouchOfThePitch) {
+  struct Case {
+    const char* name;
+    int level;
+    bool mainMenu;
+    engine::Ref<GameObject> PopUpsHandler::*panel;  // null: the HUD's free kick-power offer
+    const char* button;
+  };
+  const Case cases[] = {{"menu close, level 1", 1, true, &PopUpsHandler::_mainMenuPopUp, "CloseButton"},
+                        {"menu close, zone level", 4, true, &PopUpsHandler::_mainMenuPopUp, "CloseButton"},
+                        {"free kick power", 2, false, nullptr, "freestrengthBtn"}};
+  for (const Case& c : cases)
+    for (int lateBy = 0; lateBy < 7; ++lateBy) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lateBy) + " frames late");
+      h.reset();
+      timed.clear();
+      PlayAt(c.level, c.mainMenu, [] { GenericVariables::SetFreeMagnet("YES"); });
+      StepSeconds(1.6);  // the HUD's buttons have slid in
+      for (int i = 0; i < lateBy; ++i) Step();
+      auto* hud = game::GameplayHudHandler::Instance.get();
+      GameObject* button = c.panel ? In(c.panel, c.button) : hud->freestrengthBtn.get();
+      ASSERT_TRUE(Tap(button));
+      StepSeconds(2);
+      if (c.panel) EXPECT_FALSE(Open(c.panel));
+      auto* ball = game::RollTheBallController::Instance.get();
+      EXPECT_FALSE(ball->stopBall);
+      EXPECT_FALSE(ball->firstTouch);
+      EXPECT_FALSE(H().log().Contains("Ball first touch happened"));
+      EXPECT_TRUE(hud->countryBtn->activeSelf());
+    }
+}
