@@ -58,6 +58,7 @@ void GameplayHudHandler::Start() {
   if (level > 1) EnableStrenghtButton();
   EnableOnScreenButtons();
   SetProfileFlagAndPlayerName();
+  if (levelNumberText) levelNumberText->SetText(levelLabel + std::to_string(level + 1));
   if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->EnableDisableSettingBar(true);
 }
 

@@ -20,11 +20,6 @@ void HeaderBarHandler::Awake() {
 void HeaderBarHandler::OnEnable() {
   SetUpperBarCoins();
   SetUpperBarKeys();
-  SetLevelNumberText();
-}
-
-void HeaderBarHandler::SetLevelNumberText() {
-  if (levelText) levelText->SetText(levelLabel + std::to_string(GenericVariables::getLevelNumber() + 1));
 }
 
 void HeaderBarHandler::SetUpperBarCoins() {

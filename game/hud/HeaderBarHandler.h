@@ -36,9 +36,6 @@ class HeaderBarHandler : public engine::Component {
   engine::Vec2 zoneMarkerSize{56, 56};  // reference units; the markers share the bar's width evenly
   engine::Prefab footballMarkerTemplate;
   engine::Ref<engine::GameObject> bonusText;
-  // The level being played, counted from 1 for the player: the prefix and then the number.
-  engine::Ref<engine::Label> levelText;
-  std::string levelLabel = "Level ";
   std::vector<engine::Ref<engine::GameObject>> subLevelIndicationList;
 
   void Awake() override;
@@ -59,7 +56,6 @@ class HeaderBarHandler : public engine::Component {
   void UpdateZoneHeader();
   void EnableDisbleZoneHeaderBar(bool active);
   void EnableDisbleBonusText(bool active);
-  void SetLevelNumberText();
   void EnableDisableSettingBar(bool check);
   void DisableSettingButton();
   void OnClickSettingButton();

@@ -105,11 +105,11 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
     engine::Label* text = engine::MakeLabel(blocker, "OfferText", UILayout::Centered({900, 220}, {0, 260}), words, 64);
     text->shadow = ui.textShadow;
     text->bold = true;
-    engine::Image* hand = engine::MakeImage(blocker, "Hand", UILayout::At(anchor, {button.x, button.y - 190}, {130, 130}, {0.5f, 0.5f}),
+    engine::Image* hand = engine::MakeImage(blocker, "Hand", UILayout::At(anchor, {button.x, button.y - 215}, {130, 130}, {0.5f, 0.5f}),
                                             "hand", {1, 1, 1, 0.95f});
     hand->raycastTarget = false;
     auto* motion = hand->gameObject().AddComponent<HandHintMotion>();
-    motion->swipe = {0, 45};
+    motion->swipe = {0, 30};
     motion->seconds = 0.45f;
   };
   explain(hud->magnetClickBlock.get(), content.smallPopUps.freeMagnetText, {0, 0.5f}, {290, -100});
@@ -140,6 +140,12 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   hud->playerNameText->shadow = ui.textShadow;
   badge->SetActive(false);
   hud->flagProfileObject = badge;
+  // The level's number at the top right, under the header's keys.
+  hud->levelLabel = ui.levelLabel;
+  hud->levelNumberText = engine::MakeLabel(canvas, "LevelNumberText", UILayout::At({1, 1}, {-30, -ui.headerHeight - 10}, {360, 70}, {1, 1}),
+                                           "", 48, engine::TextAlignment::MiddleRight);
+  hud->levelNumberText->shadow = ui.textShadow;
+  hud->levelNumberText->bold = true;
   // Each on-screen button leaves by its own exit state of the HUD button animator.
   for (GameObject* b : {hud->countryBtn.get(), hud->trophyBtn.get(), hud->achivementBtn.get(), hud->footballBtn.get(), badge})
     AnimatedElement::Add(*b, content.animations.FindController("HudButton"), "Shown");
@@ -236,12 +242,6 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
       if (ref) (ref.get()->*op)();
     };
   };
-  // The level's number under the keys, on the header's canvas, so it shows on every level.
-  handler->levelLabel = ui.levelLabel;
-  handler->levelText = engine::MakeLabel(canvas, "LevelText", UILayout::At({1, 1}, {-30, -ui.headerHeight - 10}, {360, 70}, {1, 1}), "", 48,
-                                         engine::TextAlignment::MiddleRight);
-  handler->levelText->shadow = ui.textShadow;
-  handler->levelText->bold = true;
   // In the middle, clear of the coins on the left and the keys on the right on a narrow phone.
   engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {0, 0}, {110, 110}), "Set",
                      call(&HeaderBarHandler::OnClickSettingButton));
