@@ -14,6 +14,9 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 
+# Only `make shots` needs this: ImageMagick lays the pictures out on contact sheets.
+SHOTS_PACKAGES := imagemagick
+
 # Only `make fuzz` needs these: Debian's clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR ?= build-fuzz
@@ -24,7 +27,7 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots
 
 deps:
 	@missing=""; \
@@ -60,6 +63,12 @@ bench: build
 # The bot over every level on 20 seeds: a table per level and a summary (at most 6 runs at once).
 levels: build
 	@python3 ./tools/level_report.py --build $(BUILD_DIR) --seeds 20 --jobs 6
+
+# Headless pictures of every zone, a goal, a failed level and every panel at each size, and one
+# contact sheet per size: build/shots/sheet-1280x720.png and build/shots/sheet-720x1280.png.
+shots: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(SHOTS_PACKAGES)"
+	@python3 ./tools/shots.py --build $(BUILD_DIR) --jobs $(JOBS)
 
 soak: build
 	@./tools/soak.sh $(BUILD_DIR)

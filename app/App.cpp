@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DataDirLock.h"
 #include "app/OptionChecks.h"
 
 #include "game/menus/MainMenuHandler.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -53,6 +55,8 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 // keeping the previous part beside it.
 constexpr const char* kRunLogName = "kickabout.log";
 constexpr std::uintmax_t kRunLogMaxBytes = 4u << 20;
+// A device's default vibration is short; a gamepad's rumble is given the same.
+constexpr int kRumbleMilliseconds = 250;
 
 // Quiet console for one run: errors on stderr, the whole log in the data folder's run log.
 struct ConsoleManners {
@@ -95,6 +99,8 @@ App::App(Options options) : options_(std::move(options)) {
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
+  // Coins of a flight the last run did not see land (it was killed) are paid before anything reads the balance.
+  game::GenericVariables::SettleCoinsInFlight();
   engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
   engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
@@ -104,7 +110,7 @@ App::App(Options options) : options_(std::move(options)) {
   if (options_.now) engine::DateTime::SetNowFrom(*options_.now, &clock_);
   engine::PhysicsWorld::Install(*engine_);
   engine::TweenRunner::Install(*engine_);
-  SetScreenSize(kHeadlessWidth, kHeadlessHeight);
+  SetScreenSize(HeadlessWidth(), HeadlessHeight());
   // The store commits once per frame when something changed.
   engine_->AddHook(engine::Phase::FrameEnd, [this] {
     store_->CommitIfDirty();
@@ -180,15 +186,16 @@ bool App::OpenWindow() {
     return false;
   }
   window_->SetVSync(true);
+  pacer_.SetVSync(window_->vsyncHolds(), window_->displayRefreshRate());
+  if (!pacer_.vsyncTrusted())
+    Log::Info("Window: the swap does not wait for the display; frames are paced to the target frame rate");
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-  renderer_->Attach(*engine_);
-  // The interface is drawn over the frame: its hook goes after the renderer's.
   ui_ = std::make_unique<engine::UIRenderer>();
-  if (ui_->Init()) {
-    ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
-    ui_->Attach(*engine_);
-  }
+  uiDraws_ = ui_->Init();
+  if (uiDraws_) ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
+  SetDrawing(true);
   startup_.Mark("ui");
+  window_->onExposed = [this] { redrawWanted_ = true; };
   window_->onResize = [this](int w, int h) {
     if (renderer_) renderer_->Resize(w, h);
     if (ui_) ui_->Resize(w, h);
@@ -210,12 +217,30 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (key == engine::WindowKey::Escape) k = Key::Escape;
+    if (key == engine::WindowKey::Space) k = Key::Space;
+    if (key == engine::WindowKey::Return) k = Key::Return;
     if (k) engine::Input::InjectKey(*k, down);
     // Editing keys reach text fields through the typed text.
     if (down && key == engine::WindowKey::Backspace) engine::Input::InjectText("\b");
     if (down && key == engine::WindowKey::Return) engine::Input::InjectText("\n");
   };
   window_->onText = [](const std::string& utf8) { engine::Input::InjectText(utf8); };
+  window_->onPadButton = [](engine::PadButton b, bool down) {
+    using engine::Key;
+    using engine::PadButton;
+    static constexpr std::pair<PadButton, Key> kPad[] = {
+        {PadButton::A, Key::PadA},       {PadButton::B, Key::PadB},         {PadButton::X, Key::PadX},
+        {PadButton::Y, Key::PadY},       {PadButton::Back, Key::PadBack},   {PadButton::Start, Key::PadStart},
+        {PadButton::Up, Key::PadUp},     {PadButton::Down, Key::PadDown},   {PadButton::Left, Key::PadLeft},
+        {PadButton::Right, Key::PadRight}};
+    for (const auto& [pad, key] : kPad)
+      if (pad == b) engine::Input::InjectKey(key, down);
+  };
+  window_->onPadStick = [](float x, float y) { engine::Input::InjectStick({x, y}); };
+  // The game's vibrations (already filtered by the player's switch) shake the gamepad.
+  engine::Device::SetVibrator([this] {
+    if (window_) window_->Rumble(kRumbleMilliseconds);
+  });
   // A window in the background pauses the game and its sound; a replay pauses where the recording did.
   window_->onFocusLost = [this] {
     if (!replay_) SetFocus(false);
@@ -270,17 +295,53 @@ bool App::Start() {
   return true;
 }
 
+void App::SetDrawing(bool on) {
+  if (!renderer_ || on == drawing_) return;
+  drawing_ = on;
+  if (on) {
+    renderer_->Attach(*engine_);
+    // The interface is drawn over the frame: its hook goes after the renderer's.
+    if (uiDraws_) ui_->Attach(*engine_);
+  } else {
+    renderer_->Detach();
+    if (uiDraws_) ui_->Detach();
+  }
+}
+
+bool App::WindowIdle() const { return window_ && !replay_ && (focusPaused_ || window_->minimised()); }
+
+void App::WaitForWindowFrame() {
+  const double now = realClock_.Now();
+  if (WindowIdle()) {
+    // An event (focus back, a press, an expose) ends the wait at once.
+    window_->WaitEvents(std::max(0.0, pacer_.IdleWake(lastRealTime_) - now));
+  } else {
+    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+    window_->PumpEvents();
+  }
+}
+
 void App::Frame() {
   double dt = kHeadlessFrameSeconds;
   if (window_) {
+    WaitForWindowFrame();
+    if (window_->shouldClose()) quit_ = true;
     // A window runs on real time (capped, so a stall does not fast-forward the game).
     double now = realClock_.Now();
     if (lastRealTime_ > 0) dt = std::min(now - lastRealTime_, kLongestWindowStep);
     lastRealTime_ = now;
-    window_->PumpEvents();
-    if (window_->shouldClose()) quit_ = true;
+    // An idle window draws only what changed: the frame it went idle, one shown again, and a
+    // picture that panels opening or closing changed; a minimised one draws nothing.
+    const bool idle = WindowIdle();
+    const bool changed = engine_->activationChanges() != drawnActivations_;
+    SetDrawing(!idle || (!window_->minimised() && (redrawWanted_ || changed)));
+    redrawWanted_ = !idle;
   }
   FrameOf(dt);
+  if (window_) {
+    if (drawing_) drawnActivations_ = engine_->activationChanges();
+    nextFrameAt_ = pacer_.FrameDone(lastRealTime_, realClock_.Now(), engine_->targetFrameRate());
+  }
 }
 
 void App::FrameOf(double dt) {
@@ -301,12 +362,13 @@ void App::FrameOf(double dt) {
   auto started = std::chrono::steady_clock::now();
   // Input for the coming frame: a replay, or the bot, through the same injection path.
   if (replay_) replay_->Feed(next);
-  if (bot_) bot_->Tick(dt);
+  if (bot_ && !shotActed_) bot_->Tick(dt);
   engine_->Frame();
   WatchLevelOutcome();
   WatchForHang(dt);
   CaptureScreenshots();
-  if (window_) window_->SwapBuffers();
+  TakeReviewShot(dt);
+  if (window_ && drawing_) window_->SwapBuffers();
   if (engine_->frameCount() == 1) startup_.Mark("first_frame");
   frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
@@ -405,9 +467,9 @@ void App::Screenshot(const std::string& cause) {
   if (window_) {
     // The window's own frame is what the player sees.
   } else if (!renderer_) {
-    offscreen_ = engine::OffscreenContext::Create(kHeadlessWidth, kHeadlessHeight);
+    offscreen_ = engine::OffscreenContext::Create(HeadlessWidth(), HeadlessHeight());
     renderer_ = std::make_unique<engine::Renderer>();
-    if (!offscreen_ || !renderer_->Init(kHeadlessWidth, kHeadlessHeight)) {
+    if (!offscreen_ || !renderer_->Init(HeadlessWidth(), HeadlessHeight())) {
       Log::Error("Screenshots need an offscreen GPU context, which could not be made; none are written");
       renderer_.reset();
       offscreen_.reset();
@@ -421,10 +483,10 @@ void App::Screenshot(const std::string& cause) {
   std::filesystem::create_directories(options_.screenshotDir, ec);
   char name[128];
   std::snprintf(name, sizeof name, "/frame%06lld-%s.png", static_cast<long long>(engine_->frameCount()), cause.c_str());
-  int w = window_ ? window_->drawableWidth() : kHeadlessWidth, h = window_ ? window_->drawableHeight() : kHeadlessHeight;
+  int w = window_ ? window_->drawableWidth() : HeadlessWidth(), h = window_ ? window_->drawableHeight() : HeadlessHeight();
   if (!window_) {
     renderer_->Render();
-    if (ui_) ui_->Draw(kHeadlessWidth, kHeadlessHeight);
+    if (ui_) ui_->Draw(w, h);
   }
   if (!engine::Screenshot::WritePng(options_.screenshotDir + name, w, h)) {
     Log::Info("Screenshots cannot be written to " + options_.screenshotDir + "; no more are tried");
@@ -439,6 +501,19 @@ void App::CaptureScreenshots() {
     levelStartShot_ = true;
     Screenshot("level" + std::to_string(gm->levelNum) + "-start");
   }
+  // What the ad layer puts up: its dialogues by kind, full-screen ads by format.
+  std::string ad;
+  if (engine::AdService::IsPromptShowing()) {
+    ad = "ad-" + engine::AdService::PromptKind();
+  } else if (engine::AdService::IsShowing()) {
+    switch (engine::AdService::ShowingFormat()) {
+      case engine::AdFormat::Rewarded: ad = "ad-rewarded"; break;
+      case engine::AdFormat::AppOpen: ad = "ad-app-open"; break;
+      default: ad = "ad-interstitial"; break;
+    }
+  }
+  if (!ad.empty() && ad != adShown_) Screenshot(ad);
+  adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
   const auto& names = game::PopUpsHandler::FieldNames();
@@ -452,9 +527,45 @@ void App::CaptureScreenshots() {
   }
 }
 
+void App::TakeReviewShot(double dt) {
+  const std::string& what = options_.shot;
+  game::GameplayManager* gm = game::GameplayManager::Instance.get();
+  if (what.empty() || shotTaken_ || screenshotsFailed_ || !gm) return;
+  const bool levelStarted = engine_->frameCount() >= levelFirstFrame_ + kLevelStartShotFrames;
+  const double sinceKickOff = engine_->time() - levelStartedAt_;
+  bool appeared = false;
+  if (what == "start") {
+    appeared = levelStarted;
+    shotSettle_ = appeared ? kShotSettleSeconds : -1;
+  } else if (what == "goal") {
+    appeared = gm->_levelPassedCheck;
+  } else if (levelStarted && sinceKickOff >= kShotActSeconds && !shotActed_) {
+    // The bot stops here, so nothing closes what is to be pictured.
+    shotActed_ = true;
+    if (bot_) bot_->Release();
+    if (what == "fail") {
+      gm->LevelFailed();
+    } else if (game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get()) {
+      if (auto* panel = reg->FieldByName(what); panel && *panel) (*panel)->SetActive(true);
+    }
+  }
+  if (shotActed_) {
+    game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+    auto* panel = reg ? reg->FieldByName(what == "fail" ? "_levelFailedPopUp" : what) : nullptr;
+    appeared = panel && *panel && (*panel)->activeInHierarchy();
+  }
+  if (appeared && shotSettle_ < 0) shotSettle_ = 0;
+  else if (shotSettle_ >= 0) shotSettle_ += dt;
+  if (shotSettle_ < kShotSettleSeconds) return;
+  shotTaken_ = true;
+  Screenshot("shot");
+}
+
 bool App::StopConditionReached() const {
-  if (quit_ || g_quitSignal || exitCode_) return true;
-  if (options_.levels && levelsEnded_ >= *options_.levels) return true;
+  if (!options_.shot.empty() && shotTaken_) return true;
+  if (quit_ || g_quitSignal || exitCode_ || engine_->quitRequested()) return true;
+  // A review shot of a goal waits for the goal to settle on screen.
+  if (options_.levels && levelsEnded_ >= *options_.levels && (options_.shot.empty() || shotTaken_)) return true;
   if (replay_ && engine_->frameCount() >= replay_->endFrame()) return true;
   if (options_.frames && engine_->frameCount() >= *options_.frames) return true;
   if (options_.seconds && engine_->realtimeSinceStartup() + 1e-9 >= *options_.seconds) return true;
@@ -473,6 +584,7 @@ int App::Run() {
 void App::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  engine::Device::SetVibrator(nullptr);
   if (recorder_) {
     recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);
     engine::Input::SetRecorder(nullptr);
@@ -540,6 +652,20 @@ int Main(int argc, const char* const* argv) {
     }
     for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
+  }
+  // One copy per data folder, before anything touches its store, outbox or run log. Printing
+  // (above) only reads, so it may look while the game runs.
+  std::unique_ptr<DataDirLock> lock;
+  {
+    long holder = 0;
+    auto taken = DataDirLock::Take(DataDirOf(options), &holder);
+    if (!taken) {
+      std::string who = holder > 0 ? " (pid " + std::to_string(holder) + ")" : "";
+      std::fprintf(stderr, "kickabout: the data folder %s is in use by another copy of the game%s\n",
+                   OptionChecks::OneLine(DataDirOf(options)).c_str(), who.c_str());
+      return DataDirLock::kInUseExitCode;
+    }
+    lock = std::move(taken);
   }
   ConsoleManners console(options);
   App app(std::move(options));

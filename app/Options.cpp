@@ -78,6 +78,24 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
           "POLICY"));
   cli.add_option("--screenshot", o.screenshotDir, "Write a PNG of each level start, goal and newly shown panel into DIR")
       ->check(kPath);
+  std::string size;
+  auto* sizeOpt = cli.add_option("--size", size, "Headless screen size WxH in pixels (default 1280x720)")
+                      ->check(CLI::Validator(
+                          [](std::string& v) -> std::string {
+                            return OptionChecks::ScreenSize(v) ? std::string()
+                                                               : "expected WxH with each from 64 to 8192, found '" + OptionChecks::OneLine(v) + "'";
+                          },
+                          "WxH"));
+  cli.add_option("--shot", o.shot,
+                 "With --screenshot and --autoplay: one settled picture of WHAT (start, goal, fail or a panel field "
+                 "such as _shopPopUp), then the run ends")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            return OptionChecks::ShotName(v) ? std::string()
+                                             : "expected start, goal, fail or a panel field such as _shopPopUp, found '" +
+                                                   OptionChecks::OneLine(v) + "'";
+          },
+          "WHAT"));
   std::string now;
   auto* nowOpt = cli.add_option("--now", now, "Start the wall clock at TIME (ISO 8601, e.g. 2026-12-25T08:00:00Z)")
                      ->check(CLI::Validator(
@@ -106,6 +124,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   if (*secondsOpt) o.seconds = seconds;
   if (*levelOpt) o.level = level;
   if (*levelsOpt) o.levels = levels;
+  if (*sizeOpt) o.size = OptionChecks::ScreenSize(size);
+  if (!o.shot.empty() && (o.screenshotDir.empty() || !o.autoplay)) {
+    std::fprintf(stderr, "kickabout: --shot needs --screenshot and --autoplay (see --help)\n");
+    return 2;
+  }
   if (*nowOpt) o.now = engine::DateTime::ParseIso8601(now);
   if (o.explore && !o.autoplay) {
     std::fprintf(stderr, "kickabout: --explore needs --autoplay (see --help)\n");

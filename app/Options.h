@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/DateTime.h"
 
@@ -32,6 +33,9 @@ struct Options {
   std::string remoteConfig;       // http(s) or file:// URL of the remote configuration
   std::string adsPolicy = "fill";
   std::string screenshotDir;  // PNGs of each level start, goal and newly shown panel
+  std::optional<std::pair<int, int>> size;  // the headless screen, in pixels
+  // One settled picture for review, then the run ends: "start", "goal", "fail" or a panel field.
+  std::string shot;
   std::optional<engine::DateTime> now;  // the wall clock starts here (and runs on with the game)
 };
 

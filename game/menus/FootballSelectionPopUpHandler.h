@@ -17,6 +17,8 @@ class ScrollSnap;
 
 namespace game {
 
+struct BallsDetails;
+
 class FootballSelectionPopUpHandler : public engine::Component {
  public:
   static inline engine::Ref<FootballSelectionPopUpHandler> Instance;
@@ -56,7 +58,7 @@ class FootballSelectionPopUpHandler : public engine::Component {
 
  private:
   engine::Coroutine ScrollToSelectedLater();
-  void UseFootball(int index);
+  void BuyWithCoins(const BallsDetails& football);
   int ListPosition(int index) const;
   void OfferCentred();
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -72,7 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"empty_data_dir", {"--data-dir", "", "--frames", "1"}, 2},
                       CliCase{"empty_log", {"--log", ""}, 2},
                       CliCase{"newline_in_a_value", {"--device", "low\nend\r"}, 2},
-                      CliCase{"newline_in_a_number", {"--seed", "1\n2"}, 2}),
+                      CliCase{"newline_in_a_number", {"--seed", "1\n2"}, 2},
+                      CliCase{"size_without_x", {"--size", "1280"}, 2},
+                      CliCase{"size_too_small", {"--size", "32x720"}, 2},
+                      CliCase{"size_too_large", {"--size", "1280x9000"}, 2},
+                      CliCase{"size_signed", {"--size", "+1280x720"}, 2},
+                      CliCase{"portrait_run", {"--headless", "--frames", "3", "--data-dir", "DATA", "--size", "720x1280"}, 0},
+                      CliCase{"shot_unknown", {"--autoplay", "--screenshot", "DATA", "--shot", "_noSuchPopUp"}, 2},
+                      CliCase{"shot_without_screenshot", {"--autoplay", "--shot", "start"}, 2},
+                      CliCase{"shot_without_bot", {"--screenshot", "DATA", "--shot", "goal"}, 2}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(App, HeadlessRunBuildsTheGameplaySceneAndCommitsTheStore) {
@@ -185,4 +194,53 @@ TEST(App, AQuietRunPrintsLevelLinesAndLogsTheRestToTheDataFolder) {
   std::string log = testing_support::ReadFile(dir / "data/kickabout.log");
   EXPECT_NE(log.find("Ball first touch happened"), std::string::npos);
   EXPECT_NE(log.find("Run ended after"), std::string::npos);
+}
+
+namespace {
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+std::vector<std::filesystem::path> Pngs(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  if (std::filesystem::exists(dir))
+    for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path());
+  return out;
+}
+}  // namespace
+
+// A review shot keeps one settled picture of what it was asked for, at the asked size, and ends
+// the run instead of playing on.
+TEST(App, AReviewShotOfAPanelIsOnePortraitPictureThenTheRunEnds) {
+  TempDir dir;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"--headless", "--autoplay", "--level", "1", "--frames", "2000", "--size", "720x1280", "--data-dir",
+                     dir / "data", "--screenshot", dir / "shots", "--shot", "_shopPopUp"}),
+            0);
+  ::testing::internal::GetCapturedStdout();
+  std::vector<std::filesystem::path> shot;
+  for (auto& p : Pngs(dir / "shots"))
+    if (p.filename().string().find("-shot.png") != std::string::npos) shot.push_back(p);
+  ASSERT_EQ(shot.size(), 1u);
+  EXPECT_EQ(PngSize(shot[0]), std::make_pair(720, 1280));
+  // Opened 1.5 s after kick-off and left to settle: far short of the frame limit.
+  int frame = std::stoi(shot[0].filename().string().substr(5, 6));
+  EXPECT_LT(frame, 400);
+}
+
+// The review pictures list every registry panel, so a new panel cannot be left out of them.
+TEST(App, TheReviewSceneListCoversEveryPanel) {
+  std::ifstream in(game::GameContent::ResolveDir("") + "/shots.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const std::string& field : game::PopUpsHandler::FieldNames()) {
+    if (field == "_headerCoinsObject" || field == "_headerKeysObject") continue;
+    // The failed level is pictured as it happens, not as a panel opened by hand.
+    const std::string shot = field == "_levelFailedPopUp" ? "fail" : field;
+    EXPECT_NE(text.str().find("\"shot\": \"" + shot + "\""), std::string::npos) << field;
+  }
 }
