@@ -108,7 +108,9 @@ class App {
   engine::Store* store_ = nullptr;  // owned by the engine
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
-  engine::FrameTimeHistogram frameMs_;  // fixed size, however long the run
+  // Fixed size, however long the run: frames of a level in play, and frames of the loading scene
+  // or of a scene being loaded (an idle window's frames are in neither).
+  engine::FrameTimeHistogram frameMs_, loadingFrameMs_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
