@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DataDirLock.h"
 #include "app/OptionChecks.h"
 
 #include "game/menus/MainMenuHandler.h"
@@ -489,6 +490,19 @@ void App::CaptureScreenshots() {
     levelStartShot_ = true;
     Screenshot("level" + std::to_string(gm->levelNum) + "-start");
   }
+  // What the ad layer puts up: its dialogues by kind, full-screen ads by format.
+  std::string ad;
+  if (engine::AdService::IsPromptShowing()) {
+    ad = "ad-" + engine::AdService::PromptKind();
+  } else if (engine::AdService::IsShowing()) {
+    switch (engine::AdService::ShowingFormat()) {
+      case engine::AdFormat::Rewarded: ad = "ad-rewarded"; break;
+      case engine::AdFormat::AppOpen: ad = "ad-app-open"; break;
+      default: ad = "ad-interstitial"; break;
+    }
+  }
+  if (!ad.empty() && ad != adShown_) Screenshot(ad);
+  adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
   const auto& names = game::PopUpsHandler::FieldNames();
@@ -626,6 +640,20 @@ int Main(int argc, const char* const* argv) {
     }
     for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
+  }
+  // One copy per data folder, before anything touches its store, outbox or run log. Printing
+  // (above) only reads, so it may look while the game runs.
+  std::unique_ptr<DataDirLock> lock;
+  {
+    long holder = 0;
+    auto taken = DataDirLock::Take(DataDirOf(options), &holder);
+    if (!taken) {
+      std::string who = holder > 0 ? " (pid " + std::to_string(holder) + ")" : "";
+      std::fprintf(stderr, "kickabout: the data folder %s is in use by another copy of the game%s\n",
+                   OptionChecks::OneLine(DataDirOf(options)).c_str(), who.c_str());
+      return DataDirLock::kInUseExitCode;
+    }
+    lock = std::move(taken);
   }
   ConsoleManners console(options);
   App app(std::move(options));

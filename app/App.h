@@ -118,6 +118,7 @@ class App {
   std::unique_ptr<engine::AudioDevice> audio_;
   std::size_t soundBytesAtEnd_ = 0;  // the sound samples in memory when the run ended
   std::vector<bool> panelsShown_;
+  std::string adShown_;  // what the ad layer showed at the last screenshot check
   std::int64_t levelFirstFrame_ = 0;
   bool levelStartShot_ = false;
   bool screenshotsFailed_ = false;

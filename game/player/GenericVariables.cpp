@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "game/hud/HeaderBarHandler.h"
+#include "game/player/Wallet.h"
 
 namespace game {
 
@@ -45,10 +45,10 @@ std::array<int, 15> Run(int first) {
 }
 
 void RefreshHeaderCoins() {
-  if (HeaderBarHandler* h = HeaderBarHandler::Instance.get()) h->SetUpperBarCoins();
+  Wallet::coinsChanged.Emit();
 }
 void RefreshHeaderKeys() {
-  if (HeaderBarHandler* h = HeaderBarHandler::Instance.get()) h->SetUpperBarKeys();
+  Wallet::keysChanged.Emit();
 }
 }  // namespace
 
