@@ -100,6 +100,7 @@ class App {
   void WaitForWindowFrame();
   // Whether the renderer and the interface draw in the coming frame's render phase.
   void SetDrawing(bool on);
+  void RecordPassTimes();
 
   StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;
@@ -111,6 +112,8 @@ class App {
   // Fixed size, however long the run: frames of a level in play, and frames of the loading scene
   // or of a scene being loaded (an idle window's frames are in neither).
   engine::FrameTimeHistogram frameMs_, loadingFrameMs_;
+  // With --pass-times: each render pass of the play frames, then the interface's build and draw.
+  std::vector<engine::FrameTimeHistogram> passMs_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
