@@ -18,6 +18,7 @@
 #include "game/levelend/LevelEndContent.h"
 #include "game/level/LevelTemplate.h"
 #include "game/level/LightingScriptable.h"
+#include "game/stadium/StadiumLook.h"
 #include "game/opponents/KitPainter.h"
 
 namespace game {
@@ -100,6 +101,7 @@ struct GameContent {
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  StadiumLook stadium;
   FootballCatalogue footballs;
   LevelEndContent levelEnd;
   engine::AnimationLibrary animations;

@@ -29,6 +29,7 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/PopUpsHandler.h"
+#include "game/stadium/Scenery.h"
 
 namespace game {
 
@@ -646,6 +647,7 @@ void GameplayManager::BuildNavMesh() {
     if (!mf->hasGeometry() || mf->GetComponent<engine::Label3D>()) continue;
     if (mf->gameObject().GetComponentInParent<engine::Rigidbody>()) continue;
     if (mf->gameObject().GetComponentInParent<ObjectsWorldTransformHandler>()) continue;  // the ball's follower
+    if (mf->gameObject().GetComponentInParent<Scenery>()) continue;                       // the stadium
     if (auto* c = mf->GetComponent<engine::Collider>(); c && c->isTrigger()) continue;  // air, like a fan's
     sources.push_back({*mf->mesh, mf->transform().localToWorldMatrix()});
   }

@@ -15,6 +15,7 @@ class ContentFile;
 namespace game {
 
 struct Tuning;
+struct StadiumLook;
 
 struct GroundPiece {
   enum class Shape { Plane, Box };
@@ -62,7 +63,8 @@ struct LevelTemplate {
   engine::MeshData GroundMesh(float thickness = 0.0f) const;
   // A template that spawns this level: root with its LevelSetter, the ground (mesh, collision
   // shape, hole triggers), the goal (frame, net and the "GoalPost" trigger) and marker points.
-  engine::Prefab MakePrefab(const Tuning& tuning) const;
+  // With a stadium look the pitch also gets the stadium round it, in the weather of its lighting.
+  engine::Prefab MakePrefab(const Tuning& tuning, const StadiumLook* stadium = nullptr) const;
   engine::Prefab MakePrefab() const;
 };
 
