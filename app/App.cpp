@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DataDirLock.h"
 #include "app/OptionChecks.h"
 
 #include "game/menus/MainMenuHandler.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -95,6 +97,8 @@ App::App(Options options) : options_(std::move(options)) {
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
+  // Coins of a flight the last run did not see land (it was killed) are paid before anything reads the balance.
+  game::GenericVariables::SettleCoinsInFlight();
   engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
   engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
@@ -180,15 +184,16 @@ bool App::OpenWindow() {
     return false;
   }
   window_->SetVSync(true);
+  pacer_.SetVSync(window_->vsyncHolds(), window_->displayRefreshRate());
+  if (!pacer_.vsyncTrusted())
+    Log::Info("Window: the swap does not wait for the display; frames are paced to the target frame rate");
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-  renderer_->Attach(*engine_);
-  // The interface is drawn over the frame: its hook goes after the renderer's.
   ui_ = std::make_unique<engine::UIRenderer>();
-  if (ui_->Init()) {
-    ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
-    ui_->Attach(*engine_);
-  }
+  uiDraws_ = ui_->Init();
+  if (uiDraws_) ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
+  SetDrawing(true);
   startup_.Mark("ui");
+  window_->onExposed = [this] { redrawWanted_ = true; };
   window_->onResize = [this](int w, int h) {
     if (renderer_) renderer_->Resize(w, h);
     if (ui_) ui_->Resize(w, h);
@@ -270,17 +275,53 @@ bool App::Start() {
   return true;
 }
 
+void App::SetDrawing(bool on) {
+  if (!renderer_ || on == drawing_) return;
+  drawing_ = on;
+  if (on) {
+    renderer_->Attach(*engine_);
+    // The interface is drawn over the frame: its hook goes after the renderer's.
+    if (uiDraws_) ui_->Attach(*engine_);
+  } else {
+    renderer_->Detach();
+    if (uiDraws_) ui_->Detach();
+  }
+}
+
+bool App::WindowIdle() const { return window_ && !replay_ && (focusPaused_ || window_->minimised()); }
+
+void App::WaitForWindowFrame() {
+  const double now = realClock_.Now();
+  if (WindowIdle()) {
+    // An event (focus back, a press, an expose) ends the wait at once.
+    window_->WaitEvents(std::max(0.0, pacer_.IdleWake(lastRealTime_) - now));
+  } else {
+    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+    window_->PumpEvents();
+  }
+}
+
 void App::Frame() {
   double dt = kHeadlessFrameSeconds;
   if (window_) {
+    WaitForWindowFrame();
+    if (window_->shouldClose()) quit_ = true;
     // A window runs on real time (capped, so a stall does not fast-forward the game).
     double now = realClock_.Now();
     if (lastRealTime_ > 0) dt = std::min(now - lastRealTime_, kLongestWindowStep);
     lastRealTime_ = now;
-    window_->PumpEvents();
-    if (window_->shouldClose()) quit_ = true;
+    // An idle window draws only what changed: the frame it went idle, one shown again, and a
+    // picture that panels opening or closing changed; a minimised one draws nothing.
+    const bool idle = WindowIdle();
+    const bool changed = engine_->activationChanges() != drawnActivations_;
+    SetDrawing(!idle || (!window_->minimised() && (redrawWanted_ || changed)));
+    redrawWanted_ = !idle;
   }
   FrameOf(dt);
+  if (window_) {
+    if (drawing_) drawnActivations_ = engine_->activationChanges();
+    nextFrameAt_ = pacer_.FrameDone(lastRealTime_, realClock_.Now(), engine_->targetFrameRate());
+  }
 }
 
 void App::FrameOf(double dt) {
@@ -307,7 +348,7 @@ void App::FrameOf(double dt) {
   WatchForHang(dt);
   CaptureScreenshots();
   TakeReviewShot(dt);
-  if (window_) window_->SwapBuffers();
+  if (window_ && drawing_) window_->SwapBuffers();
   if (engine_->frameCount() == 1) startup_.Mark("first_frame");
   frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
@@ -440,6 +481,19 @@ void App::CaptureScreenshots() {
     levelStartShot_ = true;
     Screenshot("level" + std::to_string(gm->levelNum) + "-start");
   }
+  // What the ad layer puts up: its dialogues by kind, full-screen ads by format.
+  std::string ad;
+  if (engine::AdService::IsPromptShowing()) {
+    ad = "ad-" + engine::AdService::PromptKind();
+  } else if (engine::AdService::IsShowing()) {
+    switch (engine::AdService::ShowingFormat()) {
+      case engine::AdFormat::Rewarded: ad = "ad-rewarded"; break;
+      case engine::AdFormat::AppOpen: ad = "ad-app-open"; break;
+      default: ad = "ad-interstitial"; break;
+    }
+  }
+  if (!ad.empty() && ad != adShown_) Screenshot(ad);
+  adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
   const auto& names = game::PopUpsHandler::FieldNames();
@@ -577,6 +631,20 @@ int Main(int argc, const char* const* argv) {
     }
     for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
+  }
+  // One copy per data folder, before anything touches its store, outbox or run log. Printing
+  // (above) only reads, so it may look while the game runs.
+  std::unique_ptr<DataDirLock> lock;
+  {
+    long holder = 0;
+    auto taken = DataDirLock::Take(DataDirOf(options), &holder);
+    if (!taken) {
+      std::string who = holder > 0 ? " (pid " + std::to_string(holder) + ")" : "";
+      std::fprintf(stderr, "kickabout: the data folder %s is in use by another copy of the game%s\n",
+                   OptionChecks::OneLine(DataDirOf(options)).c_str(), who.c_str());
+      return DataDirLock::kInUseExitCode;
+    }
+    lock = std::move(taken);
   }
   ConsoleManners console(options);
   App app(std::move(options));

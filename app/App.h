@@ -15,6 +15,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/uidraw/UIRenderer.h"
+#include "engine/window/FramePacer.h"
 #include "engine/window/Key.h"
 #include "engine/window/Window.h"
 #include "engine/core/Clock.h"
@@ -91,6 +92,14 @@ class App {
   int HeadlessHeight() const { return options_.size ? options_.size->second : kHeadlessHeight; }
   // Pauses (time scale 0, sound off) or resumes, as the window's focus goes and comes back.
   void SetFocus(bool focused);
+  // A window nobody watches play in: paused, in the background or minimised (not a replay,
+  // which keeps its recording's pace).
+  bool WindowIdle() const;
+  // Waits for the next window frame: to the pacer's deadline, or while idle for an event or the
+  // next of a few wake-ups a second.
+  void WaitForWindowFrame();
+  // Whether the renderer and the interface draw in the coming frame's render phase.
+  void SetDrawing(bool on);
 
   StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;
@@ -107,6 +116,7 @@ class App {
   std::unique_ptr<engine::AudioDevice> audio_;
   std::size_t soundBytesAtEnd_ = 0;  // the sound samples in memory when the run ended
   std::vector<bool> panelsShown_;
+  std::string adShown_;  // what the ad layer showed at the last screenshot check
   std::int64_t levelFirstFrame_ = 0;
   bool levelStartShot_ = false;
   bool screenshotsFailed_ = false;
@@ -115,6 +125,12 @@ class App {
   bool shotTaken_ = false;
   float pausedTimeScale_ = 1.0f;
   double lastRealTime_ = 0;
+  engine::FramePacer pacer_;
+  double nextFrameAt_ = 0;       // real time the next window frame may begin
+  bool drawing_ = false;         // the render hooks are attached
+  bool uiDraws_ = false;         // the interface renderer started
+  bool redrawWanted_ = true;     // an idle window draws its next frame (exposed, or the picture changed)
+  std::uint64_t drawnActivations_ = 0;  // the engine's activation count after the last drawn frame
   std::unique_ptr<AutoplayBot> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::optional<engine::InputReplay> replay_;

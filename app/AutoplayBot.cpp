@@ -39,6 +39,7 @@ constexpr float kLongSwipeLength = 320.0f;  // a full-power shot from the kick-o
 // runs as fast as its display, or its machine, allows).
 constexpr double kSwipeSeconds = 0.1;
 constexpr double kSettleSeconds = 0.75;
+constexpr double kPromptLookSeconds = 0.6;  // a read of the ad layer's dialogue before the choice
 constexpr double kShotWaitSeconds = 2.5;
 constexpr float kHoleMargin = 1.6f;      // metres kept between the ball and a hole's edge
 constexpr float kDefenderMargin = 3.0f;  // metres kept from a standing defender
@@ -305,6 +306,23 @@ void AutoplayBot::Tick(double dt) {
   adClosePressed_ = false;
   adShowing_ = false;
   adSeconds_ = 0;
+  // A dialogue of the ad layer: a look, then a choice like a player's.
+  if (engine::AdService::IsPromptShowing()) {
+    End();
+    promptSeconds_ += dt;
+    if (promptSeconds_ >= kPromptLookSeconds && !promptAnswered_) {
+      const std::vector<engine::Button*> choices = engine::AdService::PromptButtons();
+      const int choice = menus_.PromptChoice(engine::AdService::PromptWayOut(), static_cast<int>(choices.size()));
+      if (choice >= 0 && choice < static_cast<int>(choices.size())) {
+        engine::Log::Info("Autoplay: answering the ", engine::AdService::PromptKind(), " dialogue with ",
+                          choices[choice]->gameObject().name());
+        promptAnswered_ = PressButton(&choices[choice]->gameObject());
+      }
+    }
+    return;
+  }
+  promptSeconds_ = 0;
+  promptAnswered_ = false;
   if (levelEnd_.Tick(dt)) {
     End();
     return;

@@ -64,6 +64,8 @@ class AutoplayBot {
   bool videoAsked_ = false;
   bool adShowing_ = false;
   double adSeconds_ = 0;
+  double promptSeconds_ = 0;  // how long the ad layer's dialogue has been up
+  bool promptAnswered_ = false;
   int rewardsAtShow_ = 0;
   double panelSeconds_ = 0;  // how long the current top panel has been open
   double claimedAt_ = -1;    // the daily reward was claimed this long after it opened

@@ -18,6 +18,11 @@
 
 namespace app {
 
+int ExploreBot::PromptChoice(int wayOut, int choices) const {
+  if (choices <= 0) return -1;
+  return explore_ ? 0 : wayOut;
+}
+
 using engine::Vec2;
 
 namespace {

@@ -19,6 +19,9 @@ class ExploreBot {
   // Once a frame, before the bot plays. True while it is busy with menus (the bot waits).
   bool Tick();
   bool exploring() const { return explore_; }
+  // Which choice of an ad-layer dialogue to press: exploring, the first (allow tracking, rate,
+  // open a promoted game); otherwise the way out.
+  int PromptChoice(int wayOut, int choices) const;
 
  private:
   enum class Task { None, Country, Achievements, Wheel, Shop, Football, Done };

@@ -484,6 +484,10 @@ bool Input::GetKeyDown(Key key) {
   return s && s->keysPressed[KeyIndex(key)];
 }
 
+void Input::UseKeyDown(Key key) {
+  if (State* s = Get()) s->keysPressed[KeyIndex(key)] = false;
+}
+
 float Input::GetAxis(std::string_view axisName) {
   State* s = Get();
   if (!s) return 0.0f;

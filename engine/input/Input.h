@@ -71,6 +71,9 @@ class Input {
   static float GetAxis(std::string_view axisName);
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);  // went down this frame
+  // The press has been acted on: GetKeyDown reads false for the rest of this frame, so a layer on
+  // top (an ad's dialogue) and the panel under it do not both take one Escape.
+  static void UseKeyDown(Key key);
 
   // The screen the pointers live on, used for clamping and UI ray casts. Until it is set the
   // canvas screen size is used.

@@ -56,14 +56,18 @@ GameObject* AdOverlay::CanvasFor(Ref<GameObject>& slot, const char* name, int so
   return c;
 }
 
-void AdOverlay::ShowFullScreen(bool rewarded, const std::string& placement, std::function<void()> onClose) {
+void AdOverlay::ShowFullScreen(AdFormat format, const std::string& placement, std::function<void()> onClose) {
   HideFullScreen();
+  const bool rewarded = format == AdFormat::Rewarded;
+  const bool appOpen = format == AdFormat::AppOpen;
   GameObject* canvas = CanvasFor(fullCanvas_, "AdFullScreenCanvas", kFullScreenSortOrder);
   // An opaque backdrop that catches every press, so nothing behind the ad can be touched.
-  GameObject* root = MakePanel(canvas, rewarded ? "AdRewarded" : "AdInterstitial", UILayout::Fill(), kBackdrop);
+  GameObject* root = MakePanel(canvas, rewarded ? "AdRewarded" : appOpen ? "AdAppOpen" : "AdInterstitial",
+                               UILayout::Fill(), kBackdrop);
   full_ = root;
   MakeLabel(root, "AdTitle", UILayout::At({0.5f, 1.0f}, {0, -70}, {380, 40}), kTitle, 28);
-  MakeLabel(root, "AdKind", UILayout::Centered({380, 36}, {0, 50}), rewarded ? "Rewarded video" : "Interstitial", 22);
+  MakeLabel(root, "AdKind", UILayout::Centered({380, 36}, {0, 50}),
+            rewarded ? "Rewarded video" : appOpen ? "App-open ad" : "Interstitial", 22);
   MakeLabel(root, "AdPlacement", UILayout::Centered({380, 24}, {0, 18}), placement, 14, TextAlignment::MiddleCenter,
             {0.7f, 0.7f, 0.75f, 1});
   status_ = MakeLabel(root, "AdStatus", UILayout::Centered({380, 30}, {0, -20}), "", 18);
@@ -79,8 +83,10 @@ void AdOverlay::ShowFullScreen(bool rewarded, const std::string& placement, std:
     bar->SetFillAmount(0);
     progress_ = bar;
   }
-  Button* close = MakeButton(root, "AdCloseButton", UILayout::At({1, 1}, {-12, -12}, {96, 40}), "Close",
-                             std::move(onClose), kLight);
+  Button* close = appOpen ? MakeButton(root, "AdCloseButton", UILayout::At({1, 1}, {-12, -12}, {190, 40}),
+                                       "Continue to app", std::move(onClose), kLight)
+                         : MakeButton(root, "AdCloseButton", UILayout::At({1, 1}, {-12, -12}, {96, 40}), "Close",
+                                      std::move(onClose), kLight);
   if (auto* label = close->gameObject().GetComponentInChildren<Label>()) {
     label->fontSize = 20;
     label->color = kDark;
@@ -111,6 +117,57 @@ void AdOverlay::SetClosable(bool closable) {
 }
 
 Button* AdOverlay::closeButton() const { return close_.get(); }
+
+void AdOverlay::ShowPrompt(const AdPrompt& prompt, std::function<void(int)> onChoice) {
+  HidePrompt();
+  GameObject* canvas = CanvasFor(fullCanvas_, "AdFullScreenCanvas", kFullScreenSortOrder);
+  // A dimmed backdrop that catches every press; the card sits in the middle, clear of the
+  // banner strip along the bottom.
+  GameObject* root = MakePanel(canvas, "AdPrompt", UILayout::Fill(), {0, 0, 0, 0.6f});
+  prompt_ = root;
+  constexpr float kWidth = 340, kButtonHeight = 46, kGap = 10, kTop = 140;
+  const float height = kTop + static_cast<float>(prompt.choices.size()) * (kButtonHeight + kGap) + 40;
+  GameObject* card = MakePanel(root, "AdPromptCard", UILayout::Centered({kWidth, height}, {0, kBannerHeight / 2}), kBannerColor);
+  // Shrunk to fit a short (landscape) screen, above the banner strip with a margin.
+  const float scale = canvas->GetComponent<Canvas>()->ScaleFactor(Canvas::screenWidth(), Canvas::screenHeight());
+  const float room = static_cast<float>(Canvas::screenHeight()) / scale - kBannerHeight - 24;
+  if (height > room && room > 0) card->transform().SetLocalScale({room / height, room / height, 1});
+  MakeLabel(card, "AdPromptTitle", UILayout::At({0.5f, 1.0f}, {0, -28}, {kWidth - 24, 36}), prompt.title, 22,
+            TextAlignment::MiddleCenter, kDark);
+  // The message carries its own line breaks.
+  MakeLabel(card, "AdPromptMessage", UILayout::At({0.5f, 1.0f}, {0, -84}, {kWidth - 28, 76}), prompt.message, 15,
+            TextAlignment::MiddleCenter, {0.25f, 0.25f, 0.3f, 1});
+  promptButtons_.clear();
+  for (std::size_t i = 0; i < prompt.choices.size(); ++i) {
+    const float y = -kTop - static_cast<float>(i) * (kButtonHeight + kGap) - kButtonHeight / 2;
+    const int choice = static_cast<int>(i);
+    const bool wayOut = choice == prompt.wayOut;
+    Button* b = MakeButton(card, "AdPromptChoice" + std::to_string(i),
+                           UILayout::At({0.5f, 1.0f}, {0, y}, {kWidth - 40, kButtonHeight}), prompt.choices[i],
+                           [onChoice, choice] { onChoice(choice); },
+                           wayOut ? Color{0.82f, 0.83f, 0.87f, 1} : Color{0.16f, 0.45f, 0.9f, 1});
+    if (auto* label = b->gameObject().GetComponentInChildren<Label>()) {
+      label->fontSize = 17;
+      label->shrinkToFit = true;
+      label->color = wayOut ? kDark : kLight;
+    }
+    promptButtons_.push_back(b);
+  }
+}
+
+void AdOverlay::HidePrompt() {
+  Remove(prompt_);
+  promptButtons_.clear();
+}
+
+bool AdOverlay::HasPrompt() const { return prompt_.get() != nullptr; }
+
+std::vector<Button*> AdOverlay::promptButtons() const {
+  std::vector<Button*> out;
+  for (const Ref<Button>& b : promptButtons_)
+    if (Button* p = b.get()) out.push_back(p);
+  return out;
+}
 
 int AdOverlay::BannerPixels(int screenW, int screenH) {
   return static_cast<int>(std::ceil(kBannerHeight * Canvas::ScaleFor(kReference, 0.5f, screenW, screenH)));
@@ -176,6 +233,7 @@ bool AdOverlay::NativeVisible() const {
 
 void AdOverlay::DestroyAll() {
   HideFullScreen();
+  HidePrompt();
   Remove(banner_);
   Remove(native_);
   Remove(bannerCanvas_);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -25,13 +26,19 @@ class AdOverlay {
   static constexpr int kFullScreenSortOrder = 32002;
   static constexpr const char* kTitle = "Test advertisement";
 
-  void ShowFullScreen(bool rewarded, const std::string& placement, std::function<void()> onClose);
+  void ShowFullScreen(AdFormat format, const std::string& placement, std::function<void()> onClose);
   void HideFullScreen();
   bool HasFullScreen() const;
   void SetStatus(const std::string& text);
   void SetProgress(float fraction);
   void SetClosable(bool closable);
   Button* closeButton() const;
+
+  // A dialogue card: title, message and one button per choice; onChoice gets the index.
+  void ShowPrompt(const AdPrompt& prompt, std::function<void(int)> onChoice);
+  void HidePrompt();
+  bool HasPrompt() const;
+  std::vector<Button*> promptButtons() const;
 
   // Height in screen pixels of the bottom banner strip on a screen of this size.
   static int BannerPixels(int screenW, int screenH);
@@ -57,6 +64,8 @@ class AdOverlay {
   Ref<Label> status_;
   Ref<Image> progress_;
   Ref<Button> close_;
+  Ref<GameObject> prompt_;
+  std::vector<Ref<Button>> promptButtons_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/ui/Button.h"
 
@@ -67,7 +68,13 @@ struct State {
   int rewardedRequests = 0;
   int ratingPrompts = 0;
   int rewardsEarned = 0;
-  int impressions[4] = {};
+  int promptsShown = 0;
+  int impressions[kAdFormatCount] = {};
+
+  // The dialogue on screen (shown) or waiting for a full-screen ad to close.
+  std::optional<AdPrompt> prompt;
+  bool promptShown = false;
+  std::uint64_t promptId = 0;
 
   // The offline policy is the device's state as well, and the device outlives the engine: an
   // engine that ends under it gives the device its network back.
@@ -88,6 +95,7 @@ const char* FormatName(AdFormat f) {
     case AdFormat::Rewarded: return "rewarded video";
     case AdFormat::Banner: return "banner";
     case AdFormat::Native: return "native banner";
+    case AdFormat::AppOpen: return "app-open ad";
   }
   return "ad";
 }
@@ -152,6 +160,8 @@ void DropShown() {
     if (s.audioHook) s.audioHook(false);
   }
   s.full.reset();
+  s.prompt.reset();
+  s.promptShown = false;
   if (EngineIsCurrent()) {
     s.overlay.DestroyAll();
   } else {
@@ -221,20 +231,22 @@ void StartFullScreen(AdFormat format, const std::string& placement, std::functio
   f.shownAt = e.realtimeSinceStartup();
   f.shownFrame = e.frameCount();
   // Closing a rewarded video early is allowed (and forfeits); an interstitial waits its countdown.
-  f.closable = format == AdFormat::Rewarded;
+  f.closable = format == AdFormat::Rewarded || format == AdFormat::AppOpen;
   f.savedTimeScale = e.timeScale();
   f.onEarned = std::move(onEarned);
   f.onClosed = std::move(onClosed);
   const std::uint64_t id = f.id;
   s.full = std::move(f);
   e.SetTimeScale(0);
-  s.overlay.ShowFullScreen(format == AdFormat::Rewarded, placement, [id] { OnClosePressed(id); });
+  s.overlay.ShowFullScreen(format, placement, [id] { OnClosePressed(id); });
   s.overlay.SetClosable(s.full->closable);
   if (format == AdFormat::Rewarded) {
     s.overlay.SetProgress(0);
     char text[48];
     std::snprintf(text, sizeof text, "Reward in %d s", static_cast<int>(std::ceil(s.settings.rewardedSeconds)));
     s.overlay.SetStatus(text);
+  } else if (format == AdFormat::AppOpen) {
+    s.overlay.SetStatus("Welcome back");
   } else {
     char text[48];
     std::snprintf(text, sizeof text, "Close in %d",
@@ -242,8 +254,10 @@ void StartFullScreen(AdFormat format, const std::string& placement, std::functio
     s.overlay.SetStatus(text);
   }
   if (s.audioHook) s.audioHook(true);
-  Impression(format, placement, format == AdFormat::Rewarded ? s.settings.rewardedValue
-                                                             : s.settings.interstitialValue);
+  Impression(format, placement,
+             format == AdFormat::Rewarded  ? s.settings.rewardedValue
+             : format == AdFormat::AppOpen ? s.settings.appOpenValue
+                                           : s.settings.interstitialValue);
 }
 
 void UpdateFullScreen(std::int64_t frame, double now) {
@@ -257,6 +271,10 @@ void UpdateFullScreen(std::int64_t frame, double now) {
   const std::uint64_t id = s.full->id;
   const double elapsed = now - s.full->shownAt;
   constexpr double kEps = 1e-9;  // a clock stepped in tenths should reach 3.0 at the 30th step
+  if (s.full->format == AdFormat::AppOpen) {
+    if (s.autoClose || s.policy == AdPolicy::Early) AdService::Close();
+    return;
+  }
   if (s.full->format == AdFormat::Interstitial) {
     double left = s.settings.interstitialCountdownSeconds - elapsed;
     if (!s.full->closable && left <= kEps) {
@@ -337,6 +355,43 @@ void ResolveNative() {
   if (onPaid) onPaid(paid);
 }
 
+void AnswerShownPrompt(std::uint64_t id, int choice) {
+  State& s = S();
+  if (!s.prompt || !s.promptShown || s.promptId != id) return;
+  AdPrompt p = std::move(*s.prompt);
+  s.prompt.reset();
+  s.promptShown = false;
+  s.overlay.HidePrompt();
+  const std::string chosen = choice >= 0 && choice < static_cast<int>(p.choices.size()) ? p.choices[choice] : "?";
+  Log::Info("Ads: " + p.kind + " dialogue answered: " + chosen);
+  if (p.onAnswer) p.onAnswer(choice);
+}
+
+void ShowWaitingPrompt() {
+  State& s = S();
+  if (!s.prompt || s.promptShown || s.full || !EngineIsCurrent()) return;
+  s.promptShown = true;
+  s.promptId = s.nextId++;
+  ++s.promptsShown;
+  const std::uint64_t id = s.promptId;
+  s.overlay.ShowPrompt(*s.prompt, [id](int choice) { AnswerShownPrompt(id, choice); });
+  Log::Info("Ads: " + s.prompt->kind + " dialogue shown");
+}
+
+// Escape leaves what the ad layer shows: a dialogue by its way out, a full-screen ad that may
+// be closed by its close.
+void HandleEscape() {
+  State& s = S();
+  if (!Input::GetKeyDown(Key::Escape)) return;
+  if (s.prompt && s.promptShown) {
+    Input::UseKeyDown(Key::Escape);
+    AdService::AnswerPrompt(s.prompt->wayOut);
+  } else if (s.full) {
+    Input::UseKeyDown(Key::Escape);  // what is under a full-screen ad is out of reach
+    if (s.full->closable) AdService::Close();
+  }
+}
+
 void Tick(Engine* engine) {
   State& s = S();
   if (engine != s.engine) return;
@@ -359,7 +414,10 @@ void Tick(Engine* engine) {
     s.due.clear();
   }
   if (s.paused) return;
+  HandleEscape();
   UpdateFullScreen(frame, now);
+  ShowWaitingPrompt();
+  if (s.autoClose && s.prompt && s.promptShown) AdService::AnswerPrompt(s.prompt->wayOut);
   if (s.native == NativeState::Loading && frame > s.nativeFrame) ResolveNative();
 }
 
@@ -420,7 +478,7 @@ bool AdService::ShowInterstitial(const std::string& placement) {
   State& s = S();
   DropIfEngineGone();
   ++s.interstitialRequests;
-  if (s.full) {
+  if (s.full || s.promptShown) {
     Log::Info("Ads: interstitial (" + placement + ") not shown: another ad is on screen");
     return false;
   }
@@ -441,6 +499,29 @@ bool AdService::ShowInterstitial(const std::string& placement) {
 }
 
 void AdService::RequestInterstitial(const std::string& placement) { ShowInterstitial(placement); }
+
+bool AdService::ShowAppOpen(const std::string& placement) {
+  State& s = S();
+  DropIfEngineGone();
+  if (s.full || s.promptShown) {
+    Log::Info("Ads: app-open ad (" + placement + ") not shown: another ad is on screen");
+    return false;
+  }
+  if (!Attach()) {
+    Log::Error("Ads: no engine is running; app-open ad (" + placement + ") not shown");
+    return false;
+  }
+  if (!Available()) {
+    Log::Info("Ads: no app-open ad available (" + placement + "): " + WhyNotAvailable());
+    return false;
+  }
+  if (s.policy == AdPolicy::Fail) {
+    Log::Info("Ads: app-open ad (" + placement + ") failed to show");
+    return false;
+  }
+  StartFullScreen(AdFormat::AppOpen, placement, {}, {});
+  return true;
+}
 
 bool AdService::ShowRewarded(std::function<void()> onEarned, std::function<void()> onClosed,
                              const std::string& placement) {
@@ -588,6 +669,54 @@ int AdService::rewardedRequests() { return S().rewardedRequests; }
 int AdService::impressions(AdFormat format) { return S().impressions[static_cast<int>(format)]; }
 int AdService::rewardsEarned() { return S().rewardsEarned; }
 int AdService::ratingPrompts() { return S().ratingPrompts; }
+int AdService::promptsShown() { return S().promptsShown; }
+
+bool AdService::ShowPrompt(AdPrompt prompt) {
+  State& s = S();
+  DropIfEngineGone();
+  if (prompt.choices.empty()) {
+    Log::Error("Ads: " + prompt.kind + " dialogue has no choices; not shown");
+    return false;
+  }
+  if (s.prompt) {
+    Log::Info("Ads: " + prompt.kind + " dialogue not shown: the " + s.prompt->kind + " dialogue is up");
+    return false;
+  }
+  if (!Attach()) {
+    Log::Error("Ads: no engine is running; " + prompt.kind + " dialogue not shown");
+    return false;
+  }
+  prompt.wayOut = std::clamp(prompt.wayOut, 0, static_cast<int>(prompt.choices.size()) - 1);
+  s.prompt = std::move(prompt);
+  s.promptShown = false;
+  ShowWaitingPrompt();
+  return true;
+}
+
+bool AdService::IsPromptShowing() {
+  DropIfEngineGone();
+  return S().prompt && S().promptShown;
+}
+
+bool AdService::IsPromptPending() {
+  DropIfEngineGone();
+  return S().prompt.has_value();
+}
+
+std::string AdService::PromptKind() { return IsPromptShowing() ? S().prompt->kind : std::string(); }
+
+int AdService::PromptWayOut() { return IsPromptShowing() ? S().prompt->wayOut : -1; }
+
+std::vector<Button*> AdService::PromptButtons() {
+  if (!IsPromptShowing() || !EngineIsCurrent()) return {};
+  return S().overlay.promptButtons();
+}
+
+bool AdService::AnswerPrompt(int choice) {
+  std::vector<Button*> buttons = PromptButtons();
+  if (choice < 0 || choice >= static_cast<int>(buttons.size())) return false;
+  return buttons[choice]->Click();
+}
 
 void AdService::Reset() {
   State& s = S();
@@ -599,7 +728,7 @@ void AdService::Reset() {
   s.nativeHidden = false;
   s.audioHook = nullptr;
   s.paidListener = nullptr;
-  s.interstitialRequests = s.rewardedRequests = s.ratingPrompts = s.rewardsEarned = 0;
+  s.interstitialRequests = s.rewardedRequests = s.ratingPrompts = s.rewardsEarned = s.promptsShown = 0;
   for (int& n : s.impressions) n = 0;
 }
 

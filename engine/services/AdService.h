@@ -1,6 +1,7 @@
 #pragma once
-// The advertising layer, simulated: interstitials, rewarded videos, the bottom banner, a native
-// medium-rectangle banner and the rating prompt. What it shows is drawn as a UI overlay above
+// The advertising layer, simulated: interstitials, rewarded videos, app-open ads, the bottom
+// banner, a native medium-rectangle banner, and the dialogues the ad layer puts to the player
+// (tracking consent, the rating dialogue, the cross-promotion menu). What it shows is drawn as a UI overlay above
 // everything else (labelled "Test advertisement") and operated through ordinary buttons, so a
 // player or the autoplay bot closes an ad the way it would close any panel.
 //
@@ -12,6 +13,11 @@
 //   offline  like nofill, and the device reports no network
 // Whatever the policy, nothing is available while the device is offline.
 //
+// A dialogue (ShowPrompt) is a card of choices over a dimmed screen that catches every press;
+// game time runs on under it. Escape picks its way-out choice, as it closes a full-screen ad
+// that may be closed. Only one dialogue or full-screen ad is on screen at a time: a dialogue asked
+// for while an ad shows waits for it to close.
+//
 // While a full-screen ad shows, game time stands still (time scale 0, restored on close) and
 // the audio pause hook is told. Ad time runs on real time. Callbacks run on the main thread
 // inside a later frame (the engine's pre-update phase or a button press), never inside the
@@ -19,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Rect.h"
 
@@ -27,7 +34,8 @@ namespace engine {
 class Button;
 
 enum class AdPolicy { Fill, NoFill, Fail, Early, Offline };
-enum class AdFormat { Interstitial, Rewarded, Banner, Native };
+enum class AdFormat { Interstitial, Rewarded, Banner, Native, AppOpen };
+inline constexpr int kAdFormatCount = 5;
 // Screen positions of the native banner, as ad networks name them.
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
@@ -40,6 +48,16 @@ struct AdSettings {
   double rewardedValue = 0.025;
   double bannerValue = 0.0006;
   double nativeValue = 0.003;
+  double appOpenValue = 0.008;
+};
+
+// A dialogue of the ad layer. The answer is the index of the pressed choice.
+struct AdPrompt {
+  std::string kind;  // names it in the log and for the bot: "consent", "rating", ...
+  std::string title, message;
+  std::vector<std::string> choices;  // one button each, top to bottom
+  int wayOut = 0;  // the choice that leaves without a decision: Escape and unattended runs pick it
+  std::function<void(int choice)> onAnswer;
 };
 
 struct AdPaid {
@@ -76,6 +94,8 @@ class AdService {
   // available (the call returns false and that is all).
   static bool ShowRewarded(std::function<void()> onEarned, std::function<void()> onClosed = {},
                            const std::string& placement = "rewarded");
+  // An app-open ad: full screen, closable at once ("Continue to app").
+  static bool ShowAppOpen(const std::string& placement = "app_open");
   static bool IsInterstitialAvailable();
   static bool IsRewardedAdAvailable();
   // The app's background state, handed on as a mediation service takes it: while paused a
@@ -90,7 +110,8 @@ class AdService {
   // Presses the close button (as a click would); false when there is none or it is not active yet.
   static bool Close();
   // Tests and unattended runs: every full-screen ad closes itself as soon as it can
-  // (an interstitial after its countdown, a rewarded video after its end).
+  // (an interstitial after its countdown, a rewarded video after its end), and every dialogue
+  // is answered with its way out.
   static void AutoClose(bool on);
 
   // The standard banner: a strip along the bottom of the screen. True when it shows.
@@ -115,6 +136,18 @@ class AdService {
 
   static void PromptRating(bool force);
 
+  // Shows the dialogue now, or once the full-screen ad on screen has closed. False (and onAnswer
+  // never runs) with no engine, with no choices, or while another dialogue shows or waits.
+  static bool ShowPrompt(AdPrompt prompt);
+  static bool IsPromptShowing();
+  static bool IsPromptPending();  // shown or waiting
+  static std::string PromptKind();  // of the dialogue shown; empty when none
+  static int PromptWayOut();
+  // The choice buttons of the dialogue shown, in order (empty when none).
+  static std::vector<Button*> PromptButtons();
+  // Presses a choice (as a click would); false when no dialogue shows or there is no such choice.
+  static bool AnswerPrompt(int choice);
+
   // The app routes this to the audio device: true while a full-screen ad shows.
   static void SetAudioPauseHook(std::function<void(bool paused)> hook);
   // Every paid impression (for revenue events).
@@ -127,6 +160,7 @@ class AdService {
   static int impressions(AdFormat format);
   static int rewardsEarned();
   static int ratingPrompts();
+  static int promptsShown();
   // Back to the start of a run: the overlay goes without callbacks (game time and audio are
   // given back), counters, hooks, settings and auto-close are cleared, the policy is fill.
   static void Reset();

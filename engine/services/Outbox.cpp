@@ -1,8 +1,7 @@
 #include "engine/services/Outbox.h"
-#include "engine/store/internal/SqliteFile.h"
+#include "engine/sqlitefile/SqliteFile.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -27,25 +26,12 @@ using sqlite::QueryInt;
 using sqlite::QuickCheck;
 using sqlite::Stmt;
 
-// Marks the file as ours ("KAOB"), so a foreign database is never taken for an outbox.
-constexpr int kApplicationId = 0x4b414f42;
-constexpr int kSchemaVersion = 1;
+using sqlite::FileResult;
+using sqlite::FileStatus;
+using OpenResult = FileResult;
+using OpenStatus = FileStatus;
 
-enum class OpenStatus { Ok, Invalid, Locked, Unavailable };
-
-struct OpenResult {
-  OpenStatus status = OpenStatus::Invalid;
-  std::string reason;
-};
-
-// Only a bad file is Invalid; a full disk, a read-only file, a lock or an I/O error is trouble
-// around a file that may hold events still to be sent, and it is left alone.
-OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
-  int primary = rc & 0xff;
-  OpenStatus s = sqlite::IsCorruption(rc) ? OpenStatus::Invalid : OpenStatus::Unavailable;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) s = OpenStatus::Locked;
-  return {s, what + ": " + sqlite::Error(db, rc)};
-}
+OpenResult Fail(sqlite3* db, int rc, const std::string& what) { return sqlite::Failure(db, rc, what); }
 
 void BindText(sqlite3_stmt* st, int i, const std::string& s) {
   sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
@@ -72,6 +58,31 @@ std::string NewInstallId() {
 
 enum class Mode { Writer, Peer, ReadOnly };
 
+// Marks the file as ours ("KAOB"), so a foreign database is never taken for an outbox. A new
+// file gets its install id in the transaction that makes it; a salvaged outbox keeps its old one.
+sqlite::FileKind OutboxKind(std::string installId) {
+  return {"outbox", 0x4b414f42, 1,
+          "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+          "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+          " params TEXT NOT NULL, time INTEGER NOT NULL, install_id TEXT NOT NULL,"
+          " sent INTEGER NOT NULL DEFAULT 0);"
+          "CREATE INDEX IF NOT EXISTS events_unsent ON events(seq) WHERE sent = 0;",
+          "SELECT e.seq, e.name, e.params, e.time, e.install_id, e.sent, m.key, m.value FROM events e, meta m LIMIT 0",
+          // Events are appended at one end and read in batches from the other, so a small page
+          // cache serves; SQLite's default (2 MB) would fill as the outbox grows and hold that.
+          "PRAGMA journal_size_limit=4194304; PRAGMA cache_size=-256",
+          [id = std::move(installId)](sqlite3* db) {
+            Stmt put;
+            int rc = put.Prepare(db, "INSERT OR IGNORE INTO meta(key, value) VALUES('install_id', ?1)");
+            std::string value = id.empty() ? NewInstallId() : id;
+            if (rc == SQLITE_OK) {
+              BindText(put.get(), 1, value);
+              rc = put.Run();
+            }
+            return rc;
+          }};
+}
+
 }  // namespace
 
 struct Outbox::Impl {
@@ -94,8 +105,7 @@ struct Outbox::Impl {
     db = nullptr;
   }
 
-  OpenResult Open(const std::string& file, Mode mode, int busyTimeoutMs);
-  OpenResult Validate(Mode mode);
+  OpenResult Open(const std::string& file, Mode mode, int busyTimeoutMs, const std::string& installIdIfNew = {});
   OpenResult Prepare(Mode mode);
   bool Exec(const char* sql, std::string* error);
   void RollbackIfOpen() {
@@ -116,125 +126,37 @@ bool Outbox::Impl::Exec(const char* sql, std::string* error) {
   return false;
 }
 
-OpenResult Outbox::Impl::Open(const std::string& file, Mode mode, int busyTimeoutMs) {
+OpenResult Outbox::Impl::Open(const std::string& file, Mode mode, int busyTimeoutMs, const std::string& installIdIfNew) {
   Close();
-  std::error_code ec;
-  if (Exists(file) && !fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "not a regular file"};
-  if (fs::is_regular_file(file, ec) && !LooksLikeSqlite(file)) return {OpenStatus::Invalid, "not a SQLite file"};
-  if (mode != Mode::Writer && !fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "no outbox file"};
-  int flags = SQLITE_OPEN_NOMUTEX;
-  flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (mode == Mode::Writer) flags |= SQLITE_OPEN_CREATE;
-  // Printing must work in a folder that cannot be written too.
-  int rc = mode == Mode::ReadOnly ? sqlite::OpenForReading(file, &db) : sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    OpenResult r = Fail(db, rc, "cannot open");
-    int err = db ? sqlite3_system_errno(db) : 0;
-    if (err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR || err == EACCES || err == EROFS)
-      r.status = OpenStatus::Unavailable;
-    Close();
-    return r;
-  }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, busyTimeoutMs);
-  // Until the file is known to be ours, closing must not checkpoint (and so rewrite) it.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (mode != Mode::ReadOnly && sqlite3_db_readonly(db, "main") == 1) {
-    Close();
-    return {OpenStatus::Unavailable, "cannot open for writing"};
-  }
-  OpenResult r = Validate(mode);
-  if (r.status == OpenStatus::Ok && !empty) r = Prepare(mode);
-  if (r.status != OpenStatus::Ok) {
-    Close();
-    return r;
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  path = file;
-  return r;
-}
-
-OpenResult Outbox::Impl::Validate(Mode mode) {
-  int rc = SQLITE_OK;
+  OpenResult r;
   if (mode == Mode::Writer) {
-    std::string problem;
-    rc = QuickCheck(db, &problem);
-    if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
-    if (!problem.empty()) return {OpenStatus::Invalid, "integrity check failed: " + problem};
-  }
-  auto appId = QueryInt(db, "PRAGMA application_id", rc);
-  if (!appId) return Fail(db, rc, "cannot read header");
-  auto version = QueryInt(db, "PRAGMA user_version", rc);
-  if (!version) return Fail(db, rc, "cannot read header");
-  auto tables = QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
-  if (!tables) return Fail(db, rc, "cannot read schema");
-
-  const bool fresh = *tables == 0 && *appId == 0 && *version == 0;
-  if (fresh && mode == Mode::ReadOnly) {
-    empty = true;
-    return {OpenStatus::Ok, {}};
-  }
-  if (fresh && mode != Mode::Writer) return {OpenStatus::Invalid, "empty outbox file"};
-  if (!fresh) {
-    // Checked before anything writes: a file that is not ours is moved aside untouched.
-    if (*appId != kApplicationId) return {OpenStatus::Invalid, "not an outbox file (foreign database)"};
-    if (*version != kSchemaVersion) return {OpenStatus::Invalid, "unknown outbox version " + std::to_string(*version)};
-  }
-  if (mode == Mode::ReadOnly) return {OpenStatus::Ok, {}};
-
-  // WAL + synchronous=NORMAL: a commit is in the WAL (the OS's page cache) when COMMIT returns,
-  // so a killed process keeps it; only a power cut can lose the newest ones. (synchronous is a
-  // setting of each connection, so the uploader's connection sets it too.)
-  if (mode == Mode::Writer) {
-    Stmt wal;
-    rc = wal.Prepare(db, "PRAGMA journal_mode=WAL");
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(wal.get());
-      if (rc == SQLITE_ROW) {
-        std::string got = ColumnText(wal.get(), 0);
-        if (got != "wal") return {OpenStatus::Unavailable, "cannot switch to WAL (journal mode stays " + got + ")"};
-        rc = SQLITE_OK;
-      }
-    }
-    if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to WAL");
-  }
-  // Events are appended at one end and read in batches from the other, so a small page cache
-  // serves; SQLite's default (2 MB) would fill as the outbox grows and hold that for the run.
-  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304; PRAGMA cache_size=-256", nullptr,
-                    nullptr, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc, "cannot set synchronous");
-
-  if (fresh) {
-    // Schema, install id and marks in one transaction: a kill during creation leaves either
-    // nothing or a whole outbox.
-    static_assert(kApplicationId == 1262571330 && kSchemaVersion == 1, "update the literals below");
-    rc = sqlite3_exec(db,
-                      "BEGIN IMMEDIATE;"
-                      "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
-                      "CREATE TABLE events(seq INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
-                      " params TEXT NOT NULL, time INTEGER NOT NULL, install_id TEXT NOT NULL,"
-                      " sent INTEGER NOT NULL DEFAULT 0);"
-                      "CREATE INDEX events_unsent ON events(seq) WHERE sent = 0;"
-                      "PRAGMA application_id=1262571330;"
-                      "PRAGMA user_version=1;",
-                      nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-      Stmt put;
-      rc = put.Prepare(db, "INSERT INTO meta(key, value) VALUES('install_id', ?1)");
-      std::string id = NewInstallId();
-      if (rc == SQLITE_OK) {
-        BindText(put.get(), 1, id);
-        rc = put.Run();
-      }
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    r = sqlite::OpenWritable(file, OutboxKind(installIdIfNew), busyTimeoutMs, busyTimeoutMs, &db);
+  } else if (mode == Mode::ReadOnly) {
+    // Printing must work in a folder that cannot be written too.
+    r = sqlite::OpenReadable(file, OutboxKind({}), busyTimeoutMs, &db, &empty);
+  } else {
+    // A further connection to a file the writer has made and checked: nothing to create or check.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "no outbox file"};
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-      OpenResult r = Fail(db, rc, "cannot create the outbox");
-      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      r = Fail(db, rc, "cannot open");
+      Close();
       return r;
     }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    // synchronous is a setting of each connection.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
+    r = rc == SQLITE_OK ? OpenResult{OpenStatus::Ok, {}} : Fail(db, rc, "cannot set up the connection");
   }
-  return {OpenStatus::Ok, {}};
+  if (r.ok() && !empty) r = Prepare(mode);
+  if (!r.ok()) {
+    Close();
+    return r;
+  }
+  path = file;
+  return r;
 }
 
 OpenResult Outbox::Impl::Prepare(Mode mode) {
@@ -288,25 +210,47 @@ std::unique_ptr<Outbox> Outbox::OpenForWriting(const std::string& dir, int busyT
   fs::path file = fs::path(dir) / kFileName;
   OpenResult r = impl->Open(file.string(), Mode::Writer, busyTimeoutMs);
   if (r.status == OpenStatus::Invalid && Exists(file)) {
-    fs::path aside = AsideName(file, "corrupt");
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-      if (error) *error = file.string() + " is unusable (" + r.reason + ") and cannot be moved to " + aside.string() +
-                          ": " + ec.message();
+    const std::string why = r.reason;
+    std::string moveError;
+    std::optional<fs::path> aside = sqlite::MoveAside(file, &moveError);
+    if (!aside) {
+      if (error) *error = file.string() + " is unusable (" + r.reason + ") and " + moveError;
       return nullptr;
     }
-    // The side files belong to the old file; a fresh outbox must not pick them up.
-    for (const char* side : {"-wal", "-shm"}) {
-      fs::path from = file.string() + side;
-      if (Exists(from)) {
-        fs::rename(from, aside.string() + side, ec);
-        if (ec) fs::remove(from, ec);
-      }
+    // The unsent events and the install id that can still be read go into the fresh outbox.
+    std::string oldId;
+    sqlite::Salvage(aside->string(), OutboxKind({}), "SELECT value FROM meta WHERE key = 'install_id'",
+                    "SELECT value FROM meta WHERE key = 'install_id'", [&](sqlite3_stmt* st) {
+                      oldId = ColumnText(st, 0);
+                      return !oldId.empty();
+                    });
+    std::vector<std::pair<std::int64_t, NewEvent>> bySeq;
+    sqlite::Salvaged got = sqlite::Salvage(
+        aside->string(), OutboxKind({}), "SELECT name, params, time, seq FROM events WHERE sent = 0 ORDER BY seq",
+        "SELECT name, params, time, seq FROM events WHERE sent = 0 ORDER BY seq DESC", [&](sqlite3_stmt* st) {
+          if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 2) != SQLITE_INTEGER) return false;
+          bySeq.push_back({sqlite3_column_int64(st, 3),
+                           NewEvent{ColumnText(st, 0), ColumnText(st, 1), sqlite3_column_int64(st, 2)}});
+          return true;
+        });
+    // The scan from the far end came in newest first.
+    std::sort(bySeq.begin(), bySeq.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<NewEvent> events;
+    for (auto& [seq, e] : bySeq) events.push_back(std::move(e));
+    r = impl->Open(file.string(), Mode::Writer, busyTimeoutMs, oldId);
+    std::string salvaged;
+    if (r.ok() && (got.rows > 0 || got.unreadable > 0)) {
+      std::string err;
+      Outbox fresh(std::move(impl));
+      bool kept = fresh.Append(events.data(), events.size(), nullptr, &err);
+      impl = std::move(fresh.impl_);
+      salvaged = kept ? "; salvaged " + std::to_string(got.rows) + " unsent events, " +
+                            std::to_string(got.unreadable) + " unreadable" +
+                            (got.damaged ? ", and a damaged part with an unknown number is lost" : "")
+                      : "; the " + std::to_string(got.rows) + " unsent events it still had cannot be written: " + err;
     }
-    if (notice) *notice = file.string() + " is unusable (" + r.reason + "); moved it to " + aside.string() +
-                          " and started a fresh outbox";
-    r = impl->Open(file.string(), Mode::Writer, busyTimeoutMs);
+    if (notice) *notice = file.string() + " is unusable (" + why + "); moved it to " + aside->string() +
+                          " and started a fresh outbox" + salvaged;
   }
   if (r.status != OpenStatus::Ok) {
     if (error) *error = "cannot open " + file.string() + " (" + r.reason + ")";

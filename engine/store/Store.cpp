@@ -1,9 +1,7 @@
 #include "engine/store/Store.h"
 
 #include "engine/core/Engine.h"
-#include "engine/store/internal/SqliteFile.h"
-
-#include <sqlite3.h>
+#include "engine/sqlitefile/SqliteFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,11 +35,10 @@ using sqlite::QuickCheck;
 using sqlite::Stmt;
 
 constexpr const char* kFileName = "store.db";
-// Marks the file as ours, so a foreign SQLite database is never mistaken for a store.
-constexpr int kApplicationId = 0x4b41424f;
-constexpr int kSchemaVersion = 1;
-// Another game instance holding the write lock should stall a frame only briefly.
+// Another game instance holding the write lock should stall a frame only briefly; at start a
+// busy file is waited for longer, since playing from a blank state would be worse.
 constexpr int kBusyTimeoutMs = 100;
+constexpr int kOpenBusyTimeoutMs = 3000;
 
 // Type tags as stored in the file; never renumber.
 constexpr int kTagInt = 1;
@@ -49,18 +46,43 @@ constexpr int kTagFloat = 2;
 constexpr int kTagString = 3;
 
 using Value = std::variant<int, float, std::string>;
+using sqlite::FileResult;
+using sqlite::FileStatus;
 
-// Invalid: the file is not a good store and may be moved aside. Unavailable: trouble around a
-// file that may be good (full disk, read-only, permissions, locks, I/O); it is left untouched.
-enum class OpenStatus { Ok, Invalid, Unavailable };
+// Marks the file as ours, so a foreign SQLite database is never mistaken for a store. The value
+// column has no declared type so SQLite keeps what was bound (REAL stays REAL).
+const sqlite::FileKind kStoreFile{
+    "store", 0x4b41424f, 1,
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+    "SELECT key, type, value FROM kv LIMIT 0", nullptr, {}};
 
-struct OpenResult {
-  OpenStatus status = OpenStatus::Invalid;
-  std::string reason;
-};
+FileResult Fail(sqlite3* db, int rc, const std::string& what) { return sqlite::Failure(db, rc, what); }
 
-OpenResult Fail(sqlite3* db, int rc, const std::string& what) {
-  return {sqlite::IsCorruption(rc) ? OpenStatus::Invalid : OpenStatus::Unavailable, what + ": " + sqlite::Error(db, rc)};
+// A stored row as a value: unknown tags and values that do not fit their tag give nullopt.
+std::optional<Value> RowValue(sqlite3_stmt* s) {
+  int keyType = sqlite3_column_type(s, 0);
+  int valueType = sqlite3_column_type(s, 2);
+  if (!(keyType == SQLITE_TEXT || keyType == SQLITE_BLOB) || sqlite3_column_type(s, 1) != SQLITE_INTEGER)
+    return std::nullopt;
+  switch (sqlite3_column_int64(s, 1)) {
+    case kTagInt:
+      if (valueType == SQLITE_INTEGER) {
+        // A count that outgrew the int range keeps its end of it rather than reading as 0.
+        std::int64_t i = sqlite3_column_int64(s, 2);
+        return static_cast<int>(std::clamp<std::int64_t>(i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+      }
+      return std::nullopt;
+    case kTagFloat:
+      if (valueType == SQLITE_FLOAT) return static_cast<float>(sqlite3_column_double(s, 2));
+      // SQLite stores NaN as NULL.
+      if (valueType == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+      return std::nullopt;
+    case kTagString:
+      if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) return ColumnText(s, 2);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 // Failed saves are tried again after a pause that doubles up to a minute, and said again at most
@@ -163,12 +185,12 @@ struct Store::Impl {
     writable = false;
   }
 
-  OpenResult OpenFile(const std::string& file);
-  OpenResult OpenFileForReading(const std::string& file);
+  FileResult OpenFile(const std::string& file, int openBusyMs = kBusyTimeoutMs);
+  FileResult OpenFileForReading(const std::string& file);
   bool Reopen();
   void Failed(const std::string& what);
-  OpenResult Validate(bool readOnly = false);
-  OpenResult Prepare();
+  FileResult Prepare();
+  std::string Salvage(const fs::path& aside);
   void Load();
   bool Commit(bool force);
   void Write(std::string_view key, std::optional<Value> v) {
@@ -187,39 +209,14 @@ struct Store::Impl {
   }
 };
 
-OpenResult Store::Impl::OpenFile(const std::string& file) {
+FileResult Store::Impl::OpenFile(const std::string& file, int openBusyMs) {
   Close();
-  std::error_code ec;
-  if (Exists(file) && !fs::is_regular_file(file, ec)) return {OpenStatus::Invalid, "not a regular file"};
-  if (fs::is_regular_file(file, ec) && !LooksLikeSqlite(file)) {
-    return {OpenStatus::Invalid, "not a SQLite file"};
-  }
-  int rc = sqlite3_open_v2(file.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    OpenResult r = Fail(db, rc, "cannot open");
-    // Out of descriptors or memory says nothing about the file.
-    int err = db ? sqlite3_system_errno(db) : 0;
-    if (err == EMFILE || err == ENFILE || err == ENOMEM || err == EINTR) r.status = OpenStatus::Unavailable;
+  FileResult r = sqlite::OpenWritable(file, kStoreFile, openBusyMs, kBusyTimeoutMs, &db);
+  if (r.ok()) r = Prepare();
+  if (!r.ok()) {
     Close();
     return r;
   }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // Until the file is known to be ours, closing must not checkpoint (and so rewrite) it.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // SQLite quietly falls back to read-only; a store that cannot save is no store.
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    Close();
-    return {OpenStatus::Unavailable, "cannot open for writing"};
-  }
-  OpenResult r = Validate();
-  if (r.status == OpenStatus::Ok) r = Prepare();
-  if (r.status != OpenStatus::Ok) {
-    Close();
-    return r;
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path = file;
   writable = true;
   Load();
@@ -227,27 +224,40 @@ OpenResult Store::Impl::OpenFile(const std::string& file) {
 }
 
 // For a file that cannot be written: read what it holds without changing a byte of it.
-OpenResult Store::Impl::OpenFileForReading(const std::string& file) {
+FileResult Store::Impl::OpenFileForReading(const std::string& file) {
   Close();
-  if (!LooksLikeSqlite(file)) return {OpenStatus::Invalid, "not a SQLite file"};
-  int rc = sqlite::OpenForReading(file, &db);
-  if (rc != SQLITE_OK) return Fail(nullptr, rc, "cannot read");
-  OpenResult r = Validate(/*readOnly=*/true);
-  if (r.status != OpenStatus::Ok) {
+  bool empty = false;
+  FileResult r = sqlite::OpenReadable(file, kStoreFile, kOpenBusyTimeoutMs, &db, &empty);
+  if (r.ok() && !empty) {
+    Stmt probe;
+    int rc = probe.Prepare(db, "SELECT key, type, value FROM kv LIMIT 0");
+    if (rc != SQLITE_OK) r = Fail(db, rc, "wrong schema");
+  }
+  if (!r.ok()) {
     Close();
     return r;
   }
-  Load();
+  if (!empty) Load();
   return r;
 }
 
 // A writable connection in place of a read-only one (or none); the file's values are read again
-// and the changes made meanwhile laid over them.
+// and the changes made meanwhile laid over them. A file that could not even be read at start (a
+// lock held by another program) is read now, and what it holds wins: the changes made meanwhile
+// were made without it and would overwrite the player's progress.
 bool Store::Impl::Reopen() {
-  if (!fileRead) return false;
   std::error_code ec;
   fs::create_directories(fs::path(file).parent_path(), ec);
-  if (OpenFile(file).status != OpenStatus::Ok) return false;
+  if (!fileRead) {
+    values.clear();
+    if (!OpenFile(file).ok()) return false;
+    fileRead = true;
+    Log::Error("store: " + file + " can be read now; playing on from what it holds (" + std::to_string(pending.size()) +
+               " changes made without it are dropped)");
+    ClearPending();
+    return true;
+  }
+  if (!OpenFile(file).ok()) return false;
   for (auto& [key, v] : pending) {
     if (v) {
       values.insert_or_assign(key, *v);
@@ -258,65 +268,7 @@ bool Store::Impl::Reopen() {
   return true;
 }
 
-OpenResult Store::Impl::Validate(bool readOnly) {
-  int rc = SQLITE_OK;
-  if (!readOnly) {
-    std::string problem;
-    rc = QuickCheck(db, &problem);
-    if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed");
-    if (!problem.empty()) return {OpenStatus::Invalid, "integrity check failed: " + problem};
-  }
-
-  auto appId = QueryInt(db, "PRAGMA application_id", rc);
-  if (!appId) return Fail(db, rc, "cannot read header");
-  auto version = QueryInt(db, "PRAGMA user_version", rc);
-  if (!version) return Fail(db, rc, "cannot read header");
-  auto tables = QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
-  if (!tables) return Fail(db, rc, "cannot read schema");
-
-  const bool fresh = *tables == 0 && *appId == 0 && *version == 0;
-  if (!fresh) {
-    // Checked before anything writes: a file that is not ours must be moved aside untouched.
-    if (*appId != kApplicationId) return {OpenStatus::Invalid, "not a store file (foreign database)"};
-    if (*version != kSchemaVersion) {
-      return {OpenStatus::Invalid, "unknown store version " + std::to_string(*version)};
-    }
-    Stmt probe;
-    rc = probe.Prepare(db, "SELECT key, type, value FROM kv LIMIT 0");
-    if (rc != SQLITE_OK) return Fail(db, rc, "wrong schema");
-  }
-  if (readOnly) return {OpenStatus::Ok, {}};
-
-  // WAL + synchronous=NORMAL: a process kill never loses a commit; a power cut may lose the last.
-  Stmt wal;
-  rc = wal.Prepare(db, "PRAGMA journal_mode=WAL");
-  if (rc == SQLITE_OK) rc = wal.Run();
-  if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to WAL");
-
-  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc, "cannot set synchronous");
-
-  if (fresh) {
-    // A new (or empty) file: lay down the schema and mark it as ours in one transaction.
-    // The value column has no declared type so SQLite keeps what was bound (REAL stays REAL).
-    static_assert(kApplicationId == 1262568015 && kSchemaVersion == 1, "update the literal below");
-    rc = sqlite3_exec(db,
-                      "BEGIN IMMEDIATE;"
-                      "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                      "PRAGMA application_id=1262568015;"
-                      "PRAGMA user_version=1;"
-                      "COMMIT;",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      OpenResult r = Fail(db, rc, "cannot create schema");
-      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return r;
-    }
-  }
-  return {OpenStatus::Ok, {}};
-}
-
-OpenResult Store::Impl::Prepare() {
+FileResult Store::Impl::Prepare() {
   struct {
     Stmt* stmt;
     const char* sql;
@@ -331,7 +283,7 @@ OpenResult Store::Impl::Prepare() {
     int rc = s.stmt->Prepare(db, s.sql);
     if (rc != SQLITE_OK) return Fail(db, rc, std::string("cannot prepare ") + s.sql);
   }
-  return {OpenStatus::Ok, {}};
+  return {FileStatus::Ok, {}};
 }
 
 // Rows with an unknown tag or a value that does not fit its tag are skipped: they read as
@@ -342,43 +294,33 @@ void Store::Impl::Load() {
   int skipped = 0;
   int rc;
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    sqlite3_stmt* s = st.get();
-    int keyType = sqlite3_column_type(s, 0);
-    int valueType = sqlite3_column_type(s, 2);
-    std::optional<Value> v;
-    if ((keyType == SQLITE_TEXT || keyType == SQLITE_BLOB) &&
-        sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
-      switch (sqlite3_column_int64(s, 1)) {
-        case kTagInt:
-          if (valueType == SQLITE_INTEGER) {
-            std::int64_t i = sqlite3_column_int64(s, 2);
-            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-              v = static_cast<int>(i);
-            }
-          }
-          break;
-        case kTagFloat:
-          if (valueType == SQLITE_FLOAT) v = static_cast<float>(sqlite3_column_double(s, 2));
-          // SQLite stores NaN as NULL.
-          if (valueType == SQLITE_NULL) v = std::numeric_limits<float>::quiet_NaN();
-          break;
-        case kTagString:
-          if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) v = ColumnText(s, 2);
-          break;
-        default:
-          break;
-      }
-    }
-    if (v) {
-      values.insert_or_assign(ColumnText(s, 0), std::move(*v));
+    if (std::optional<Value> v = RowValue(st.get())) {
+      values.insert_or_assign(ColumnText(st.get(), 0), std::move(*v));
     } else {
       ++skipped;
     }
   }
   if (rc != SQLITE_DONE) Log::Error("store: reading " + path + " stopped early: " + sqlite::Error(db, rc));
   if (skipped > 0) {
-    Log::Info("store: " + path + ": ignored " + std::to_string(skipped) + " unreadable entries");
+    Log::Error("store: " + path + ": " + std::to_string(skipped) +
+               " entries hold a value of the wrong kind or size and read as their defaults");
   }
+}
+
+// Every row of a damaged file set aside that can still be read goes into this (fresh) store;
+// returns what to say about it.
+std::string Store::Impl::Salvage(const fs::path& aside) {
+  sqlite::Salvaged got = sqlite::Salvage(
+      aside.string(), kStoreFile, "SELECT key, type, value FROM kv ORDER BY key",
+      "SELECT key, type, value FROM kv ORDER BY key DESC", [&](sqlite3_stmt* s) {
+        std::optional<Value> v = RowValue(s);
+        if (v) Write(ColumnText(s, 0), std::move(*v));
+        return v.has_value();
+      });
+  if (got.rows == 0 && got.unreadable == 0) return "";
+  Commit(/*force=*/true);
+  return "; salvaged " + std::to_string(got.rows) + " keys from it, " + std::to_string(got.unreadable) +
+         " unreadable" + (got.damaged ? ", and a damaged part with an unknown number of keys is lost" : "");
 }
 
 void Store::Impl::Failed(const std::string& what) {
@@ -395,13 +337,22 @@ void Store::Impl::Failed(const std::string& what) {
 }
 
 bool Store::Impl::Commit(bool force) {
+  // A file that could not be read is never written over; it is tried again now and then (its
+  // trouble was said at open) and read once it lets us.
+  if (!fileRead) {
+    const auto now = MonotonicClock::now();
+    if (file.empty() || (!force && now < nextTry)) return false;
+    if (!Reopen()) {
+      nextTry = now + retryDelay;
+      retryDelay = std::min(retryDelay * 2, kLongestRetry);
+    }
+    return false;
+  }
   if (pending.empty()) return false;
   if (file.empty()) {
     ClearPending();  // memory only: nowhere to write
     return false;
   }
-  // A file that could not be read is never written over; its trouble was said at open.
-  if (!fileRead) return false;
   if (!force && MonotonicClock::now() < nextTry) return false;
   if (!writable && !Reopen()) {
     Failed("the file cannot be written");
@@ -482,44 +433,39 @@ std::unique_ptr<Store> Store::Open(const std::string& dir) {
   }
   impl->file = file.string();
 
-  OpenResult r = impl->OpenFile(file.string());
-  if (r.status == OpenStatus::Unavailable) {
+  FileResult r = impl->OpenFile(file.string(), kOpenBusyTimeoutMs);
+  if (r.status == FileStatus::Unavailable || r.status == FileStatus::Locked) {
     // Trouble around the file, not in it: play from what it holds and save when it lets us.
     impl->fileRead = !Exists(file);
-    OpenResult read = impl->fileRead ? OpenResult{OpenStatus::Ok, {}} : impl->OpenFileForReading(file.string());
-    if (read.status == OpenStatus::Ok) {
+    FileResult read = impl->fileRead ? FileResult{FileStatus::Ok, {}} : impl->OpenFileForReading(file.string());
+    if (read.ok()) {
       impl->fileRead = true;
       Log::Error("store: cannot write " + file.string() + " (" + r.reason +
                  "); playing from what it holds and keeping changes in memory until it can be written");
     } else {
+      // Read it as soon as it lets us; nothing is written over it before then.
       Log::Error("store: cannot open " + file.string() + " (" + r.reason + "; " + read.reason +
-                 "); the file is left as it is and progress is kept in memory until it can be read");
+                 "); the file is left as it is and tried again until it can be read");
     }
     impl->nextTry = MonotonicClock::now() + impl->retryDelay;
     return std::unique_ptr<Store>(new Store(std::move(impl)));
   }
-  if (r.status == OpenStatus::Invalid && Exists(file)) {
-    fs::path aside = AsideName(file, "corrupt");
-    fs::rename(file, aside, ec);
-    if (ec) {
-      Log::Error("store: " + file.string() + " is unusable (" + r.reason + ") and cannot be moved to " +
-                 aside.string() + ": " + ec.message() + "; progress will not be saved this run");
+  if (r.status == FileStatus::Invalid && Exists(file)) {
+    std::string error;
+    std::optional<fs::path> aside = sqlite::MoveAside(file, &error);
+    if (!aside) {
+      Log::Error("store: " + file.string() + " is unusable (" + r.reason + ") and " + error +
+                 "; progress will not be saved this run");
       impl->file.clear();
       return std::unique_ptr<Store>(new Store(std::move(impl)));
     }
-    // Side files belong to the old file; a fresh store must not pick them up.
-    for (const char* side : {"-wal", "-shm"}) {
-      fs::path from = file.string() + side;
-      if (Exists(from)) {
-        fs::rename(from, aside.string() + side, ec);
-        if (ec) fs::remove(from, ec);
-      }
-    }
-    Log::Error("store: " + file.string() + " is unusable (" + r.reason + "); moved it to " +
-               aside.string() + " and started a fresh store");
+    const std::string why = r.reason;
     r = impl->OpenFile(file.string());
+    const std::string salvaged = r.ok() ? impl->Salvage(*aside) : "";
+    Log::Error("store: " + file.string() + " is unusable (" + why + "); moved it to " + aside->string() +
+               " and started a fresh store" + salvaged);
   }
-  if (r.status != OpenStatus::Ok) {
+  if (!r.ok()) {
     Log::Error("store: cannot open " + file.string() + " (" + r.reason +
                "); progress will not be saved this run");
     impl->file.clear();
@@ -531,8 +477,8 @@ std::unique_ptr<Store> Store::OpenReadOnly(const std::string& dir, std::string* 
   auto impl = std::make_unique<Impl>();
   fs::path file = fs::path(dir) / kFileName;
   if (!Exists(file)) return std::unique_ptr<Store>(new Store(std::move(impl)));
-  OpenResult r = impl->OpenFileForReading(file.string());
-  if (r.status != OpenStatus::Ok) {
+  FileResult r = impl->OpenFileForReading(file.string());
+  if (!r.ok()) {
     if (error) *error = "cannot read " + file.string() + " (" + r.reason + ")";
     return nullptr;
   }

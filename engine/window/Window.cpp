@@ -172,13 +172,40 @@ void Window::SetFullscreen(bool on) {
 }
 
 void Window::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(&e);
+}
+
+bool Window::WaitEvents(double seconds) {
+  SDL_Event e;
+  int ms = seconds <= 0 ? 0 : static_cast<int>(seconds * 1000.0 + 0.5);
+  bool woken = SDL_WaitEventTimeout(&e, ms) == 1;
+  if (woken) Handle(&e);
+  PumpEvents();
+  return woken;
+}
+
+bool Window::minimised() const {
+  return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool Window::vsyncHolds() const { return SDL_GL_GetSwapInterval() != 0; }
+
+int Window::displayRefreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void Window::Handle(const void* event) {
   Impl& m = *impl_;
+  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
   auto pointer = [&](int id, WindowPointerEvent::Phase phase, Vec2 pos, bool touch) {
     if (onPointer) onPointer(WindowPointerEvent{id, phase, pos, touch});
   };
   auto ours = [&](Uint32 windowID) { return windowID == 0 || windowID == m.id; };
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  {
     switch (e.type) {
       case SDL_QUIT:
         shouldClose_ = true;
@@ -206,6 +233,12 @@ void Window::PumpEvents() {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (onResize) onResize(drawableWidth(), drawableHeight());
+            if (onExposed) onExposed();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (onExposed) onExposed();
             break;
           default:
             break;

@@ -23,9 +23,18 @@ class Window {
 
   // Handles every pending event, calling the callbacks below as they come.
   void PumpEvents();
+  // Sleeps until an event arrives or the seconds have passed, then handles every pending event;
+  // true when an event woke it.
+  bool WaitEvents(double seconds);
   void SwapBuffers();
   bool MakeCurrent();
   void SetVSync(bool on);
+  // Whether the driver kept the swap interval asked for (a virtual display reads back 0).
+  bool vsyncHolds() const;
+  // The refresh rate of the window's display in Hz, 0 when unknown.
+  int displayRefreshRate() const;
+  // Minimised or hidden: nothing drawn is seen.
+  bool minimised() const;
 
   bool shouldClose() const { return shouldClose_; }
   void RequestClose() { shouldClose_ = true; }
@@ -45,9 +54,11 @@ class Window {
   std::function<void()> onFocusLost;
   std::function<void()> onFocusGained;
   std::function<void(int width, int height)> onResize;  // new drawable size
+  std::function<void()> onExposed;  // shown again, restored or resized: the picture must be drawn anew
 
  private:
   Window();
+  void Handle(const void* sdlEvent);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool shouldClose_ = false;

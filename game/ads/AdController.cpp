@@ -16,11 +16,16 @@ struct RunState {
   AdAnalyticsHooks hooks;
   double lastInterstitialAt = -1;  // real seconds; none yet
   bool sessionCounted = false;
+  bool ratingOffered = false;  // the dialogue was put up in this run
+  AdPromptTexts texts;
 };
 RunState& Run() { return engine::CurrentSystem<RunState>(); }
 AdController::RemoteValues& Remote() { return Run().remote; }
 AdAnalyticsHooks& Hooks() { return Run().hooks; }
 constexpr const char* kGameSessionKey = "GameSession";
+constexpr const char* kTrackingKey = "GoogleAppTracking";
+constexpr const char* kRateKey = "RATE_KEY";
+constexpr const char* kCrossPromotionKey = "CP_Menu";
 void ShownAnalysis(AdType type) {
   if (Hooks().AdAnalysis) Hooks().AdAnalysis(type);
 }
@@ -100,7 +105,104 @@ void AdController::HideBannerAd(BannerAdTypes type) {
   if (type == BannerAdTypes::BANNER || type == BannerAdTypes::ADAPTIVE) engine::AdService::HideBanner();
 }
 
-void AdController::PromptRateMenu(bool ratePopUp) { engine::AdService::PromptRating(ratePopUp); }
+void AdController::PromptRateMenu(bool ratePopUp) {
+  engine::AdService::PromptRating(ratePopUp);
+  engine::Store& store = engine::Store::Active();
+  if (store.GetInt(kRateKey, 1) != 1) {
+    engine::Log::Info("AdController: rating dialogue not offered: the player has rated");
+    return;
+  }
+  if (Run().ratingOffered && !ratePopUp) {
+    engine::Log::Info("AdController: rating dialogue not offered: once a run");
+    return;
+  }
+  const AdPromptTexts::Rating& t = Run().texts.rating;
+  engine::AdPrompt p;
+  p.kind = "rating";
+  p.title = t.title;
+  p.message = t.message;
+  p.choices = {t.rate, t.later};
+  p.wayOut = 1;
+  p.onAnswer = [](int choice) {
+    if (choice != 0) return;  // later: offered again in another run
+    engine::Store& s = engine::Store::Active();
+    s.SetInt(kRateKey, 0);
+    s.Save();
+    engine::Log::Info("AdController: the player rated the game");
+  };
+  if (engine::AdService::ShowPrompt(std::move(p))) Run().ratingOffered = true;
+}
+
+void AdController::SetPromptTexts(AdPromptTexts texts) { Run().texts = std::move(texts); }
+
+void AdController::StartSession(SessionRules rules) {
+  CountGameSession();
+  const int session = engine::Store::Active().GetInt(kGameSessionKey, 0);
+  if (engine::Store::Active().GetInt(kTrackingKey, 0) == 0) {
+    ShowTrackingConsent();
+    return;
+  }
+  if (rules.appOpenSessionInterval > 0 && session % rules.appOpenSessionInterval == 0 && ShowAppOpenAd()) return;
+  if (rules.crossPromotionSessionInterval > 0 && session % rules.crossPromotionSessionInterval == 0)
+    ShowCrossPromotion();
+}
+
+bool AdController::ShowTrackingConsent() {
+  const AdPromptTexts::Consent& t = Run().texts.consent;
+  engine::AdPrompt p;
+  p.kind = "consent";
+  p.title = t.title;
+  p.message = t.message;
+  p.choices = {t.allow, t.deny};
+  p.wayOut = 1;
+  p.onAnswer = [](int choice) {
+    engine::Log::Info(choice == 0 ? "AdController: tracking allowed" : "AdController: tracking declined");
+  };
+  if (!engine::AdService::ShowPrompt(std::move(p))) return false;
+  // Asked once per install: a run killed with the prompt up does not ask again.
+  engine::Store& store = engine::Store::Active();
+  store.SetInt(kTrackingKey, 1);
+  store.Save();
+  return true;
+}
+
+bool AdController::ShowAppOpenAd() {
+  AdType type;
+  if (AdConstants::showAppOpenMax) {
+    type = AdType::OPEN_AD_MAX;
+  } else if (AdConstants::showAppOpenStandard) {
+    type = AdType::OPEN_AD;
+  } else {
+    return false;
+  }
+  if (!engine::AdService::ShowAppOpen(type == AdType::OPEN_AD_MAX ? "app_open_max" : "app_open")) return false;
+  ShownAnalysis(type);
+  return true;
+}
+
+bool AdController::ShowCrossPromotion() {
+  if (engine::Store::Active().GetInt(kCrossPromotionKey, 1) != 1 || !AdConstants::showStaticAd) return false;
+  const AdPromptTexts::CrossPromotion& t = Run().texts.crossPromotion;
+  engine::AdPrompt p;
+  p.kind = "cross-promotion";
+  p.title = t.title;
+  p.message = t.message;
+  p.choices = t.games;
+  p.choices.push_back(t.never);
+  p.choices.push_back(t.close);
+  p.wayOut = static_cast<int>(p.choices.size()) - 1;
+  const int games = static_cast<int>(t.games.size());
+  p.onAnswer = [games](int choice) {
+    if (choice < games) {
+      engine::Log::Info("AdController: cross-promotion: store page of " + Run().texts.crossPromotion.games[choice]);
+    } else if (choice == games) {
+      engine::Store::Active().SetInt(kCrossPromotionKey, 0);
+    }
+  };
+  if (!engine::AdService::ShowPrompt(std::move(p))) return false;
+  ShownAnalysis(AdType::STATIC);
+  return true;
+}
 
 bool AdController::IsInternetAvailable() {
   const engine::Reachability r = engine::Device::NetworkReachability();
@@ -126,7 +228,9 @@ void AdController::SetAnalyticsHooks(AdAnalyticsHooks hooks) { Hooks() = std::mo
 const AdAnalyticsHooks& AdController::AnalyticsHooks() { return Hooks(); }
 
 void AdController::Reset() {
+  AdPromptTexts texts = std::move(Run().texts);  // content, not run state
   Run() = RunState{};
+  Run().texts = std::move(texts);
   RemoteSettingsReceived = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/SystemField.h"
 #include "engine/services/AdService.h"
+#include "game/content/AdsContent.h"
 
 namespace game {
 
@@ -56,6 +57,8 @@ class AdController {
   // BANNER and ADAPTIVE both mean the bottom strip; native banners belong to ThreeTierManager.
   static void ShowBannerAd(BannerAdTypes type);
   static void HideBannerAd(BannerAdTypes type);
+  // The rating dialogue while "RATE_KEY" is 1, once a run (ratePopUp: whatever this run saw).
+  // Rating stores 0 with a flush; "Not now" leaves it for a later run.
   static void PromptRateMenu(bool ratePopUp);
   // Online: the network is reachable through mobile data or a local area network.
   static bool IsInternetAvailable();
@@ -72,6 +75,23 @@ class AdController {
 
   // The ad layer counts the game sessions it sees in "GameSession"; once per run.
   static void CountGameSession();
+
+  // The ad layer's dialogues and its app-open ad. Each is left by a choice (pointer, Escape).
+  static void SetPromptTexts(AdPromptTexts texts);
+  struct SessionRules {
+    int appOpenSessionInterval = 0;        // the first app-open ad may show on multiples; 0: never
+    int crossPromotionSessionInterval = 0;  // the cross-promotion menu on multiples; 0: never
+  };
+  // A run starts: counts the session, then puts at most one thing on screen: the tracking-consent
+  // prompt while it has never been shown, else the app-open ad when the session is due, else the
+  // cross-promotion menu when due.
+  static void StartSession(SessionRules rules);
+  // "GoogleAppTracking" becomes 1 (flushed) when it shows; the answer goes to the log.
+  static bool ShowTrackingConsent();
+  // OPEN_AD_MAX while showAppOpenMax, else OPEN_AD while showAppOpenStandard.
+  static bool ShowAppOpenAd();
+  // A static house ad while "CP_Menu" is 1 and static ads are on; "Don't show again" stores 0.
+  static bool ShowCrossPromotion();
 
   static void SetAnalyticsHooks(AdAnalyticsHooks hooks);
   static const AdAnalyticsHooks& AnalyticsHooks();

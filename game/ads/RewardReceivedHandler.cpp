@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/AdController.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/content/PanelSwitch.h"
 
 namespace game {
 
@@ -17,12 +17,11 @@ void RewardReceivedHandler::Awake() {
 }
 
 void RewardReceivedHandler::ShowRewardAd(std::function<void()> OnSuccess) {
-  PopUpsHandler* popups = PopUpsHandler::Instance.get();
   if (!AdController::IsInternetAvailable()) {
-    if (popups) popups->NoInternetPopUpEnableDisable(true);
+    PanelSwitch::Show("_noInternetPopUp", true);
     return;
   }
-  if (!AdController::IsRewardedAdAvailable() && popups) popups->NoRewardAvailablePopUpEnableDisable(true);
+  if (!AdController::IsRewardedAdAvailable()) PanelSwitch::Show("_noRewardAvailablePopUp", true);
   OnProcessSuccessful = nullptr;
   if (!OnSuccess) {
     engine::Log::Error("No method has beed subscribe");

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdConstants.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/content/PanelSwitch.h"
 
 namespace game {
 
@@ -45,12 +45,12 @@ void ThreeTierManager::RequestNativeBannerAd(int /*width*/) {
 }
 
 std::optional<engine::Rect> ThreeTierManager::OpenPanelSlot() {
-  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  PanelSwitch* reg = PanelSwitch::Active();
   if (!reg) return std::nullopt;
   engine::GameObject* best = nullptr;
   int bestIndex = -1;
-  for (const std::string& name : PopUpsHandler::FieldNames()) {
-    engine::GameObject* panel = reg->FieldByName(name)->get();
+  for (const std::string& name : PanelFieldNames()) {
+    engine::GameObject* panel = reg->PanelObject(name);
     if (!panel || !panel->activeInHierarchy()) continue;
     engine::Transform* slot = panel->transform().Find(kNativeSlotName);
     // The panel drawn on top wins.

@@ -36,6 +36,7 @@ const char* PaidFormatName(engine::AdFormat f) {
     case engine::AdFormat::Rewarded: return "REWARDED";
     case engine::AdFormat::Banner: return "BANNER";
     case engine::AdFormat::Native: return "NATIVE";
+    case engine::AdFormat::AppOpen: return "APP_OPEN";
   }
   return "UNKNOWN";
 }
@@ -47,6 +48,7 @@ std::string_view SimulatedNetworkName(engine::AdFormat f) {
     case engine::AdFormat::Rewarded: return "SimulatedREWARDED";
     case engine::AdFormat::Banner: return "SimulatedBANNER";
     case engine::AdFormat::Native: return "SimulatedNATIVE";
+    case engine::AdFormat::AppOpen: return "SimulatedAPP_OPEN";
   }
   return "SimulatedUNKNOWN";
 }

@@ -7,7 +7,7 @@
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/content/PanelSwitch.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ void BallCollidingController::OnTriggerEnter(const engine::Contact& other) {
   if (other.tag == "Gift") {
     SoundManager::Vibrate();
     Log::Info("Gift Collected");
-    if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->ClaimGiftPopUpEnableDisable(true);
+    PanelSwitch::Show("_claimGiftPopUp", true);
     if (gm) gm->GiftCollected();
     if (o) engine::GameObject::Destroy(o);
   }

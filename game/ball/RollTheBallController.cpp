@@ -10,8 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Label3D.h"
 #include "game/ball/BallRendererHandler.h"
-#include "game/hud/GameplayHudHandler.h"
-#include "game/hud/HeaderBarHandler.h"
+#include "game/level/PlayEvents.h"
+#include "game/player/SelectedFootball.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
@@ -54,6 +54,10 @@ void RollTheBallController::Awake() {
   }
   Instance = this;
   if (!_rigidBody) _rigidBody = GetComponent<engine::Rigidbody>();
+  // The ball wears the football in play; its owner says when that changes.
+  SelectedFootball::changed.Subscribe(this, [this](int index) {
+    if (Instance.get() == this) SetFootballRenderer(index);
+  });
 }
 
 void RollTheBallController::OnEnable() {
@@ -188,8 +192,7 @@ void RollTheBallController::FixedUpdate() {
     // Steering measures finger movement from where this press began, not from the screen corner.
     lastMousePosition = Input::mousePosition();
     if (CheckUIRaycast()) {
-      if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->DisableOnScreenButtons();
-      if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->DisableSettingButton();
+      PlayEvents::playAreaPressed.Emit();
       FirstTouch();
     }
   }
@@ -282,12 +285,7 @@ void RollTheBallController::FirstTouch() {
   Log::Info("Ball first touch happened");
   GameplayManager* gm = GameplayManager::Instance.get();
   if (gm) gm->EnableEnemies();
-  if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) {
-    if (gm && gm->isBonusLevel())
-      header->EnableDisbleBonusText(true);
-    else
-      header->UpdateZoneHeader();
-  }
+  PlayEvents::firstTouch.Emit(gm && gm->isBonusLevel());
 }
 
 void RollTheBallController::StopBall() {
@@ -333,7 +331,7 @@ void RollTheBallController::ShowTackleScore(int _score) {
       text->SetText(points);
     }
   }
-  if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->UpdateScore(_score);
+  PlayEvents::scoreChanged.Emit(_score);
 }
 
 void RollTheBallController::CheckPerfectGoal() {

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/level/GameplayManager.h"
+#include "game/level/PlayEvents.h"
 
 namespace game {
 
@@ -23,6 +24,14 @@ constexpr float kGoalViewSeconds = 2.0f;
 
 void CameraFollow::Awake() {
   if (!Instance) Instance = this;
+  // The camera lets go of the ball when the level ends either way, and turns to the goal on a pass.
+  auto live = [this] { return Instance.get() == this; };
+  PlayEvents::levelPassed.Subscribe(this, [this, live] {
+    if (!live()) return;
+    StopCameraFollow();
+    ChangeCameraTarget();
+  });
+  PlayEvents::levelFailed.Subscribe(this, [this, live] { if (live()) StopCameraFollow(); });
   if (!_cam) _cam = &gameObject();
 }
 

@@ -22,6 +22,20 @@ bool AdsContent::Load(const std::string& path, AdsContent& out) {
   c.remoteConfig.minimumFetchIntervalSeconds = transport.Float("minimumFetchIntervalSeconds", 0.0f, 7 * 86400.0f);
   c.mediationPlatform = root.String("mediationPlatform");
   c.bannerNetwork = root.String("bannerNetwork");
+  engine::JsonNode prompts = root.Object("prompts");
+  engine::JsonNode consent = prompts.Object("consent");
+  c.prompts.consent = {consent.String("title"), consent.String("message"), consent.String("allow"),
+                       consent.String("deny")};
+  engine::JsonNode rating = prompts.Object("rating");
+  c.prompts.rating = {rating.String("title"), rating.String("message"), rating.String("rate"), rating.String("later")};
+  engine::JsonNode cross = prompts.Object("crossPromotion");
+  c.prompts.crossPromotion.title = cross.String("title");
+  c.prompts.crossPromotion.message = cross.String("message");
+  for (const engine::JsonNode& g : cross.Array("games").Items()) c.prompts.crossPromotion.games.push_back(g.AsString());
+  if (c.prompts.crossPromotion.games.empty()) cross["games"].Fail("at least one game");
+  c.prompts.crossPromotion.never = cross.String("never");
+  c.prompts.crossPromotion.close = cross.String("close");
+  c.crossPromotionSessionInterval = cross.Int("sessionInterval", 0, 1000);
   for (const engine::JsonNode& e : root.Array("remoteData").Items()) {
     RemoteDataDefault d;
     d.name = e.String("name");

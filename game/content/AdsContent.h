@@ -20,7 +20,24 @@ struct RemoteDataDefault {
   bool boolean = false;
 };
 
+// The texts of the ad layer's dialogues.
+struct AdPromptTexts {
+  struct Consent {
+    std::string title, message, allow, deny;
+  } consent;
+  struct Rating {
+    std::string title, message, rate, later;
+  } rating;
+  struct CrossPromotion {
+    std::string title, message;
+    std::vector<std::string> games;
+    std::string never, close;
+  } crossPromotion;
+};
+
 struct AdsContent {
+  AdPromptTexts prompts;
+  int crossPromotionSessionInterval = 0;  // the menu shows in sessions that are multiples; 0: never
   AdsSettings adsSettings;
   std::string deviceSettingsJson;  // empty: the JSON form of adsSettings
   std::vector<RemoteDataDefault> remoteData;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/AnimationParameters.h"
+#include "game/content/AnimationParameters.h"
 
 namespace game {
 

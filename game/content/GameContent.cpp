@@ -8,7 +8,7 @@
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/ListContentFiles.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/content/PanelSwitch.h"
 
 #ifndef KA_SOURCE_DIR
 #define KA_SOURCE_DIR "."
@@ -42,6 +42,13 @@ void LoadLevels(GameContent& c) {
         index->root()["levelZonesNumber"].Fail("level counts of at least 1");
         break;
       }
+    if (index->root().Has("wrap")) {
+      // Within the list of templates that loaded: out of range is reported and clamped.
+      JsonNode wrap = index->root().Object("wrap");
+      int last = std::max(0, static_cast<int>(c.levels.size()) - 1);
+      c.levelWrap.level = wrap.Int("level", 0, last, c.levelWrap.level);
+      c.levelWrap.subLevelZone = wrap.Int("subLevelZone", 0, 1000, c.levelWrap.subLevelZone);
+    }
     for (const JsonNode& z : index->root()["zones"].Items()) {
       auto kit = [](const JsonNode& k, Kit out) {
         out.shirt = k.ColorAt("shirt");
@@ -87,7 +94,7 @@ void LoadUi(GameContent& c) {
       engine::Vec3 m = root.Vec3At("zoneMarkerSize", engine::Vec3(ui.zoneMarkerSize, 0));
       ui.zoneMarkerSize = {m.x, m.y};
     }
-    const auto& names = PopUpsHandler::FieldNames();
+    const auto& names = PanelFieldNames();
     for (const JsonNode& p : root.Array("panels").Items()) {
       PanelSpec s = ui.DefaultPanel(p.String("field", ""));
       if (std::find(names.begin(), names.end(), s.field) == names.end()) {
@@ -143,7 +150,7 @@ void LoadUi(GameContent& c) {
       ui.buttons[name] = std::move(look);
     }
   }
-  for (const std::string& name : PopUpsHandler::FieldNames()) {
+  for (const std::string& name : PanelFieldNames()) {
     if (std::count(ui.builtWithHeader.begin(), ui.builtWithHeader.end(), name)) continue;
     bool described = std::any_of(ui.panels.begin(), ui.panels.end(), [&](const PanelSpec& s) { return s.field == name; });
     if (described) continue;

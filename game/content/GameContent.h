@@ -14,12 +14,13 @@
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
 #include "game/content/Tuning.h"
-#include "game/customization/FootballCatalogue.h"
-#include "game/levelend/LevelEndContent.h"
-#include "game/level/LevelTemplate.h"
-#include "game/level/LightingScriptable.h"
-#include "game/stadium/StadiumLook.h"
-#include "game/opponents/KitPainter.h"
+#include "game/content/FootballCatalogue.h"
+#include "game/content/LevelEndContent.h"
+#include "game/content/LevelTemplate.h"
+#include "game/content/LightingScriptable.h"
+#include "game/content/Kits.h"
+#include "game/rules/LevelAdvance.h"
+#include "game/content/StadiumLook.h"
 
 namespace game {
 
@@ -94,6 +95,7 @@ struct GameContent {
   std::string dir;
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
+  LevelWrap levelWrap;                // where play goes on after the last template
   std::vector<ZoneKits> zoneKits;     // per zone index; may be shorter (the last one goes on)
   UiContent ui;
   DailyRewardContent dailyReward;

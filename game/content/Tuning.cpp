@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "engine/json/JsonNode.h"
-#include "game/opponents/EmojiFaces.h"
+#include "game/content/EmojiLook.h"
 
 using engine::Vec3;
 
@@ -41,9 +41,9 @@ std::vector<EmojiMaterial> ReadFaces(const JsonNode& list) {
   };
   for (const JsonNode& f : list.Items()) {
     EmojiMaterial m{f.String("name"), f.ColorAt("color")};
-    m.eyes = kind(f, "eyes", EmojiFaces::Eyes(), m.eyes);
-    m.mouth = kind(f, "mouth", EmojiFaces::Mouths(), m.mouth);
-    m.extra = kind(f, "extra", EmojiFaces::Extras(), m.extra);
+    m.eyes = kind(f, "eyes", EmojiKinds::Eyes(), m.eyes);
+    m.mouth = kind(f, "mouth", EmojiKinds::Mouths(), m.mouth);
+    m.extra = kind(f, "extra", EmojiKinds::Extras(), m.extra);
     out.push_back(std::move(m));
   }
   return out;

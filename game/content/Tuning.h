@@ -9,8 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/opponents/BodyShape.h"
-#include "game/opponents/EmojiBadge.h"
+#include "game/content/BodyShape.h"
+#include "game/content/EmojiLook.h"
 
 namespace engine {
 class JsonNode;

@@ -7,6 +7,7 @@
 #include "game/analytics/AnalyticsManagerTormaly.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/GameplayManager.h"
+#include "game/level/PlayEvents.h"
 #include "game/menus/MenuManager.h"
 #include "game/perks/PerksAnimationManager.h"
 #include "game/player/GenericVariables.h"
@@ -42,6 +43,13 @@ void HandTutorial(bool on) {
 
 void GameplayHudHandler::Awake() {
   if (!Instance) Instance = this;
+  // The HUD follows the level's outcome and the ball's score; only the live HUD answers.
+  auto live = [this] { return Instance.get() == this; };
+  PlayEvents::levelPassed.Subscribe(this, [this, live] { if (live()) DisablePowerUpsButton(); });
+  PlayEvents::levelFailed.Subscribe(this, [this, live] { if (live()) DisablePowerUpsButton(); });
+  PlayEvents::finalScoreShown.Subscribe(this, [this, live] { if (live()) ShowFinalScoreEarned(); });
+  PlayEvents::playAreaPressed.Subscribe(this, [this, live] { if (live()) DisableOnScreenButtons(); });
+  PlayEvents::scoreChanged.Subscribe(this, [this, live](int score) { if (live()) UpdateScore(score); });
 }
 
 void GameplayHudHandler::Start() {

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/level/GameplayManager.h"
+#include "game/level/PlayEvents.h"
+#include "game/player/Wallet.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
 
@@ -15,6 +17,21 @@ namespace game {
 
 void HeaderBarHandler::Awake() {
   if (!Instance) Instance = this;
+  if (Instance.get() == this) CoinCounter::installed.Install(this, this);
+  // The header listens to the wallet and to the pitch; only the live header bar answers.
+  auto live = [this] { return Instance.get() == this; };
+  Wallet::coinsChanged.Subscribe(this, [this, live] { if (live()) SetUpperBarCoins(); });
+  Wallet::keysChanged.Subscribe(this, [this, live] { if (live()) SetUpperBarKeys(); });
+  PlayEvents::levelPassed.Subscribe(this, [this, live] { if (live()) ResetZoneBar(); });
+  PlayEvents::levelFailed.Subscribe(this, [this, live] { if (live()) ResetZoneBar(); });
+  PlayEvents::playAreaPressed.Subscribe(this, [this, live] { if (live()) DisableSettingButton(); });
+  PlayEvents::firstTouch.Subscribe(this, [this, live](bool bonusLevel) {
+    if (!live()) return;
+    if (bonusLevel)
+      EnableDisbleBonusText(true);
+    else
+      UpdateZoneHeader();
+  });
 }
 
 void HeaderBarHandler::OnEnable() {

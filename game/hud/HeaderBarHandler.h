@@ -9,10 +9,11 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/perks/CoinPayout.h"
 
 namespace game {
 
-class HeaderBarHandler : public engine::Component {
+class HeaderBarHandler : public engine::Component, public CoinCounter {
  public:
   static inline engine::Ref<HeaderBarHandler> Instance;
 
@@ -67,6 +68,8 @@ class HeaderBarHandler : public engine::Component {
   static constexpr engine::Color kSwitchOff{0.5f, 0.5f, 0.5f, 1};
   engine::Image* CoinImage() const { return coinImage.get(); }
   engine::Label* CoinText() const { return coinsText.get(); }
+  engine::GameObject* CoinIcon() const override { return coinImage ? &coinImage->gameObject() : nullptr; }
+  engine::Label* CoinLabel() const override { return CoinText(); }
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
-#include "game/level/LightingScriptable.h"
+#include "game/content/LightingScriptable.h"
 #include "game/player/GenericVariables.h"
 
 namespace game {

@@ -18,17 +18,14 @@
 #include "game/ball/BallCollidingController.h"
 #include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
-#include "game/camera/CameraFollow.h"
-#include "game/hud/GameplayHudHandler.h"
-#include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
-#include "game/menus/MenuManager.h"
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
 #include "game/props/ObjectsWorldTransformHandler.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/level/SceneNames.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/PopUpsHandler.h"
+#include "game/content/PanelSwitch.h"
+#include "game/level/PlayEvents.h"
 #include "game/stadium/Scenery.h"
 
 namespace game {
@@ -191,10 +188,7 @@ engine::Coroutine GameplayManager::ApplyLightingLater() {
 namespace {
 // The menu's play button hands over itself; a menu closed any other way hands over here.
 engine::Coroutine PlayWhenTheMenuCloses(engine::Ref<GameplayManager> gm) {
-  co_await engine::WaitUntil([] {
-    PopUpsHandler* p = PopUpsHandler::Instance.get();
-    return !p || !p->checkMainMenuPopUpActive();
-  });
+  co_await engine::WaitUntil([] { return !PanelSwitch::Shown("_mainMenuPopUp"); });
   RollTheBallController* ball = RollTheBallController::Instance.get();
   if (gm && ball && ball->stopBall) gm->StartGameplay();
 }
@@ -202,7 +196,7 @@ engine::Coroutine PlayWhenTheMenuCloses(engine::Ref<GameplayManager> gm) {
 
 void GameplayManager::StartGameplay() {
   // Under the main menu play waits for the menu to go.
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get(); p && p->checkMainMenuPopUpActive()) {
+  if (PanelSwitch::Shown("_mainMenuPopUp")) {
     Log::Info("Main menu open: play starts when it closes");
     StartCoroutine(PlayWhenTheMenuCloses(engine::Ref<GameplayManager>(this)));
     return;
@@ -212,7 +206,7 @@ void GameplayManager::StartGameplay() {
                                                         AnalyticsManagerTormaly::Event_State::Menu_Events);
   Log::Info("Play Classic Levels");
   ClickSound();
-  if (MenuManager* m = MenuManager::Instance.get()) m->OnClickPlayBall();
+  PlayEvents::playStarts.Emit();
 }
 
 // --- level content ----------------------------------------------------------------------------
@@ -391,25 +385,20 @@ void GameplayManager::StopEnemies() {
 
 void GameplayManager::CollectCoinsOnLevelPassed() {
   AnalyticsManagerTormaly::Instance()->LevelsAnalytics(1, GenericVariables::getLevelNumber(), LevelStates::win);
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->RewardProgressPopUpEnableDisable(true);
+  PanelSwitch::Show("_rewardProgressPopUp", true);
 }
 
 engine::Coroutine GameplayManager::delayLevelPassedEnable() {
   _levelPassedCheck = true;
   ++levelsPassed;
   ApplyLossEmojiMaterialOnEnemy();
-  if (HeaderBarHandler* h = HeaderBarHandler::Instance.get()) h->ResetZoneBar();
   GenericVariables::setGoalDetailsProgress(1);
   if (RollTheBallController* ball = RollTheBallController::Instance.get()) ball->StopBall();
   EnableDisableGameplayCanvas(false);
   StopEnemies();
-  if (CameraFollow* cam = CameraFollow::Instance.get()) {
-    cam->StopCameraFollow();
-    cam->ChangeCameraTarget();
-  }
-  if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->DisablePowerUpsButton();
+  PlayEvents::levelPassed.Emit();
   co_await engine::WaitForSecondsRealtime(kPassedFirstWait);
-  if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->ShowFinalScoreEarned();
+  PlayEvents::finalScoreShown.Emit();
   co_await engine::WaitForSecondsRealtime(kPassedSecondWait);
   Log::Info("Level Passed Enable--------------");
   if (GenericVariables::getLevelZone() > 0)
@@ -422,10 +411,8 @@ void GameplayManager::OnClickSkipLevel() { StartCoroutine(delayLevelPassedEnable
 
 void GameplayManager::LevelFailed() {
   AnalyticsManagerTormaly::Instance()->LevelsAnalytics(1, GenericVariables::getLevelNumber(), LevelStates::lost);
-  if (GameplayHudHandler* hud = GameplayHudHandler::Instance.get()) hud->DisablePowerUpsButton();
   _levelFailCheck = true;
-  if (HeaderBarHandler* h = HeaderBarHandler::Instance.get()) h->ResetZoneBar();
-  if (CameraFollow* cam = CameraFollow::Instance.get()) cam->StopCameraFollow();
+  PlayEvents::levelFailed.Emit();
   ApplywinEmojiMaterialOnEnemy();
   StopEnemies();
   StartCoroutine(OpenLevelFailedLater());
@@ -433,31 +420,39 @@ void GameplayManager::LevelFailed() {
 
 engine::Coroutine GameplayManager::OpenLevelFailedLater() {
   co_await engine::WaitForSeconds(kFailedPopUpDelay);
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->LevelFailedPopUpEnableDisable(true);
+  PanelSwitch::Show("_levelFailedPopUp", true);
+}
+
+LevelProgress GameplayManager::StoredProgress() {
+  return {GenericVariables::getLevelNumber(),        GenericVariables::getSubLevelZone(),
+          GenericVariables::getLevelZone(),          GenericVariables::getLevelZoneCounter(),
+          GenericVariables::getTrophyIndex(),        GenericVariables::getZoneCompleteDetailsProgress()};
 }
 
 void GameplayManager::AdvanceLevel(bool fromNextLevelStep) {
-  int n = GenericVariables::getLevelNumber();
-  int t = getTotalLevels();
-  if (n < t - 1) {
-    GenericVariables::setSubLevelZone(GenericVariables::getSubLevelZone() + 1);
-    if (isZoneLevel()) {
-      GenericVariables::setLevelZone(1);
-      if (fromNextLevelStep && GenericVariables::getLevelZone() == 1)
-        if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelPassed();
-      GenericVariables::setLevelZoneCounter(1);
-      GenericVariables::addTrophyIndex(1);
-      GenericVariables::setZoneCompleteDetailsProgress(1);
-      GenericVariables::setSubLevelZone(0);
-    }
-    GenericVariables::incrementLevelNumber();
-  } else {
-    // Templates 0 and 1 are played once per install: the list wraps to index 2.
-    GenericVariables::setLevelNumber(2);
+  const LevelProgress from = StoredProgress();
+  const LevelAdvance step = game::AdvanceLevel(from, getTotalLevels(), isZoneLevel(), levelWrap);
+  const LevelProgress& to = step.next;
+  // Stored through the player state's own operations, in the order the rule takes its steps, so
+  // each counter logs its line as it moves.
+  if (step.wrapped) {
+    GenericVariables::setLevelNumber(to.level);
     GenericVariables::resetLevelZone();
-    GenericVariables::setSubLevelZone(2);
-    GenericVariables::setLevelZoneCounter(1);
+    GenericVariables::setSubLevelZone(to.subLevelZone);
+    GenericVariables::setLevelZoneCounter(to.levelZoneCounter - from.levelZoneCounter);
+    return;
   }
+  GenericVariables::setSubLevelZone(step.steppedSubLevelZone);
+  if (step.zoneCompleted) {
+    GenericVariables::setLevelZone(to.levelZone - from.levelZone);
+    if (fromNextLevelStep && step.firstZoneCompleted())
+      if (AdShowController* ads = AdShowController::Instance.get()) ads->ShowAdOnLevelPassed();
+    GenericVariables::setLevelZoneCounter(to.levelZoneCounter - from.levelZoneCounter);
+    GenericVariables::addTrophyIndex(to.trophies - from.trophies);
+    GenericVariables::setZoneCompleteDetailsProgress(to.zonesAchievementProgress - from.zonesAchievementProgress);
+    GenericVariables::setSubLevelZone(to.subLevelZone);
+  }
+  GenericVariables::incrementLevelNumber();
 }
 
 void GameplayManager::LoadNextLevel() { StartCoroutine(delayLoadNextLevel()); }
@@ -465,7 +460,7 @@ void GameplayManager::LoadNextLevel() { StartCoroutine(delayLoadNextLevel()); }
 engine::Coroutine GameplayManager::delayLoadNextLevel() {
   AdvanceLevel(true);
   co_await engine::WaitForSecondsRealtime(kNextLevelFirstWait);
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->LoadingPopUpEnableDisable(true);
+  PanelSwitch::Show("_loadingPopUp", true);
   co_await engine::WaitForSecondsRealtime(kNextLevelCurtainWait);
   engine::SceneManager::LoadScene(kGameplaySceneName);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/rules/LevelAdvance.h"
 #include "game/level/LevelSetter.h"
 #include "game/opponents/EmojiBadge.h"
 
@@ -46,6 +47,7 @@ class GameplayManager : public engine::Component {
   float _enemySpeed = 0;
   std::vector<engine::Ref<engine::GameObject>> _enemiesSpawn;
   std::vector<int> levelZonesNumber;
+  LevelWrap levelWrap;  // where the level list goes on after its last template
   int levelNum = 0;
   engine::Ref<engine::GameObject> selectedLevelObject;
   engine::Ref<LevelSetter> _levelSetter;
@@ -84,7 +86,9 @@ class GameplayManager : public engine::Component {
   void StartGameplay();
   void InitilizeEverything();
   // The level-advance rule; only the next-level step asks for the zone advertisement.
+  // The level-advance rule (game/rules) applied to the stored progress.
   void AdvanceLevel(bool fromNextLevelStep);
+  static LevelProgress StoredProgress();
 
   // Enemies.
   void EnableEnemies();

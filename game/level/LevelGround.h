@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Mesh.h"
-#include "game/level/LevelTemplate.h"
+#include "game/content/LevelTemplate.h"
 
 namespace game {
 

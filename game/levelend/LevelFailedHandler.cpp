@@ -8,7 +8,7 @@
 #include "game/level/GameplayManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/GenericVariables.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/level/SceneNames.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/PopUpsHandler.h"
 

@@ -14,7 +14,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/perks/CoinPayout.h"
 #include "game/player/GenericVariables.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/level/SceneNames.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/PopUpsHandler.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/levelend/LevelEndContent.h"
+#include "game/content/LevelEndContent.h"
 #include "game/levelend/PointerMovement.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "game/analytics/AnalyticsManagerTormaly.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/level/GameplayManager.h"
+#include "game/level/PlayEvents.h"
 #include "game/menus/LowEndDevicesCheckScript.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
@@ -28,6 +29,7 @@ void MenuManager::Awake() {
   }
   Instance = this;
   engine::GameObject::DontDestroyOnLoad(&gameObject());
+  PlayEvents::playStarts.Subscribe(this, [this] { if (Instance.get() == this) OnClickPlayBall(); });
 }
 
 void MenuManager::OnEnable() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/player/GenericVariables.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/level/SceneNames.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Mesh.h"
-#include "game/opponents/BodyShape.h"
+#include "game/content/BodyShape.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #pragma once
 // Marks one drawn part of a player with the piece of kit it wears, for the kit painter.
 #include "engine/core/Component.h"
-#include "game/opponents/BodyShape.h"
+#include "game/content/BodyShape.h"
 
 namespace game {
 

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/content/EmojiLook.h"
 
 namespace game {
-
-struct EmojiMaterial {
-  std::string name;
-  engine::Color color;
-  std::string eyes = "open", mouth = "smile", extra = "none";  // kinds, see EmojiFaces
-};
 
 class EmojiBadge : public engine::Component {
  public:

@@ -50,19 +50,6 @@ MeshData Pair(const std::function<void(MeshData&, float side)>& one) {
 }
 }  // namespace
 
-const std::vector<std::string>& EmojiFaces::Eyes() {
-  static const std::vector<std::string> k{"open", "closed", "wide", "shades"};
-  return k;
-}
-const std::vector<std::string>& EmojiFaces::Mouths() {
-  static const std::vector<std::string> k{"smile", "grin", "frown", "open", "flat"};
-  return k;
-}
-const std::vector<std::string>& EmojiFaces::Extras() {
-  static const std::vector<std::string> k{"none", "tears", "brows"};
-  return k;
-}
-
 std::vector<EmojiFeature> EmojiFaces::Build(float r) {
   std::vector<EmojiFeature> out;
   auto add = [&out](std::string kind, MeshData m, bool tear = false) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Mesh.h"
+#include "game/content/EmojiLook.h"
 
 namespace game {
 
@@ -17,9 +18,9 @@ struct EmojiFeature {
 
 class EmojiFaces {
  public:
-  static const std::vector<std::string>& Eyes();    // open, closed, wide, shades
-  static const std::vector<std::string>& Mouths();  // smile, grin, frown, open, flat
-  static const std::vector<std::string>& Extras();  // none, tears, brows
+  static const std::vector<std::string>& Eyes() { return EmojiKinds::Eyes(); }
+  static const std::vector<std::string>& Mouths() { return EmojiKinds::Mouths(); }
+  static const std::vector<std::string>& Extras() { return EmojiKinds::Extras(); }
   static std::vector<EmojiFeature> Build(float radius);
 };
 

@@ -12,6 +12,7 @@
 #include "game/level/GameplayManager.h"
 #include "game/perks/CoinPayout.h"
 #include "game/player/GenericVariables.h"
+#include "game/player/SelectedFootball.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -79,15 +80,14 @@ void ChestRoomPopUpHandler::OnClickChestBox(int boxNumber) {
   PressedBoxNumber = boxNumber;
   const int k = keysCollected;
   if (k < 1) return;
-  const bool bestSeries = Key3XButtonPressed;
   DisableSpecificChestBox();
-  ShowUnlockedRewardAfterChestPress(k);
-  keysCollected -= 1;
+  const ChestOpening opening = ShowUnlockedRewardAfterChestPress(k);
+  keysCollected = opening.after.keys;
   disableKeys();
-  if (k == 1) {
+  if (opening.seriesOver) {
     BoxIdleAnimationPlay();
     EnableDisableContinueButton(true);
-    if (!bestSeries && ClosedChests() > 0) EnableDisbaleKeys3xButton(true);
+    if (opening.offerMoreKeys && ClosedChests() > 0) EnableDisbaleKeys3xButton(true);
   } else if (ClosedChests() == 0) {
     // Keys left but no chest to spend them on: let the player go on.
     EnableDisableContinueButton(true);
@@ -106,25 +106,20 @@ void ChestRoomPopUpHandler::disableKeys() {
   GenericVariables::removeKeys(1);
 }
 
-void ChestRoomPopUpHandler::ShowUnlockedRewardAfterChestPress(int k) {
-  if (GenericVariables::GetIsFirstChestRoomVisit() == "Yes") {
-    Key3XButtonPressed = true;
-    GenericVariables::SetIsFirstChestRoomVisit("No");
-  }
-  if (k > 1) {
-    engine::Log::Info("Coins given in RewardBallImages");
+ChestOpening ChestRoomPopUpHandler::ShowUnlockedRewardAfterChestPress(int k) {
+  const bool firstVisit = GenericVariables::GetIsFirstChestRoomVisit() == "Yes";
+  const ChestOpening o = ChestKeys::Open({k, Key3XButtonPressed, firstVisit}, SpecialRewardAvailable);
+  if (firstVisit && !o.after.firstVisit) GenericVariables::SetIsFirstChestRoomVisit("No");
+  Key3XButtonPressed = o.after.bestSeries;
+  if (o.prize == ChestPrize::Football) {
+    engine::Log::Info("Football given in RewardBallImages");
+    GiveFootballReward();
+  } else if (o.prize == ChestPrize::Coins) {
+    // The last chest of an ordinary series pays its coins without a word.
+    if (k > 1 || o.after.bestSeries) engine::Log::Info("Coins given in RewardBallImages");
     GiveCoinReward();
-  } else if (k == 1) {
-    if (!Key3XButtonPressed) {
-      GiveCoinReward();
-    } else if (SpecialRewardAvailable) {
-      engine::Log::Info("Football given in RewardBallImages");
-      GiveFootballReward();
-    } else {
-      engine::Log::Info("Coins given in RewardBallImages");
-      GiveCoinReward();
-    }
   }
+  return o;
 }
 
 void ChestRoomPopUpHandler::GenerateRandomCoins() {
@@ -149,7 +144,7 @@ void ChestRoomPopUpHandler::GiveFootballReward() {
   if (chest.textToShow) chest.textToShow->SetText(bestRewardLabel);
   GenericVariables::saveUnlockedFootballWithStatus(RewardFootballImageNumber, kOwned);
   GenericVariables::setSelectedFootball(RewardFootballImageNumber);
-  GenericVariables::setCurSelectedBall(RewardFootballImageNumber);
+  SelectedFootball::PutInPlay(RewardFootballImageNumber);
   Play(&SoundManager::footballUnlockSound);
 }
 

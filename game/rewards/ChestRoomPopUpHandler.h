@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/rules/ChestKeys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -58,7 +59,7 @@ class ChestRoomPopUpHandler : public engine::Component {
   bool FetchFootballReward();
   void disableKeys();
   void DisableSpecificChestBox();
-  void ShowUnlockedRewardAfterChestPress(int keysBefore);
+  ChestOpening ShowUnlockedRewardAfterChestPress(int keysBefore);
   void GiveCoinReward();
   void GiveFootballReward();
   void GenerateRandomCoins();

@@ -71,8 +71,7 @@ double DailyRewardPopUpHandler::HoursSinceLastClaim() const {
 }
 
 bool DailyRewardPopUpHandler::CheckIfRewardAvailable() const {
-  if (GenericVariables::GetDailyRewardTime() == 0) return true;
-  return HoursSinceLastClaim() >= rewardResetTime;
+  return DailyCalendar::ClaimDue(GenericVariables::GetDailyRewardTime() != 0, HoursSinceLastClaim(), rewardResetTime);
 }
 
 std::string DailyRewardPopUpHandler::FormatTimeLeft(double secondsLeft) {
@@ -166,7 +165,7 @@ void DailyRewardPopUpHandler::LoadProgress() {
   currentDayIndex = currentDay - 1;
   hasClaimedReward = store.GetInt("HasClaimedReward", 0) == 1;
   GetLastSavedTime();
-  if (HoursSinceLastClaim() >= rewardResetTime) {
+  if (DailyCalendar::ClaimDue(true, HoursSinceLastClaim(), rewardResetTime)) {
     hasClaimedReward = false;
     if (timeLeftText) timeLeftText->gameObject().SetActive(false);
     extraRewardWatched = false;
@@ -216,19 +215,20 @@ void DailyRewardPopUpHandler::Claim(bool free) {
   LoadProgress();
   hasClaimedReward = true;  // the reload read the flag from before this claim
   GiveReward(currentDay - 1);
-  if (currentDay == totalRewardDays) {
+  const DailyStep step = DailyCalendar::AfterClaim(currentDay, totalRewardDays);
+  if (step.turn == CalendarTurn::CycleCompleted) {
     Log::Info("Cycle completed! Starting from the beginning.");
-    currentDay = 1;
+    currentDay = step.nextDay;
     ResetProgress();
     LoadProgress();
   } else {
     if (currentDayIndex < static_cast<int>(dailyRewards.size())) Show(dailyRewards[currentDayIndex].lockedImage, true);
-    if (currentDay < totalRewardDays) {
-      ++currentDay;
+    if (step.turn == CalendarTurn::NextDay) {
+      currentDay = step.nextDay;
       ++currentDayIndex;
     } else {
       Report(State::reset);
-      currentDay = 1;
+      currentDay = step.nextDay;
     }
     if (extraRewardWatched) {
       Show(claimButton, false);
@@ -251,22 +251,24 @@ void DailyRewardPopUpHandler::GiveReward(int rewardNo) {
     return;
   }
   const DailyRewardDay& day = rewardTable[rewardNo];
-  if (day.specialFootball && GenericVariables::checkUnlockedFootballWithStatus(ballIndex) != kOwned) {
+  const DailyPayout pay = DailyCalendar::Payout(day.coins, day.specialFootball,
+                                                GenericVariables::checkUnlockedFootballWithStatus(ballIndex) == kOwned);
+  if (pay.football) {
     GenericVariables::saveUnlockedFootballWithStatus(ballIndex, kOwned);
     Log::Info("Daily reward: football " + std::to_string(ballIndex) + " given for day " + std::to_string(rewardNo + 1));
     return;
   }
-  if (day.coins <= 0) return;
+  if (pay.coins <= 0) return;
   HeaderBarHandler* header = HeaderBarHandler::Instance.get();
   PerksAnimationManager* perks = PerksAnimationManager::instance.get();
   engine::GameObject* from = rewardNo < static_cast<int>(dailyRewards.size()) && dailyRewards[rewardNo].Image
                                  ? &dailyRewards[rewardNo].Image->gameObject()
                                  : nullptr;
   if (perks && header && header->coinImage && from) {
-    perks->PerksToMove(from, &header->coinImage->gameObject(), GamePerks::coins, header->CoinText(), day.coins);
+    perks->PerksToMove(from, &header->coinImage->gameObject(), GamePerks::coins, header->CoinText(), pay.coins);
   } else {
     // Nothing to fly the coins with: pay them straight away rather than lose them.
-    GenericVariables::addCoins(day.coins);
+    GenericVariables::addCoins(pay.coins);
   }
 }
 

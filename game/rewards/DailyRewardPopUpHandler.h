@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/content/DailyRewardContent.h"
+#include "game/rules/DailyCalendar.h"
 
 namespace game {
 

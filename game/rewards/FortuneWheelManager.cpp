@@ -8,7 +8,7 @@
 #include "game/ads/RewardReceivedHandler.h"
 #include "game/menus/MenuActions.h"
 #include "game/player/GenericVariables.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/level/SceneNames.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/rewards/RewardProgressHandler.h"
 
+#include "game/rules/RewardProgressRule.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +46,7 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
   SoundManager* sound = SoundManager::Instance.get();
   if (sound) sound->PlayEffect(sound->rewardFillSound);
   float from = progressValue;
-  progressValue = std::min(progressValue + progressPerLevel, 1.0f);
+  progressValue = RewardProgressRule::Fill(progressValue, progressPerLevel);
   if (fill_) fill_->Kill();
   fill_ = engine::Tweens::Float(from, progressValue, 1.0f, [this](float v) { SetFill(v); });
   fill_->SetEase(engine::Ease::Linear).SetTarget(&gameObject());
@@ -52,15 +54,16 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
     footballRewardProgressText->SetText(std::to_string(static_cast<int>(std::lround(progressValue * 100))) + "%");
   GameplayManager* gm = GameplayManager::Instance.get();
   bool zoneLevel = gm && gm->isZoneLevel();
-  if (progressValue >= 1.0f) {
+  const int keys = GenericVariables::getKeys();
+  const AfterProgress next = RewardProgressRule::Route(progressValue, keys, chestRoomKeys, zoneLevel);
+  if (next == AfterProgress::LevelEndReward) {
     EnableLevelEndRewadPanel();
   } else {
-    int keys = GenericVariables::getKeys();
-    if (keys < chestRoomKeys && level % std::max(1, rateUsEvery) == 0)
+    if (RewardProgressRule::AskRateUs(level, keys, chestRoomKeys, rateUsEvery))
       if (MenuManager* m = MenuManager::Instance.get()) m->ShowRateUs();
-    if (keys >= chestRoomKeys && !zoneLevel) {  // a fourth key must not lock the room away
+    if (next == AfterProgress::ChestRoom) {
       StartCoroutine(delayEnablingChestRoom());
-    } else if (zoneLevel) {
+    } else if (next == AfterProgress::ComboReward) {
       if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
         p->ComboRewardPopUpEnableDisable(true);
         p->RewardProgressPopUpEnableDisable(false);

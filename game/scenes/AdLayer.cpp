@@ -34,7 +34,14 @@ void BuildAdLayer(const GameContent& content) {
   layer->AddComponent<HalvexSessionAnalyticsManager>()->SetSwitches(ads.sessionMilestones);
   // The ad service applies the device settings when it is created.
   device->ApplyDeviceSettings();
+  AdController::SetPromptTexts(ads.prompts);
   AdController::CountGameSession();
+  AdController::SessionRules rules;
+  if (device->_adsSettings)
+    rules.appOpenSessionInterval = device->_adsSettings->deviceSettings.allDevicesSettings.firstAppOpenAdSession;
+  rules.crossPromotionSessionInterval = ads.crossPromotionSessionInterval;
+  // What the session start puts up is reported, so it waits for the analytics service.
+  service->OnServicesInitialized.push_back([rules] { AdController::StartSession(rules); });
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
 #include "game/level/GameplayManager.h"
+#include "game/level/LevelPrefab.h"
 #include "game/menus/LoadingHandler.h"
 #include "game/menus/MenuManager.h"
 #include "game/scenes/AdLayer.h"
@@ -376,10 +377,11 @@ void BuildGameplayScene(const GameContent& content) {
   gm->_shootEmojiMat = t.shootEmoji;
   gm->_enemySpeed = t.enemy.speed;
   gm->levelZonesNumber = content.levelZonesNumber;
+  gm->levelWrap = content.levelWrap;
   gm->zoneKits = content.zoneKits;
   gm->skinColor = t.enemy.skinColor;
   for (const LevelTemplate& level : content.levels) {
-    gm->levelsTemplate.push_back(level.MakePrefab(t, &content.stadium));
+    gm->levelsTemplate.push_back(MakeLevelPrefab(level, t, &content.stadium));
     gm->levelLightingNames.push_back(level.lighting);
   }
   gm->findLighting = [&content](const std::string& name) { return LightingScriptable::Find(content.lighting, name); };

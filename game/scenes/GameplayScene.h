@@ -2,11 +2,9 @@
 // Builders of the game's scenes. Components are created here from content, not wired by hand.
 #include "engine/core/Engine.h"
 #include "game/content/GameContent.h"
+#include "game/level/SceneNames.h"
 
 namespace game {
-
-inline constexpr const char* kLoadingSceneName = "Loading";
-inline constexpr const char* kGameplaySceneName = "Gameplay";
 
 // Registers every scene of the game with the engine. The content must outlive the engine.
 void RegisterGameScenes(engine::Engine& engine, const GameContent& content);

@@ -4,7 +4,7 @@
 // of the level's lighting preset. All of it is scenery: drawn, never collided with, and it draws
 // nothing from the run's random numbers, so play is the same with or without it.
 #include "engine/core/Engine.h"
-#include "game/stadium/StadiumLook.h"
+#include "game/content/StadiumLook.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // started each time the element is shown. It runs on real time, so it keeps going while the
 // game's time scale is 0.
 #include "engine/core/Engine.h"
-#include "game/ui/AnimationParameters.h"
+#include "game/content/AnimationParameters.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/ui/PopUpEscapeHandler.h"
 
 #include "engine/input/Input.h"
+#include "engine/services/AdService.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -28,6 +29,8 @@ PanelWayOut* PopUpEscapeHandler::TopMostClosable() {
 
 void PopUpEscapeHandler::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  // What the ad layer shows is on top and takes this Escape itself.
+  if (engine::AdService::IsShowing() || engine::AdService::IsPromptShowing()) return;
   if (PanelWayOut* w = TopMostClosable()) w->Close();
 }
 

@@ -7,7 +7,10 @@ namespace game {
 void PopUpsHandler::Awake() {
   // The first live registry stays the registry; a second one changes nothing.
   if (!Instance) Instance = this;
+  if (Instance.get() == this) PanelSwitch::installed.Install(this, this);
 }
+
+void PopUpsHandler::OnDestroy() { PanelSwitch::installed.Remove(this); }
 
 void PopUpsHandler::Set(const engine::Ref<engine::GameObject>& panel, bool show) {
   if (engine::GameObject* g = panel.get()) g->SetActive(show);
@@ -43,13 +46,11 @@ engine::Ref<engine::GameObject>* PopUpsHandler::FieldByName(const std::string& f
   return nullptr;
 }
 
-const std::vector<std::string>& PopUpsHandler::FieldNames() {
-  static const std::vector<std::string> names = {
-#define KA_POPUP_NAME(field, op) #field,
-      KA_POPUP_PANELS(KA_POPUP_NAME)
-#undef KA_POPUP_NAME
-  };
-  return names;
+const std::vector<std::string>& PopUpsHandler::FieldNames() { return PanelFieldNames(); }
+
+engine::GameObject* PopUpsHandler::PanelObject(const std::string& field) {
+  engine::Ref<engine::GameObject>* f = FieldByName(field);
+  return f ? f->get() : nullptr;
 }
 
 }  // namespace game

@@ -6,41 +6,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/content/PanelSwitch.h"
 
 namespace game {
 
-// field, operation (in authored order)
-#define KA_POPUP_PANELS(X)                                           \
-  X(_mainMenuPopUp, MainMenuPopUpEnableDisable)                      \
-  X(_headerCoinsObject, HeaderCoinsEnableDisable)                    \
-  X(_headerKeysObject, HeaderKeysEnableDisable)                      \
-  X(_tutorialPopUp, TutorialPopUpEnableDisable)                      \
-  X(_trophyPopUp, TrophyPopUpEnableDisable)                          \
-  X(_tournamentPopUp, TournamentPopUpEnableDisable)                  \
-  X(_skipLevelPopUp, SkipLevelPopUpEnableDisable)                    \
-  X(_shopPopUp, ShopPopUpEnableDisable)                              \
-  X(_revivePopUp, RevivePopUpEnableDisable)                          \
-  X(_noInternetPopUp, NoInternetPopUpEnableDisable)                  \
-  X(_levelPassedPopUp, LevelPassedPopUpEnableDisable)                \
-  X(_dailyRewardPopUp, DailyRewardPopUpEnableDisable)                \
-  X(_countrySelectionPopUp, CountrySelectionPopUpEnableDisable)      \
-  X(_claimGiftPopUp, ClaimGiftPopUpEnableDisable)                    \
-  X(_claimCoinsPopUp, ClaimCoinsPopUpEnableDisable)                  \
-  X(_chestRoomPopUp, ChestRoomPopUpEnableDisable)                    \
-  X(_footballSelectionPopUp, FootballSelectionPopUpEnableDisable)    \
-  X(_loadingPopUp, LoadingPopUpEnableDisable)                        \
-  X(_tapToContinuePopUp, TapToContinuePopUpEnableDisable)            \
-  X(_notEnoughCoinsPopUp, NotEnoughCoinsPopUpEnableDisable)          \
-  X(_achivementsPopUp, AchivementsPopUpEnableDisable)                \
-  X(_levelFailedPopUp, LevelFailedPopUpEnableDisable)                \
-  X(_levelEndRewardPopUp, LevelEndRewardPopUpEnableDisable)          \
-  X(_noRewardAvailablePopUp, NoRewardAvailablePopUpEnableDisable)    \
-  X(_handTutorialPopUp, HandTutorialPopUpEnableDisable)              \
-  X(_rewardProgressPopUp, RewardProgressPopUpEnableDisable)          \
-  X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)                \
-  X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)
-
-class PopUpsHandler : public engine::Component {
+class PopUpsHandler : public engine::Component, public PanelSwitch {
  public:
   static inline engine::Ref<PopUpsHandler> Instance;
 
@@ -53,6 +23,8 @@ class PopUpsHandler : public engine::Component {
 #undef KA_POPUP_OP
 
   void Awake() override;
+  void OnDestroy() override;
+  engine::GameObject* PanelObject(const std::string& field) override;
 
   bool checkMainMenuPopUpActive() const;
   bool checkFootballSelectionPopUpActive() const;

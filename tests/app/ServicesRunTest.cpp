@@ -150,6 +150,28 @@ TEST(ServicesRun, QuittingDuringAFetchCancelsIt) {
   EXPECT_TRUE(game::AdConstants::showInterstitialAd) << "nothing of the cut-off answer applies";
 }
 
+// Three starts of one install: the consent prompt, then the cross-promotion menu (a static
+// ad), then the app-open ad, each reported as it shows and each left by the bot.
+TEST(ServicesRun, EachStartPutsUpItsAdLayerScreenAndReportsIt) {
+  testing_support::TempDir dir;
+  const std::string data = dir / "data";
+  const char* expected[] = {"", "ad_static", "ad_app_open_max"};
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run + 1);
+    GameHarness h(Autoplay(data));
+    ASSERT_TRUE(PlayLevels(h, 1));
+    EXPECT_EQ(h.store().GetInt("GameSession"), run + 1);
+    EXPECT_EQ(h.store().GetInt("GoogleAppTracking"), 1);
+    int staticAds = 0, appOpen = 0;
+    for (const auto& r : engine::Analytics::ReadOutbox(data)) {
+      staticAds += r.name == "ad_static";
+      appOpen += r.name == "ad_app_open_max";
+    }
+    EXPECT_EQ(staticAds, run >= 1 ? 1 : 0) << expected[run];
+    EXPECT_EQ(appOpen, run >= 2 ? 1 : 0) << expected[run];
+  }
+}
+
 TEST(ServicesRun, WithoutRemoteSettingsTheSameRunShowsInterstitialsAndReportsEveryCentPaid) {
   GameHarness h(Autoplay());
   ASSERT_TRUE(PlayLevels(h, 10));

@@ -8,7 +8,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-out=$(SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a "$bin" --seconds 2 --data-dir "$data" 2>&1)
+out=$(SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a "$bin" --seconds 2 --stats --data-dir "$data" 2>&1)
 status=$?
 echo "$out" | tail -3
 if [ $status -ne 0 ]; then
@@ -21,3 +21,10 @@ if echo "$log" | grep -q "running headless"; then
   exit 1
 fi
 echo "$log" | grep -q "Run ended after" || { echo "the run did not end cleanly"; exit 1; }
+# A virtual display does not hold the swap interval: the loop itself keeps to 60 frames a second
+# rather than drawing frames nobody sees (a slow machine may draw fewer).
+frames=$(echo "$out" | sed -n 's/.*"frames":\([0-9]*\).*/\1/p' | tail -1)
+if [ -z "$frames" ] || [ "$frames" -gt 135 ]; then
+  echo "the window drew ${frames:-no} frames in 2 s; at most 135 are shown at 60 a second"
+  exit 1
+fi

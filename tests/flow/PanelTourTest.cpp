@@ -50,10 +50,12 @@ TEST_P(PanelTour, PointerInputAloneLeavesItAndALevelStillEnds) {
   panel->SetActive(true);
   bool stays = way->kind == PanelWayOut::Kind::PassThrough;
   bool left = stays;
+  // A weak handle: a way out that moves on reloads the scene, and the panel goes with it.
+  engine::Ref<engine::GameObject> live(panel);
   for (int i = 0; i < kLeaveSeconds * 60 && !left; ++i) {
     H().StepFrames(1);
     // Left: hidden, or the level it was opened over is gone (a way out that moves on).
-    left = PopUpsHandler::Instance.get() != reg || !panel->activeInHierarchy();
+    left = !live || !live->activeInHierarchy();
   }
   EXPECT_TRUE(left) << c.field << " is still open after " << kLeaveSeconds << " s";
   for (int i = 0; i < kLevelEndSeconds * 60 && H().app().levelsEnded() == 0; ++i) H().StepFrames(1);

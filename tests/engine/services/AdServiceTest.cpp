@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -390,6 +391,110 @@ TEST_F(AdServiceTest, RatingPromptsAreCounted) {
   AdService::PromptRating(true);
   EXPECT_EQ(AdService::ratingPrompts(), 2);
   EXPECT_TRUE(log.Contains("Ads: rating prompt (forced)"));
+}
+
+// The ad layer's dialogues: a card of choices on top of everything that catches every press,
+// left by a choice, by Escape (its way out) or, unattended, by the way out on its own.
+AdPrompt Dialogue(std::vector<int>& answers, const std::string& kind = "consent") {
+  AdPrompt p;
+  p.kind = kind;
+  p.title = "Allow tracking?";
+  p.message = "Line one\nline two";
+  p.choices = {"Allow", "Ask App Not to Track"};
+  p.wayOut = 1;
+  p.onAnswer = [&answers](int choice) { answers.push_back(choice); };
+  return p;
+}
+
+TEST_F(AdServiceTest, ADialogueTakesEveryPressUntilAChoiceAndGameTimeRunsOn) {
+  GameObject* game = MakeCanvas("Game", 100, {W, H});
+  int gamePresses = 0;
+  MakeButton(game, "Big", UILayout::Fill(), "Play", [&] { ++gamePresses; });
+  std::vector<int> answers;
+  ASSERT_TRUE(AdService::ShowPrompt(Dialogue(answers)));
+  EXPECT_TRUE(AdService::IsPromptShowing());
+  EXPECT_EQ(AdService::PromptKind(), "consent");
+  EXPECT_FALSE(AdService::ShowPrompt(Dialogue(answers, "rating"))) << "one dialogue at a time";
+  EXPECT_FALSE(AdService::ShowInterstitial()) << "no ad over a dialogue";
+  EXPECT_FALSE(PressAt({W / 2.0f, 40})) << "the backdrop is not a control";
+  EXPECT_EQ(gamePresses, 0);
+  const double before = engine.time();
+  Step(1.0);
+  EXPECT_GT(engine.time(), before) << "a dialogue does not stop the game";
+  std::vector<Button*> buttons = AdService::PromptButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  // Both choices lie on screen, clear of the bottom banner strip.
+  const int strip = AdService::BannerStripPixels(W, H);
+  for (Button* b : buttons) {
+    Rect r = b->gameObject().GetComponent<RectTransform>()->ScreenRect(W, H);
+    EXPECT_GE(r.y, strip);
+    EXPECT_LE(r.y + r.height, H);
+  }
+  EXPECT_TRUE(Press(buttons[0]));
+  EXPECT_EQ(answers, std::vector<int>{0});
+  EXPECT_FALSE(AdService::IsPromptShowing());
+  EXPECT_TRUE(log.Contains("Ads: consent dialogue answered: Allow"));
+  engine.Step(kDt);
+  EXPECT_TRUE(PressAt({W / 2.0f, H / 2.0f}));
+  EXPECT_EQ(gamePresses, 1);
+  EXPECT_EQ(AdService::promptsShown(), 1);
+}
+
+TEST_F(AdServiceTest, EscapeLeavesADialogueByItsWayOutAndClosesAnAdThatMayClose) {
+  std::vector<int> answers;
+  ASSERT_TRUE(AdService::ShowPrompt(Dialogue(answers)));
+  Input::InjectKey(Key::Escape, true);
+  Input::InjectKey(Key::Escape, false);
+  engine.Step(kDt);
+  EXPECT_EQ(answers, std::vector<int>{1});
+  // An interstitial waits for its countdown, Escape or not; an app-open ad may go at once.
+  ASSERT_TRUE(AdService::ShowInterstitial());
+  Input::InjectKey(Key::Escape, true);
+  Input::InjectKey(Key::Escape, false);
+  engine.Step(kDt);
+  EXPECT_TRUE(AdService::IsShowing());
+  Step(2.1);
+  Input::InjectKey(Key::Escape, true);
+  Input::InjectKey(Key::Escape, false);
+  engine.Step(kDt);
+  EXPECT_FALSE(AdService::IsShowing());
+  ASSERT_TRUE(AdService::ShowAppOpen());
+  Input::InjectKey(Key::Escape, true);
+  Input::InjectKey(Key::Escape, false);
+  engine.Step(kDt);
+  EXPECT_FALSE(AdService::IsShowing());
+}
+
+TEST_F(AdServiceTest, ADialogueAskedUnderAnAdWaitsForItAndUnattendedRunsTakeTheWayOut) {
+  std::vector<int> answers;
+  ASSERT_TRUE(AdService::ShowInterstitial());
+  ASSERT_TRUE(AdService::ShowPrompt(Dialogue(answers)));
+  EXPECT_TRUE(AdService::IsPromptPending());
+  EXPECT_FALSE(AdService::IsPromptShowing());
+  Step(2.1);
+  ASSERT_TRUE(AdService::Close());
+  engine.Step(kDt);
+  EXPECT_TRUE(AdService::IsPromptShowing());
+  AdService::AutoClose(true);
+  engine.Step(kDt);
+  EXPECT_EQ(answers, std::vector<int>{1});
+  AdPrompt empty = Dialogue(answers);
+  empty.choices.clear();
+  EXPECT_FALSE(AdService::ShowPrompt(empty)) << "a dialogue with no way out is never shown";
+}
+
+TEST_F(AdServiceTest, AnAppOpenAdCoversTheGameStopsItsTimeAndMayCloseAtOnce) {
+  const double before = engine.time();
+  ASSERT_TRUE(AdService::ShowAppOpen());
+  EXPECT_EQ(AdService::ShowingFormat(), AdFormat::AppOpen);
+  EXPECT_TRUE(AdService::CanClose());
+  Step(1.0);
+  EXPECT_DOUBLE_EQ(engine.time(), before);
+  ASSERT_TRUE(Press(AdService::CloseButton()));
+  EXPECT_FALSE(AdService::IsShowing());
+  EXPECT_EQ(AdService::impressions(AdFormat::AppOpen), 1);
+  AdService::SetPolicy(AdPolicy::NoFill);
+  EXPECT_FALSE(AdService::ShowAppOpen());
 }
 
 }  // namespace

@@ -220,6 +220,32 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(OutboxTest, ATruncatedOutboxKeepsTheUnsentEventsItCanStillReadAndItsInstallId) {
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  const std::string id = Analytics::InstallId();
+  for (int i = 0; i < 300; ++i) Analytics::LogEvent("filler", {{"i", std::to_string(i) + std::string(100, 'x')}});
+  Analytics::Close();
+  std::string bytes = ReadFile(dir.outbox());
+  WriteFile(dir.outbox(), bytes.substr(0, bytes.size() * 2 / 3 + 1000));  // cut inside a page
+  log.Clear();
+  ASSERT_TRUE(Analytics::Open(dir.path()));
+  EXPECT_EQ(Analytics::InstallId(), id) << "the install keeps its name";
+  auto rows = Analytics::ReadOutbox(dir.path());
+  ASSERT_GT(rows.size(), 0u);
+  EXPECT_LT(rows.size(), 300u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].parameters.size(), 1u);
+    // Each salvaged event is one that was logged, whole, in the order it was logged.
+    const std::string& v = rows[i].parameters[0].second;
+    ASSERT_EQ(v.size() - v.find('x'), 100u) << v;
+    if (i > 0) EXPECT_LT(std::stoi(rows[i - 1].parameters[0].second), std::stoi(v));
+  }
+  auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("salvaged " + std::to_string(rows.size()) + " unsent events"), std::string::npos)
+      << errors[0];
+}
+
 // Trouble around a good outbox never moves it: events wait in memory and go in once it lets them.
 TEST_F(OutboxTest, ALockedOutboxIsLeftAloneAndWrittenOnceTheLockGoes) {
   ASSERT_TRUE(Analytics::Open(dir.path()));

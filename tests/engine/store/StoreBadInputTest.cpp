@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -206,11 +208,12 @@ TEST_F(StoreBadInputTest, JunkRowsReadAsDefaultsAndCanBeOverwritten) {
           "INSERT INTO kv VALUES('tagtext', 'int', 5);"
           "INSERT INTO kv VALUES('int.text', 1, 'five');"
           "INSERT INTO kv VALUES('int.huge', 1, 1099511627776);"
+          "INSERT INTO kv VALUES('int.low', 1, -1099511627776);"
           "INSERT INTO kv VALUES('int.real', 1, 2.5);"
           "INSERT INTO kv VALUES('float.text', 2, 'x');"
           "INSERT INTO kv VALUES('string.int', 3, 12);"
           "INSERT INTO kv VALUES('string.null', 3, NULL);");
-  const char* junk[] = {"tag99", "tagtext", "int.text", "int.huge", "int.real", "float.text", "string.int",
+  const char* junk[] = {"tag99", "tagtext", "int.text", "int.real", "float.text", "string.int",
                         "string.null"};
   Log::Capture log;
   auto s = Store::Open(dir.path());
@@ -224,15 +227,19 @@ TEST_F(StoreBadInputTest, JunkRowsReadAsDefaultsAndCanBeOverwritten) {
     EXPECT_EQ(s->GetFloat(key, -7.0f), -7.0f);
     EXPECT_EQ(s->GetString(key, "d"), "d");
   }
-  ASSERT_EQ(s->Entries().size(), 1u);
+  // A count that outgrew the int range keeps its end of it: coins never drop to 0 on reading.
+  EXPECT_EQ(s->GetInt("int.huge"), std::numeric_limits<int>::max());
+  EXPECT_EQ(s->GetInt("int.low"), std::numeric_limits<int>::min());
+  ASSERT_EQ(s->Entries().size(), 3u);
   EXPECT_EQ(s->Entries()[0].key, "good");
+  EXPECT_TRUE(log.ContainsPart("read as their defaults")) << "junk is an error worth a line";
 
   s->SetInt("int.text", 3);
   s->DeleteKey("tag99");
   s.reset();
   s = Store::Open(dir.path());
   EXPECT_EQ(s->GetInt("int.text"), 3);
-  EXPECT_EQ(s->Entries().size(), 2u);
+  EXPECT_EQ(s->Entries().size(), 4u);
 }
 
 }  // namespace

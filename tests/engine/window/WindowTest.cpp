@@ -214,6 +214,22 @@ TEST_F(WindowTest, OneF11PressTogglesEvenAfterTheWindowManagerChangedTheMode) {
   window->SetFullscreen(false);
 }
 
+TEST_F(WindowTest, WaitingForEventsEndsOnAnEventAndHandlesEveryPendingOne) {
+  // Nothing pending: the wait runs out and reports that nothing woke it.
+  EXPECT_FALSE(window->WaitEvents(0.02));
+  int exposed = 0;
+  window->onExposed = [&] { ++exposed; };
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  // A long timeout that the pending events end at once; all three reach the app in order.
+  EXPECT_TRUE(window->WaitEvents(30));
+  EXPECT_EQ(focusLost, 1);
+  EXPECT_EQ(exposed, 1);
+  EXPECT_EQ(focusGained, 1);
+  EXPECT_TRUE(window->focused());
+}
+
 TEST_F(WindowTest, CloseRequestsOnlyRaiseTheFlag) {
   for (bool quit : {true, false}) {
     SCOPED_TRACE(quit);

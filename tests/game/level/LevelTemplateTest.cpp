@@ -5,7 +5,8 @@
 #include "engine/json/ContentFile.h"
 #include "game/level/LevelGround.h"
 #include "game/level/LevelSetter.h"
-#include "game/level/LevelTemplate.h"
+#include "game/content/LevelTemplate.h"
+#include "game/level/LevelPrefab.h"
 #include "tests/support/StoreFixture.h"
 
 using game::LevelSetter;
@@ -22,7 +23,7 @@ class Levels : public testing_support::StoreFixture {
     return t;
   }
   LevelSetter* Spawn(const LevelTemplate& t) {
-    engine::GameObject* go = engine::Instantiate(t.MakePrefab(), engine::Vec3(0), engine::Quat(1, 0, 0, 0));
+    engine::GameObject* go = engine::Instantiate(game::MakeLevelPrefab(t), engine::Vec3(0), engine::Quat(1, 0, 0, 0));
     return go->GetComponent<LevelSetter>();
   }
 };

@@ -5,7 +5,7 @@
 
 #include "engine/json/ContentFile.h"
 #include "game/content/GameContent.h"
-#include "game/level/LightingScriptable.h"
+#include "game/content/LightingScriptable.h"
 #include "tests/support/StoreFixture.h"
 
 using engine::Color;

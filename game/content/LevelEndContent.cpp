@@ -1,4 +1,4 @@
-#include "game/levelend/LevelEndContent.h"
+#include "game/content/LevelEndContent.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,21 +1,17 @@
 #pragma once
-// A level template as authored in content/levels/*.json, and the spawnable template built from it.
+// A level template as authored in content/levels/*.json; the level floor spawns it (LevelPrefab).
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
-#include "engine/core/Prefab.h"
 
 namespace engine {
 class ContentFile;
 }
 
 namespace game {
-
-struct Tuning;
-struct StadiumLook;
 
 struct GroundPiece {
   enum class Shape { Plane, Box };
@@ -61,11 +57,6 @@ struct LevelTemplate {
   // thickness, every plane also gets its underside that far below, so the ground's bounds reach
   // below the surface and a ball dropping into an opening is inside them until it has fallen in.
   engine::MeshData GroundMesh(float thickness = 0.0f) const;
-  // A template that spawns this level: root with its LevelSetter, the ground (mesh, collision
-  // shape, hole triggers), the goal (frame, net and the "GoalPost" trigger) and marker points.
-  // With a stadium look the pitch also gets the stadium round it, in the weather of its lighting.
-  engine::Prefab MakePrefab(const Tuning& tuning, const StadiumLook* stadium = nullptr) const;
-  engine::Prefab MakePrefab() const;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/opponents/BodyShape.h"
+#include "game/content/BodyShape.h"
 
 #include "engine/json/JsonNode.h"
 

@@ -1,4 +1,4 @@
-#include "game/stadium/StadiumLook.h"
+#include "game/content/StadiumLook.h"
 
 #include "engine/json/JsonNode.h"
 

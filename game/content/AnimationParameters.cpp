@@ -1,4 +1,4 @@
-#include "game/ui/AnimationParameters.h"
+#include "game/content/AnimationParameters.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/customization/FootballCatalogue.h"
+#include "game/content/FootballCatalogue.h"
 
 #include "engine/core/Log.h"
 #include "engine/json/ContentFile.h"

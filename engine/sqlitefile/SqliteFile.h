@@ -1,6 +1,8 @@
 #pragma once
-// SQLite helpers shared by the modules that keep a database file of their own (the store and
-// the analytics outbox): statements, small queries, and setting a bad file aside untouched.
+// The one way the engine keeps a SQLite file of its own (the store and the analytics outbox):
+// opening a writable or a read-only connection, checking that the file is ours (application id,
+// schema version, integrity), WAL, waiting for a busy file, laying down the schema of a new file
+// under the write lock, setting a bad file aside untouched and salvaging the rows it still has.
 // Engine-internal: game code never includes this.
 #include <sqlite3.h>
 
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -101,9 +104,11 @@ inline bool IsCorruption(int rc) {
   }
 }
 
-// "file:<path>?<query>" with the characters a URI gives meaning to escaped.
+// "file:<path>?<query>" with the characters a URI gives meaning to escaped. An absolute path
+// goes behind an empty authority ("file://" + path), so a path starting with "//" is not read
+// as a host name.
 inline std::string FileUri(const std::string& path, const char* query) {
-  std::string uri = "file:";
+  std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
   for (unsigned char c : path) {
     if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
       static constexpr char kHex[] = "0123456789abcdef";
@@ -169,5 +174,60 @@ inline bool LooksLikeSqlite(const std::string& file) {
   std::fclose(f);
   return got == 0 || (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
 }
+
+// Ok; Invalid: the file is not a good one of ours and may be moved aside; Locked: another
+// connection holds it; Unavailable: other trouble around a file that may be good (full disk,
+// read-only file or folder, permissions, I/O, out of descriptors). Only Invalid ever moves a file.
+enum class FileStatus { Ok, Invalid, Locked, Unavailable };
+
+struct FileResult {
+  FileStatus status = FileStatus::Invalid;
+  std::string reason;
+  bool ok() const { return status == FileStatus::Ok; }
+};
+
+// The status a failed call's code stands for, with what was being done and SQLite's words.
+FileResult Failure(sqlite3* db, int rc, const std::string& what);
+
+// What makes a file one of ours.
+struct FileKind {
+  const char* noun;  // "store", "outbox": used in reasons
+  int applicationId;
+  int schemaVersion;
+  // The schema, every statement IF NOT EXISTS; run inside the transaction that makes a new file.
+  const char* createSql;
+  // A query that prepares on every good file of this kind: checked before anything writes.
+  const char* probeSql;
+  // Per-connection settings after the switch to WAL (may be null).
+  const char* pragmas;
+  // Further writes inside the creating transaction (may be empty); returns a SQLite code.
+  std::function<int(sqlite3*)> onCreate;
+};
+
+// A read-write connection to file, created when missing: checks it is a regular SQLite file of
+// this kind before anything writes, runs the quick integrity check, switches to WAL and lays
+// down the schema of a new file. Whether the file is new is decided under the write lock, so
+// two processes opening one new file both end with the same good file. A busy file is waited
+// for up to openBusyMs; the connection keeps busyMs afterwards.
+FileResult OpenWritable(const std::string& file, const FileKind& kind, int openBusyMs, int busyMs, sqlite3** db);
+// A read-only connection that writes nothing beside the file either, when the folder does not
+// let it: *empty is set for a file whose maker was stopped before laying down its schema.
+FileResult OpenReadable(const std::string& file, const FileKind& kind, int busyMs, sqlite3** db, bool* empty);
+
+// Moves file and its -wal and -shm to a timestamped name beside it; the name moved to, or
+// nullopt with *error set (the file then stays where it was).
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error);
+
+// What a salvage of a damaged file found.
+struct Salvaged {
+  int rows = 0;        // rows handed to the caller
+  int unreadable = 0;  // rows read but refused by the caller
+  bool damaged = false;  // part of the table could not be read at all
+};
+// Reads every row of a damaged file that can still be read, without writing to it: the query
+// in order, and once it stops at damage, the reverse query from the other end up to the same
+// place. row() returns false for a row it cannot use. Only a file of this kind is salvaged.
+Salvaged Salvage(const std::string& file, const FileKind& kind, const char* forwardSql, const char* backwardSql,
+                 const std::function<bool(sqlite3_stmt*)>& row);
 
 }  // namespace engine::sqlite

@@ -1,4 +1,4 @@
-#include "game/level/LightingScriptable.h"
+#include "game/content/LightingScriptable.h"
 
 #include <algorithm>
 #include <array>
