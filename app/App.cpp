@@ -83,6 +83,8 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 // keeping the previous part beside it.
 constexpr const char* kRunLogName = "kickabout.log";
 constexpr std::uintmax_t kRunLogMaxBytes = 4u << 20;
+// A device's default vibration is short; a gamepad's rumble is given the same.
+constexpr int kRumbleMilliseconds = 250;
 
 // Quiet console for one run: errors on stderr, the whole log in the data folder's run log.
 struct ConsoleManners {
@@ -216,7 +218,9 @@ bool App::OpenWindow() {
   if (!pacer_.vsyncTrusted())
     Log::Info("Window: the swap does not wait for the display; frames are paced to the target frame rate");
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+  renderer_->options().timePasses = options_.passTimes;
   ui_ = std::make_unique<engine::UIRenderer>();
+  ui_->options().timeDraw = options_.passTimes;
   uiDraws_ = ui_->Init();
   if (uiDraws_) ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
   SetDrawing(true);
@@ -243,12 +247,30 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (key == engine::WindowKey::Escape) k = Key::Escape;
+    if (key == engine::WindowKey::Space) k = Key::Space;
+    if (key == engine::WindowKey::Return) k = Key::Return;
     if (k) engine::Input::InjectKey(*k, down);
     // Editing keys reach text fields through the typed text.
     if (down && key == engine::WindowKey::Backspace) engine::Input::InjectText("\b");
     if (down && key == engine::WindowKey::Return) engine::Input::InjectText("\n");
   };
   window_->onText = [](const std::string& utf8) { engine::Input::InjectText(utf8); };
+  window_->onPadButton = [](engine::PadButton b, bool down) {
+    using engine::Key;
+    using engine::PadButton;
+    static constexpr std::pair<PadButton, Key> kPad[] = {
+        {PadButton::A, Key::PadA},       {PadButton::B, Key::PadB},         {PadButton::X, Key::PadX},
+        {PadButton::Y, Key::PadY},       {PadButton::Back, Key::PadBack},   {PadButton::Start, Key::PadStart},
+        {PadButton::Up, Key::PadUp},     {PadButton::Down, Key::PadDown},   {PadButton::Left, Key::PadLeft},
+        {PadButton::Right, Key::PadRight}};
+    for (const auto& [pad, key] : kPad)
+      if (pad == b) engine::Input::InjectKey(key, down);
+  };
+  window_->onPadStick = [](float x, float y) { engine::Input::InjectStick({x, y}); };
+  // The game's vibrations (already filtered by the player's switch) shake the gamepad.
+  engine::Device::SetVibrator([this] {
+    if (window_) window_->Rumble(kRumbleMilliseconds);
+  });
   // A window in the background pauses the game and its sound; a replay pauses where the recording did.
   window_->onFocusLost = [this] {
     if (!replay_) SetFocus(false);
@@ -367,6 +389,7 @@ void App::FrameOf(double dt) {
     recorder_->RecordScreen(next, engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   }
   clock_.Advance(dt);
+  const int loadsBefore = engine_->sceneLoadCount();
   auto started = std::chrono::steady_clock::now();
   // Input for the coming frame: a replay, or the bot, through the same injection path.
   if (replay_) replay_->Feed(next);
@@ -378,7 +401,23 @@ void App::FrameOf(double dt) {
   TakeReviewShot(dt);
   if (window_ && drawing_) window_->SwapBuffers();
   if (engine_->frameCount() == 1) startup_.Mark("first_frame");
-  frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (engine_->sceneLoadCount() != loadsBefore || engine_->activeScene().name() != game::kGameplaySceneName)
+    loadingFrameMs_.Add(ms);
+  else if (!WindowIdle()) {
+    frameMs_.Add(ms);
+    if (options_.passTimes && drawing_) RecordPassTimes();
+  }
+}
+
+void App::RecordPassTimes() {
+  constexpr int kPasses = static_cast<int>(engine::RenderPass::Count);
+  passMs_.resize(kPasses + 2);
+  for (int i = 0; i < kPasses; ++i) passMs_[i].Add(renderer_->stats().passMs[i]);
+  if (uiDraws_) {
+    passMs_[kPasses].Add(ui_->stats().buildMs);
+    passMs_[kPasses + 1].Add(ui_->stats().submitMs);
+  }
 }
 
 namespace {
@@ -392,13 +431,27 @@ double PeakRssMb() {
 }  // namespace
 
 std::string App::StatsJson() const {
-  engine::JsonWriter ms = engine::JsonWriter::Object();
-  ms.Set("min", frameMs_.min());
-  ms.Set("median", frameMs_.Quantile(0.5));
-  ms.Set("p99", frameMs_.Quantile(0.99));
+  auto times = [](const engine::FrameTimeHistogram& h) {
+    engine::JsonWriter ms = engine::JsonWriter::Object();
+    ms.Set("min", h.min());
+    ms.Set("median", h.Quantile(0.5));
+    ms.Set("p99", h.Quantile(0.99));
+    return ms;
+  };
   engine::JsonWriter out = engine::JsonWriter::Object();
   out.Set("frames", engine_->frameCount());
-  out.Set("frame_ms", ms);
+  out.Set("frame_ms", times(frameMs_));
+  out.Set("play_frames", static_cast<std::int64_t>(frameMs_.count()));
+  out.Set("loading_frame_ms", times(loadingFrameMs_));
+  out.Set("loading_frames", static_cast<std::int64_t>(loadingFrameMs_.count()));
+  if (!passMs_.empty()) {
+    engine::JsonWriter passes = engine::JsonWriter::Object();
+    constexpr int kPasses = static_cast<int>(engine::RenderPass::Count);
+    for (int i = 0; i < kPasses; ++i) passes.Set(engine::kRenderPassNames[i], times(passMs_[i]));
+    passes.Set("ui_build", times(passMs_[kPasses]));
+    passes.Set("ui", times(passMs_[kPasses + 1]));
+    out.Set("pass_ms", passes);
+  }
   out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs.get());
   out.Set("levels_played", game::GameplayManager::levelsStarted.get());
   out.Set("levels_passed", game::GameplayManager::levelsPassed.get());
@@ -571,7 +624,7 @@ void App::TakeReviewShot(double dt) {
 
 bool App::StopConditionReached() const {
   if (!options_.shot.empty() && shotTaken_) return true;
-  if (quit_ || g_quitSignal || exitCode_) return true;
+  if (quit_ || g_quitSignal || exitCode_ || engine_->quitRequested()) return true;
   // A review shot of a goal waits for the goal to settle on screen.
   if (options_.levels && levelsEnded_ >= *options_.levels && (options_.shot.empty() || shotTaken_)) return true;
   if (replay_ && engine_->frameCount() >= replay_->endFrame()) return true;
@@ -592,6 +645,7 @@ int App::Run() {
 void App::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  engine::Device::SetVibrator(nullptr);
   if (recorder_) {
     recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);
     engine::Input::SetRecorder(nullptr);

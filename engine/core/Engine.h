@@ -102,6 +102,9 @@ class Engine {
   void EndBatch();
   // Tells every live component that the app went to the background or came back.
   void SetApplicationPaused(bool paused);
+  // The game asks to end the run (a Quit button); the app stops after this frame and saves.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   // Every component in creation order (null where one has been destroyed this frame).
   const std::vector<Component*>& components() const { return components_; }
   // Lookups by type read a list of the live components of that type, kept from the first lookup
@@ -196,6 +199,7 @@ class Engine {
   bool WaitSatisfied(const Routine& r) const;
   void RunInvokes();
   void CompactComponents();
+  void ForgetPhases(Component* c);
 
   std::unique_ptr<Clock> ownedClock_;
   Clock* clock_;
@@ -232,6 +236,9 @@ class Engine {
   std::size_t activationDepth_ = 0;
 
   std::vector<Component*> components_;
+  // The components with a FixedUpdate, an Update and a LateUpdate of their own, in creation
+  // order (null where destroyed, until compacted with components_).
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   bool componentsDirty_ = false;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until looked up
   std::vector<Component*> pendingStart_;
@@ -249,6 +256,7 @@ class Engine {
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::uint64_t nextInvokeId_ = 1;
   bool shutDown_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

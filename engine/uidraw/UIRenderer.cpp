@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -325,6 +326,7 @@ struct UIRenderer::Impl {
       if (const Button* b = PressableFace(g)) {
         const bool pressed = b->pressed() && b->IsInteractable();
         ButtonPainter::Draw(dl, min, max, Mul(image->color, tint), pressed, b->icon, HasWord(*b));
+        if (b->focused() && b->IsInteractable()) ButtonPainter::DrawFocus(dl, min, max);
       } else {
         SpritePainter::Draw(dl, *image, min, max, tint);
       }
@@ -391,8 +393,21 @@ bool UIRenderer::Init() { return impl_->Init(); }
 bool UIRenderer::initialized() const { return impl_->ready(); }
 
 void UIRenderer::Draw(int screenW, int screenH) {
+  if (!impl_->options.timeDraw) {
+    impl_->Build(screenW, screenH);
+    impl_->Submit();
+    return;
+  }
+  using Ms = std::chrono::duration<double, std::milli>;
+  glFinish();
+  auto t0 = std::chrono::steady_clock::now();
   impl_->Build(screenW, screenH);
+  auto t1 = std::chrono::steady_clock::now();
   impl_->Submit();
+  glFinish();
+  auto t2 = std::chrono::steady_clock::now();
+  impl_->stats.buildMs = Ms(t1 - t0).count();
+  impl_->stats.submitMs = Ms(t2 - t1).count();
 }
 void UIRenderer::BuildDrawLists(int screenW, int screenH) { impl_->Build(screenW, screenH); }
 void UIRenderer::Submit() { impl_->Submit(); }

@@ -33,6 +33,10 @@ struct Tuning {
     float requiredSwipeDistance = 60.0f;  // pixels
     float maxSwipeTime = 0.25f;           // seconds
     float inAirBendForce = 2.5f;
+    // A kick from a key or a gamepad button: held longer, harder, as if swiped at these speeds.
+    float keyKickMinSpeed = 800.0f;   // pixels per second, a tap
+    float keyKickMaxSpeed = 3200.0f;  // pixels per second, held for keyKickFullCharge
+    float keyKickFullCharge = 0.6f;   // seconds
     float repulsePower = 5.0f;
     float repulseHeight = 2.5f;
     std::vector<std::string> touchLayers{"TouchArea"};  // UI layers where a press is a touch of the play area
@@ -43,6 +47,12 @@ struct Tuning {
     float deadZone = 0.1f;
     bool snapX = false, snapY = false;
   } joystick;
+  // The gameplay camera's lens: this wide across the screen, but never taller than maxVerticalFov,
+  // so a phone held upright still sees the pitch's width and a wide screen frames the goal large.
+  struct CameraLens {
+    float horizontalFov = 60, maxVerticalFov = 60;  // degrees
+    float distance = 6, height = 2.6f;               // metres behind and above the ball
+  } camera;
   struct GoalMouth {
     float sightRange = 8.0f;
     engine::Vec3 offset{0, 0, -0.5f};  // from the goal line
