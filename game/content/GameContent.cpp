@@ -189,6 +189,16 @@ void LoadTuning(GameContent& c) {
   while (c.tuning.goalkeeperNames.size() < 10) c.tuning.goalkeeperNames.push_back("Keeper " + std::to_string(c.tuning.goalkeeperNames.size() + 1));
 }
 
+void LoadStadium(GameContent& c) {
+  // Each bad field keeps its built-in default; the file's other fields still count.
+  if (auto file = ContentFile::Load(c.dir + "/stadium.json")) {
+    c.stadium.Read(file->root());
+    if (!file->ok()) c.skippedFiles.push_back(file->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/stadium.json");
+  }
+}
+
 void LoadSounds(GameContent& c) {
   auto file = ContentFile::Load(c.dir + "/sounds.json");
   if (!file) {
@@ -250,6 +260,7 @@ GameContent GameContent::Load(const std::string& dir) {
   c.smallPopUps = SmallPopUpsContent::Load(c.dir + "/smallpopups.json", &c.skippedFiles);
   LoadTuning(c);
   LoadSounds(c);
+  LoadStadium(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
   c.menus = MenuContent::Load(c.dir, c.skippedFiles);

@@ -154,6 +154,9 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("ballControl.requiredSwipeDistance_px", ballControl.requiredSwipeDistance, 60.0f, 0.0f, 5000.0f),
       KA_FIELD("ballControl.maxSwipeTime_s", ballControl.maxSwipeTime, 0.25f, 0.01f, 5.0f),
       KA_FIELD("ballControl.inAirBendForce", ballControl.inAirBendForce, 2.5f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.keyKickMinSpeed_px_s", ballControl.keyKickMinSpeed, 800.0f, 0.0f, 100000.0f),
+      KA_FIELD("ballControl.keyKickMaxSpeed_px_s", ballControl.keyKickMaxSpeed, 3200.0f, 0.0f, 100000.0f),
+      KA_FIELD("ballControl.keyKickFullCharge_s", ballControl.keyKickFullCharge, 0.6f, 0.01f, 10.0f),
       KA_FIELD("ballControl.repulsePower", ballControl.repulsePower, 5.0f, 0.0f, 100.0f),
       KA_FIELD("ballControl.repulseHeight", ballControl.repulseHeight, 2.5f, 0.0f, 100.0f),
       KA_FIELD("ballControl.touchLayers", ballControl.touchLayers, Strings{"TouchArea"}),
@@ -163,6 +166,11 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("joystick.deadZone", joystick.deadZone, 0.1f, 0.0f, 0.99f),
       KA_FIELD("joystick.snapX", joystick.snapX, false),
       KA_FIELD("joystick.snapY", joystick.snapY, false),
+      // camera
+      KA_FIELD("camera.horizontalFov_deg", camera.horizontalFov, 60.0f, 10.0f, 170.0f),
+      KA_FIELD("camera.maxVerticalFov_deg", camera.maxVerticalFov, 60.0f, 10.0f, 170.0f),
+      KA_FIELD("camera.distance_m", camera.distance, 6.0f, 0.5f, 100.0f),
+      KA_FIELD("camera.height_m", camera.height, 2.6f, 0.0f, 100.0f),
       // goalMouth
       KA_FIELD("goalMouth.sightRange_m", goalMouth.sightRange, 8.0f, 0.0f, 100.0f),
       KA_FIELD("goalMouth.offset_m", goalMouth.offset, Vec3{0.0f, 0.0f, -0.5f}),

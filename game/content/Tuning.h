@@ -47,6 +47,10 @@ struct Tuning {
     float requiredSwipeDistance;  // pixels
     float maxSwipeTime;           // seconds
     float inAirBendForce;
+    // A kick from a key or a gamepad button: held longer, harder, as if swiped at these speeds.
+    float keyKickMinSpeed;   // pixels per second, a tap
+    float keyKickMaxSpeed;  // pixels per second, held for keyKickFullCharge
+    float keyKickFullCharge;   // seconds
     float repulsePower;
     float repulseHeight;
     std::vector<std::string> touchLayers;  // UI layers where a press is a touch of the play area
@@ -57,6 +61,12 @@ struct Tuning {
     float deadZone;
     bool snapX, snapY;
   } joystick;
+  // The gameplay camera's lens: this wide across the screen, but never taller than maxVerticalFov,
+  // so a phone held upright still sees the pitch's width and a wide screen frames the goal large.
+  struct CameraLens {
+    float horizontalFov, maxVerticalFov;  // degrees
+    float distance, height;               // metres behind and above the ball
+  } camera;
   struct GoalMouth {
     float sightRange;
     engine::Vec3 offset;  // from the goal line
