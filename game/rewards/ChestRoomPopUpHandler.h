@@ -10,6 +10,7 @@
 #include "game/rules/ChestKeys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/ui/AnimatedElement.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ struct ChestBoxDetails {
   engine::Ref<engine::GameObject> RewardBase;  // what shows once it is open
   engine::Ref<engine::Image> rewardImage;
   engine::Ref<engine::Label> textToShow;
-  std::string animationState;  // the chest's animation state now playing
+  engine::Ref<AnimatedElement> chestAnimator;  // the closed chest's animator
 };
 
 class ChestRoomPopUpHandler : public engine::Component {
