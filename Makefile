@@ -27,6 +27,16 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
+# `make test TSAN=1` builds and runs, under ThreadSanitizer, only the programs whose tests start
+# the game's worker threads: the sound bank (audio), and the outbox upload, remote configuration
+# and crash reporter (services). Only these are built there, so ctest finds only their tests.
+TSAN ?= 0
+THREAD_TESTS := test_audio test_services
+ifeq ($(TSAN),1)
+  BUILD_DIR := build-tsan
+  CMAKE_SAN := -DKA_TSAN=ON
+endif
+
 .PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots
 
 deps:
@@ -53,9 +63,16 @@ play: configure
 	  || { cat $(BUILD_DIR)/play-build.log; exit 1; }
 	@./tools/play.sh $(BUILD_DIR)
 
+ifeq ($(TSAN),1)
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(THREAD_TESTS)
+	@cd $(BUILD_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^App\.'
+else
 test: build
 	@./tools/check_includes.sh
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+endif
 
 bench: build
 	@./tools/bench.sh $(BUILD_DIR)
@@ -82,4 +99,4 @@ fuzz: deps fuzz-deps
 	@./tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-san build-fuzz
+	rm -rf build build-san build-tsan build-fuzz
