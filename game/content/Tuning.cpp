@@ -185,6 +185,9 @@ bool Tuning::Read(const JsonNode& r) {
   looks.billboardStripe = lk.ColorAt("billboardStripe", looks.billboardStripe);
   looks.pitchStripes = lk.Int("pitchStripes", 1, 64, looks.pitchStripes);
   looks.fan = lk.ColorAt("fan", looks.fan);
+  looks.fanMachine = lk.ColorAt("fanMachine", looks.fanMachine);
+  looks.fanBlades = lk.ColorAt("fanBlades", looks.fanBlades);
+  looks.fanTurnSeconds = lk.Float("fanTurn_s", 0.05f, 10.0f, looks.fanTurnSeconds);
   looks.follower = lk.ColorAt("follower", looks.follower);
   looks.followerRadius = lk.Float("followerRadius_m", 0.05f, 5.0f, looks.followerRadius);
   ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
@@ -205,7 +208,24 @@ bool Tuning::Read(const JsonNode& r) {
   emojiLook.features = look.ColorAt("features", emojiLook.features);
   emojiLook.tears = look.ColorAt("tears", emojiLook.tears);
   emojiLook.shine = look.Float("shine", 0.0f, 1.0f, emojiLook.shine);
+  JsonNode eye = r["eyes"];
+  eyes.on = eye.Bool("on", eyes.on);
+  eyes.left = eye.Vec3At("left_m", eyes.left);
+  eyes.whiteRadius = eye.Float("whiteRadius_m", 0.005f, 0.2f, eyes.whiteRadius);
+  eyes.pupilRadius = eye.Float("pupilRadius_m", 0.002f, 0.2f, eyes.pupilRadius);
+  if (eyes.pupilRadius >= eyes.whiteRadius) eye["pupilRadius_m"].Fail("a pupil smaller than its white");
+  eyes.speed = eye.Float("speed", 0.0f, 10.0f, eyes.speed);
+  eyes.gravityMultiplier = eye.Float("gravityMultiplier", 0.0f, 10.0f, eyes.gravityMultiplier);
+  eyes.bounciness = eye.Float("bounciness", 0.0f, 1.0f, eyes.bounciness);
+  eyes.white = eye.ColorAt("white", eyes.white);
+  eyes.pupil = eye.ColorAt("pupil", eyes.pupil);
   loadingTips = r.StringList("loadingTips", loadingTips);
+  JsonNode deco = r["loadingDecorations"];
+  loadingDecorations.count = deco.Int("count", 0, 20, loadingDecorations.count);
+  loadingDecorations.sprite = deco.String("sprite", loadingDecorations.sprite);
+  loadingDecorations.size = deco.Float("size", 10.0f, 600.0f, loadingDecorations.size);
+  loadingDecorations.speed = deco.Float("speed_pxps", 0.0f, 5000.0f, loadingDecorations.speed);
+  loadingDecorations.color = deco.ColorAt("color", loadingDecorations.color);
   loadingSceneSeconds = r.Int("loadingScene_s", 0, 60, loadingSceneSeconds);
   return true;
 }

@@ -77,6 +77,8 @@ struct Tuning {
     engine::Color coin{1, 0.8f, 0.1f, 1}, key{0.95f, 0.75f, 0.2f, 1}, gift{0.85f, 0.2f, 0.2f, 1}, giftRibbon{1, 0.85f, 0.3f, 1};
     engine::Color billboard{0.1f, 0.3f, 0.8f, 1}, billboardStripe{0.95f, 0.95f, 0.95f, 1};
     engine::Color fan{0.7f, 0.9f, 1, 0.3f}, follower{1, 1, 1, 0.5f};
+    engine::Color fanMachine{0.3f, 0.32f, 0.36f, 1}, fanBlades{0.9f, 0.92f, 0.95f, 1};
+    float fanTurnSeconds = 0.4f;  // one turn of the rotors
     float followerRadius = 0.45f;
     int pitchStripes = 10;
   } looks;
@@ -112,7 +114,22 @@ struct Tuning {
     engine::Color features{0.23f, 0.14f, 0.07f, 1}, tears{0.42f, 0.77f, 1.0f, 1};
     float shine = 0.4f;
   } emojiLook;
+  // Cartoon eyes on the players' heads: a white socket each with a pupil that wobbles in it.
+  struct Eyes {
+    bool on = true;
+    engine::Vec3 left{0.042f, 0.1f, 0.098f};  // socket centre on the head bone; the right eye mirrors x
+    float whiteRadius = 0.028f, pupilRadius = 0.013f;
+    float speed = 1, gravityMultiplier = 1, bounciness = 0.4f;
+    engine::Color white{1, 1, 1, 1}, pupil{0.05f, 0.05f, 0.06f, 1};
+  } eyes;
   std::vector<std::string> loadingTips;
+  // Footballs that drift about the loading curtain behind its tip.
+  struct LoadingDecorations {
+    int count = 4;
+    std::string sprite = "football";
+    float size = 110, speed = 160;  // canvas units; pixels per second
+    engine::Color color{1, 1, 1, 0.35f};
+  } loadingDecorations;
   int loadingSceneSeconds = 1;
   std::vector<std::string> playerNames;      // 50 defender names
   std::vector<std::string> goalkeeperNames;  // 10 goalkeeper names
