@@ -55,6 +55,8 @@ std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Sto
 // keeping the previous part beside it.
 constexpr const char* kRunLogName = "kickabout.log";
 constexpr std::uintmax_t kRunLogMaxBytes = 4u << 20;
+// A device's default vibration is short; a gamepad's rumble is given the same.
+constexpr int kRumbleMilliseconds = 250;
 
 // Quiet console for one run: errors on stderr, the whole log in the data folder's run log.
 struct ConsoleManners {
@@ -97,6 +99,8 @@ App::App(Options options) : options_(std::move(options)) {
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
+  // Coins of a flight the last run did not see land (it was killed) are paid before anything reads the balance.
+  game::GenericVariables::SettleCoinsInFlight();
   engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
   engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
@@ -213,12 +217,30 @@ bool App::OpenWindow() {
     if (key == engine::WindowKey::Up || key == 'w') k = Key::Up;
     if (key == engine::WindowKey::Down || key == 's') k = Key::Down;
     if (key == engine::WindowKey::Escape) k = Key::Escape;
+    if (key == engine::WindowKey::Space) k = Key::Space;
+    if (key == engine::WindowKey::Return) k = Key::Return;
     if (k) engine::Input::InjectKey(*k, down);
     // Editing keys reach text fields through the typed text.
     if (down && key == engine::WindowKey::Backspace) engine::Input::InjectText("\b");
     if (down && key == engine::WindowKey::Return) engine::Input::InjectText("\n");
   };
   window_->onText = [](const std::string& utf8) { engine::Input::InjectText(utf8); };
+  window_->onPadButton = [](engine::PadButton b, bool down) {
+    using engine::Key;
+    using engine::PadButton;
+    static constexpr std::pair<PadButton, Key> kPad[] = {
+        {PadButton::A, Key::PadA},       {PadButton::B, Key::PadB},         {PadButton::X, Key::PadX},
+        {PadButton::Y, Key::PadY},       {PadButton::Back, Key::PadBack},   {PadButton::Start, Key::PadStart},
+        {PadButton::Up, Key::PadUp},     {PadButton::Down, Key::PadDown},   {PadButton::Left, Key::PadLeft},
+        {PadButton::Right, Key::PadRight}};
+    for (const auto& [pad, key] : kPad)
+      if (pad == b) engine::Input::InjectKey(key, down);
+  };
+  window_->onPadStick = [](float x, float y) { engine::Input::InjectStick({x, y}); };
+  // The game's vibrations (already filtered by the player's switch) shake the gamepad.
+  engine::Device::SetVibrator([this] {
+    if (window_) window_->Rumble(kRumbleMilliseconds);
+  });
   // A window in the background pauses the game and its sound; a replay pauses where the recording did.
   window_->onFocusLost = [this] {
     if (!replay_) SetFocus(false);
@@ -541,7 +563,7 @@ void App::TakeReviewShot(double dt) {
 
 bool App::StopConditionReached() const {
   if (!options_.shot.empty() && shotTaken_) return true;
-  if (quit_ || g_quitSignal || exitCode_) return true;
+  if (quit_ || g_quitSignal || exitCode_ || engine_->quitRequested()) return true;
   // A review shot of a goal waits for the goal to settle on screen.
   if (options_.levels && levelsEnded_ >= *options_.levels && (options_.shot.empty() || shotTaken_)) return true;
   if (replay_ && engine_->frameCount() >= replay_->endFrame()) return true;
@@ -562,6 +584,7 @@ int App::Run() {
 void App::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  engine::Device::SetVibrator(nullptr);
   if (recorder_) {
     recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);
     engine::Input::SetRecorder(nullptr);

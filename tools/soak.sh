@@ -4,7 +4,7 @@
 #     folder: levels passed, peak RSS (VmHWM) after 100 and after 1000 levels, log size; a run fails when
 #     no level ends for STALL_SECONDS of wall time, when it ends short, or when its RSS grows
 #     more than 10 % from level 100 to level 1000;
-#   - the kill test with 200 rounds.
+#   - the kill test with 200 rounds, then REWARD_KILL_ROUNDS kills inside each reward window.
 # Usage: tools/soak.sh BUILD_DIR [LEVELS]
 set -u
 build=${1:-build}
@@ -83,5 +83,11 @@ printf '%-16s %8s %8s %10s %10s %8s %10s  %s\n' run ended passed rss@100MB rss@e
 for run in "${runs[@]}"; do cat "$work/$run.row"; done
 
 "$here/kill_rounds.sh" "$bin" "${KILL_ROUNDS:-200}" || failed=1
+# A kill at random frames inside every reward window (claim, combo, chest, gift, daily reward,
+# shop, wheel), REWARD_KILL_ROUNDS each: the next start must pay each coin paid for, once.
+build_dir=$(dirname "$(dirname "$bin")")
+KA_REWARD_KILL_ROUNDS="${REWARD_KILL_ROUNDS:-20}" "$build_dir/tests/flow/test_flow" --gtest_brief=1 \
+  --gtest_filter='RewardKill.*' >"$work/reward_kills.txt" 2>&1 || failed=1
+grep -E 'kills|Failure|FAILED' "$work/reward_kills.txt"
 [ "$failed" = 0 ] && echo "soak: all runs passed" || echo "soak: FAILED"
 exit "$failed"

@@ -102,6 +102,9 @@ class Engine {
   void EndBatch();
   // Tells every live component that the app went to the background or came back.
   void SetApplicationPaused(bool paused);
+  // The game asks to end the run (a Quit button); the app stops after this frame and saves.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   // Every component in creation order (null where one has been destroyed this frame).
   const std::vector<Component*>& components() const { return components_; }
   // Lookups by type read a list of the live components of that type, kept from the first lookup
@@ -249,6 +252,7 @@ class Engine {
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::uint64_t nextInvokeId_ = 1;
   bool shutDown_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -54,6 +54,7 @@ struct State {
   float battery = -1.0f;
   Reachability network = Reachability::NotReachable;
   std::atomic<int> vibrations{0};
+  std::function<void()> vibrator;
 };
 
 State& S() {
@@ -136,7 +137,11 @@ Reachability Device::NetworkReachability() {
   return s.network;
 }
 
-void Device::Vibrate() { S().vibrations.fetch_add(1, std::memory_order_relaxed); }
+void Device::Vibrate() {
+  S().vibrations.fetch_add(1, std::memory_order_relaxed);
+  if (S().vibrator) S().vibrator();
+}
+void Device::SetVibrator(std::function<void()> vibrator) { S().vibrator = std::move(vibrator); }
 int Device::VibrateCount() { return S().vibrations.load(std::memory_order_relaxed); }
 void Device::ResetVibrateCount() { S().vibrations.store(0, std::memory_order_relaxed); }
 

@@ -2,6 +2,7 @@
 // What the game may ask about the machine it runs on. Real values are read once (battery and
 // network at most every few seconds, since they change while playing); every value the game
 // branches on can be overridden by tests and by `--device <profile>`.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@ class Device {
   static float BatteryLevel();           // 0..1, -1 when unknown (desktops)
   static Reachability NetworkReachability();
 
-  // Desktops cannot vibrate; calls are counted so tests can see the game asked.
+  // Desktops cannot vibrate: calls are counted so tests can see the game asked, and handed to the
+  // vibrator the app sets (a gamepad's rumble), if any. Main thread only for the vibrator.
   static void Vibrate();
+  static void SetVibrator(std::function<void()> vibrator);
   static int VibrateCount();
   static void ResetVibrateCount();
 

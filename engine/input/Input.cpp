@@ -23,6 +23,8 @@ namespace {
 struct Queued {
   bool isKey = false;
   bool isText = false;
+  bool isStick = false;
+  Vec2 stickAt{0, 0};
   PointerEvent pointer;
   KeyEvent key;
   std::string text;
@@ -87,6 +89,7 @@ struct State {
   bool multiTouch = true;
   bool keys[kKeyCount] = {};
   bool keysPressed[kKeyCount] = {};  // went down in this frame
+  Vec2 stick{0, 0};
   std::optional<int> primary;  // finger id
   Touch primaryTouch;
   Vec2 mouse{0, 0};
@@ -106,6 +109,7 @@ struct State {
     multiTouch = true;
     std::fill(std::begin(keys), std::end(keys), false);
     std::fill(std::begin(keysPressed), std::end(keysPressed), false);
+    stick = {0, 0};
     primary.reset();
     mouse = {0, 0};
     pressed.reset();
@@ -215,6 +219,14 @@ void State::Drain(std::int64_t frame) {
       typed += q.text;
       if (rec) {
         rec->RecordText(frame, q.text);
+        recorded = true;
+      }
+      continue;
+    }
+    if (q.isStick) {
+      stick = q.stickAt;
+      if (rec) {
+        rec->RecordStick(frame, q.stickAt);
         recorded = true;
       }
       continue;
@@ -394,6 +406,23 @@ void Input::InjectKey(Key key, bool down) {
   s->pending.push_back(q);
 }
 
+void Input::InjectStick(Vec2 position) {
+  State* s = Get();
+  if (!s) {
+    Log::Error("Input: no engine is running; stick event dropped");
+    return;
+  }
+  Queued q;
+  q.isStick = true;
+  for (int a = 0; a < 2; ++a) q.stickAt[a] = std::isnan(position[a]) ? 0.0f : std::clamp(position[a], -1.0f, 1.0f);
+  s->pending.push_back(q);
+}
+
+Vec2 Input::stick() {
+  State* s = Get();
+  return s ? s->stick : Vec2(0, 0);
+}
+
 void Input::InjectText(std::string_view utf8) {
   if (utf8.empty()) return;
   State* s = Get();
@@ -491,10 +520,15 @@ void Input::UseKeyDown(Key key) {
 float Input::GetAxis(std::string_view axisName) {
   State* s = Get();
   if (!s) return 0.0f;
-  auto held = [&](Key a, Key b) { return s->keys[KeyIndex(a)] || s->keys[KeyIndex(b)]; };
+  auto held = [&](Key a, Key b, Key c) { return s->keys[KeyIndex(a)] || s->keys[KeyIndex(b)] || s->keys[KeyIndex(c)]; };
+  auto axis = [&](Key plus1, Key plus2, Key plus3, Key minus1, Key minus2, Key minus3, float stick) {
+    float keys = (held(plus1, plus2, plus3) ? 1.0f : 0.0f) - (held(minus1, minus2, minus3) ? 1.0f : 0.0f);
+    bool anyKey = held(plus1, plus2, plus3) || held(minus1, minus2, minus3);
+    return anyKey ? keys : stick;
+  };
   if (axisName == "Horizontal")
-    return (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
-  if (axisName == "Vertical") return (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
+    return axis(Key::Right, Key::D, Key::PadRight, Key::Left, Key::A, Key::PadLeft, s->stick.x);
+  if (axisName == "Vertical") return axis(Key::Up, Key::W, Key::PadUp, Key::Down, Key::S, Key::PadDown, s->stick.y);
   if (s->unknownAxes.insert(std::string(axisName)).second)
     Log::Error("Input: no axis named '" + std::string(axisName) + "'; it reads 0");
   return 0.0f;

@@ -41,6 +41,10 @@ class Input {
   // Queues an event for the next input phase (the current frame's, if that has not run yet).
   static void Inject(const PointerEvent& event);
   static void InjectKey(Key key, bool down);
+  // A gamepad's left stick, each axis -1..1 (y up), dead zone already applied; it holds until
+  // the next report. Out-of-range values are clamped, NaN reads as centred.
+  static void InjectStick(Vec2 position);
+  static Vec2 stick();
   // Typed text (UTF-8) as the window's text input delivers it; editing keys travel in it as
   // control characters: "\b" deletes backwards, "\n" ends the entry.
   static void InjectText(std::string_view utf8);
@@ -66,8 +70,9 @@ class Input {
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool on);
 
-  // "Horizontal" (Left/A -1, Right/D +1) and "Vertical" (Down/S -1, Up/W +1); raw -1/0/1, 0 with
-  // no key held. An unknown name logs an error once and reads 0.
+  // "Horizontal" (Left/A/pad left -1, Right/D/pad right +1) and "Vertical" (Down/S/pad down -1,
+  // Up/W/pad up +1): -1/0/1 while a key is held on that axis, else the stick's value on it.
+  // An unknown name logs an error once and reads 0.
   static float GetAxis(std::string_view axisName);
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);  // went down this frame

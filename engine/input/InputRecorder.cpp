@@ -92,6 +92,10 @@ void InputRecorder::RecordKey(std::int64_t frame, Key key, bool down) {
   if (Accept(frame, true)) pending_.keys.push_back({key, down});
 }
 
+void InputRecorder::RecordStick(std::int64_t frame, Vec2 position) {
+  if (Accept(frame, true)) pending_.stick = position;
+}
+
 void InputRecorder::RecordText(std::int64_t frame, const std::string& text) {
   if (Accept(frame, true)) pending_.texts.push_back(text);
 }

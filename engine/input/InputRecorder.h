@@ -31,6 +31,7 @@ class InputRecorder {
   void Record(std::int64_t frame, const PointerEvent& event);
   void RecordKey(std::int64_t frame, Key key, bool down);
   void RecordText(std::int64_t frame, const std::string& text);
+  void RecordStick(std::int64_t frame, Vec2 position);
   // What the run did to time and the screen before that frame: its step (kept only when it
   // differs from the usual one), the screen size (kept only when it changed) and focus changes.
   void RecordStep(std::int64_t frame, double step);

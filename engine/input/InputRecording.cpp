@@ -75,6 +75,7 @@ std::string InputRecording::FrameLine(const InputFrame& frame) {
     line += KeyName(k.key);
     line += k.down ? " down" : " up";
   }
+  if (frame.stick) line += " stick " + FormatNumber(frame.stick->x) + " " + FormatNumber(frame.stick->y);
   static const char* kHex = "0123456789abcdef";
   for (const std::string& t : frame.texts) {
     line += " text ";
@@ -115,6 +116,17 @@ bool InputRecording::ParseFrameLine(std::string_view line, InputFrame& out, std:
       }
       out.texts.push_back(std::move(text));
       i += 2;
+      continue;
+    }
+    if (f[i] == "stick") {
+      float x = 0, y = 0;
+      if (i + 2 >= f.size() || !ParseWhole(f[i + 1], x) || !ParseWhole(f[i + 2], y) || !(std::fabs(x) <= 1) ||
+          !(std::fabs(y) <= 1)) {
+        error = "'stick' at field " + std::to_string(i + 1) + " needs two numbers between -1 and 1";
+        return false;
+      }
+      out.stick = Vec2(x, y);
+      i += 3;
       continue;
     }
     if (f[i] == "dt") {

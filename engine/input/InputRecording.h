@@ -12,7 +12,8 @@
 //   size <width> <height>             the screen in pixels from this frame on
 //   focus <lost|gained>               the window lost or regained focus before this frame
 //   <id> <Down|Move|Up|Cancel> <x> <y>   a pointer event (pixels, origin bottom-left)
-//   key <Left|Right|Up|Down|A|D|W|S> <down|up>
+//   key <name> <down|up>              a key or gamepad button (names in Key.h)
+//   stick <x> <y>                     a gamepad's left stick from this frame on (-1..1, y up)
 //   text <hex bytes of UTF-8>         typed text, editing keys as control characters
 // Version 1 files have neither `end` nor the first three items; they are still read, every frame
 // on `step`, and end at their last event. Numbers are written in the shortest form that reads
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
 
@@ -36,10 +38,11 @@ struct InputFrame {
   std::vector<PointerEvent> pointers;
   std::vector<KeyEvent> keys;
   std::vector<std::string> texts;           // typed text, in order
+  std::optional<Vec2> stick;                  // the left stick's position from this frame on
   std::optional<double> step;                 // this frame's step, when not the usual one
   std::optional<std::pair<int, int>> screen;  // the screen size from this frame on
   std::optional<bool> focusLost;              // true: focus lost, false: regained
-  bool hasEvents() const { return !pointers.empty() || !keys.empty() || !texts.empty(); }
+  bool hasEvents() const { return !pointers.empty() || !keys.empty() || !texts.empty() || stick.has_value(); }
   bool empty() const { return !hasEvents() && !step && !screen && !focusLost; }
 };
 

@@ -203,6 +203,7 @@ void InputReplay::Feed(std::int64_t frame) const {
   for (const PointerEvent& e : f->pointers) Input::Inject(e);
   for (const KeyEvent& k : f->keys) Input::InjectKey(k.key, k.down);
   for (const std::string& t : f->texts) Input::InjectText(t);
+  if (f->stick) Input::InjectStick(*f->stick);
 }
 
 }  // namespace engine

@@ -2,24 +2,20 @@
 
 namespace engine {
 
+namespace {
+constexpr const char* kNames[kKeyCount] = {"Left",  "Right", "Up",    "Down",    "A",        "D",     "W",
+                                           "S",     "Escape", "Space", "Return", "PadA",     "PadB",  "PadX",
+                                           "PadY",  "PadBack", "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight"};
+}
+
 const char* KeyName(Key key) {
-  switch (key) {
-    case Key::Left: return "Left";
-    case Key::Right: return "Right";
-    case Key::Up: return "Up";
-    case Key::Down: return "Down";
-    case Key::A: return "A";
-    case Key::D: return "D";
-    case Key::W: return "W";
-    case Key::S: return "S";
-    case Key::Escape: return "Escape";
-  }
-  return "?";
+  int i = static_cast<int>(key);
+  return i >= 0 && i < kKeyCount ? kNames[i] : "?";
 }
 
 std::optional<Key> ParseKey(std::string_view name) {
-  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::A, Key::D, Key::W, Key::S, Key::Escape})
-    if (name == KeyName(k)) return k;
+  for (int i = 0; i < kKeyCount; ++i)
+    if (name == kNames[i]) return static_cast<Key>(i);
   return std::nullopt;
 }
 

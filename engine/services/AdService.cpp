@@ -378,16 +378,22 @@ void ShowWaitingPrompt() {
   Log::Info("Ads: " + s.prompt->kind + " dialogue shown");
 }
 
-// Escape leaves what the ad layer shows: a dialogue by its way out, a full-screen ad that may
-// be closed by its close.
+// Escape (or a gamepad's B or Back) leaves what the ad layer shows: a dialogue by its way out, a
+// full-screen ad that may be closed by its close.
 void HandleEscape() {
   State& s = S();
-  if (!Input::GetKeyDown(Key::Escape)) return;
+  constexpr Key kBack[] = {Key::Escape, Key::PadB, Key::PadBack};
+  bool back = false;
+  for (Key k : kBack) back = back || Input::GetKeyDown(k);
+  if (!back) return;
+  auto use = [&] {
+    for (Key k : kBack) Input::UseKeyDown(k);
+  };
   if (s.prompt && s.promptShown) {
-    Input::UseKeyDown(Key::Escape);
+    use();
     AdService::AnswerPrompt(s.prompt->wayOut);
   } else if (s.full) {
-    Input::UseKeyDown(Key::Escape);  // what is under a full-screen ad is out of reach
+    use();  // what is under a full-screen ad is out of reach
     if (s.full->closable) AdService::Close();
   }
 }

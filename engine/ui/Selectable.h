@@ -22,6 +22,9 @@ class Selectable : public Component {
   // Interactable, enabled and on an active object: only then does it react.
   bool IsInteractable() const;
   bool pressed() const { return pressed_; }
+  // Keyboard and gamepad focus: the control Enter or the pad's A would press; drawn with a ring.
+  bool focused() const { return focused_; }
+  void SetFocused(bool on) { focused_ = on; }
   Color currentTint() const;
 
   // Input path: a press that begins on the control and is released over it clicks.
@@ -32,11 +35,15 @@ class Selectable : public Component {
   // The control's action; does nothing unless IsInteractable(). Returns true when it acted.
   virtual bool Click() = 0;
 
-  void OnDisable() override { pressed_ = false; }
+  void OnDisable() override {
+    pressed_ = false;
+    focused_ = false;
+  }
 
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+  bool focused_ = false;
 };
 
 }  // namespace engine

@@ -90,4 +90,13 @@ void ButtonPainter::Draw(ImDrawList& dl, ImVec2 min, ImVec2 max, Color body, boo
   IconPainter::Draw(dl, icon, l.iconMin, l.iconMax, U32(InkFor(body)));
 }
 
+void ButtonPainter::DrawFocus(ImDrawList& dl, ImVec2 min, ImVec2 max) {
+  const float side = std::min(max.x - min.x, max.y - min.y);
+  const float gap = std::max(3.0f, side * 0.06f), thick = std::max(3.0f, side * 0.05f);
+  // Light ring over a dark one, so it shows on light and dark faces alike.
+  const ImVec2 a{min.x - gap, min.y - gap}, b{max.x + gap, max.y + gap};
+  dl.AddRect(a, b, IM_COL32(20, 20, 30, 200), (side + 2 * gap) * kRounding, 0, thick + 2);
+  dl.AddRect(a, b, IM_COL32(255, 214, 26, 255), (side + 2 * gap) * kRounding, 0, thick);
+}
+
 }  // namespace engine

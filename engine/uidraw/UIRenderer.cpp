@@ -325,6 +325,7 @@ struct UIRenderer::Impl {
       if (const Button* b = PressableFace(g)) {
         const bool pressed = b->pressed() && b->IsInteractable();
         ButtonPainter::Draw(dl, min, max, Mul(image->color, tint), pressed, b->icon, HasWord(*b));
+        if (b->focused() && b->IsInteractable()) ButtonPainter::DrawFocus(dl, min, max);
       } else {
         SpritePainter::Draw(dl, *image, min, max, tint);
       }

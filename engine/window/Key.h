@@ -27,3 +27,8 @@ inline constexpr int F1 = 0x121;  // F1 .. F12 follow in order
 inline constexpr int F12 = F1 + 11;
 
 }  // namespace engine::WindowKey
+
+namespace engine {
+// A gamepad's buttons as the window reports them, by their place on the pad.
+enum class PadButton { A, B, X, Y, Back, Start, Up, Down, Left, Right };
+}  // namespace engine

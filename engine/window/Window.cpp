@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -37,6 +40,32 @@ int TranslateKey(SDL_Keycode k) {
   return -1;
 }
 
+constexpr float kStickDeadZone = 0.25f;
+
+std::optional<PadButton> TranslatePad(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
+
+// An axis reading to -1..1 with the dead zone taken out, so a pad at rest reads exactly 0.
+float StickValue(Sint16 raw) {
+  float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+  float a = std::fabs(v);
+  if (a < kStickDeadZone) return 0.0f;
+  return std::copysign((a - kStickDeadZone) / (1.0f - kStickDeadZone), v);
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -47,8 +76,14 @@ struct Window::Impl {
   bool mouseDown = false;
   std::map<SDL_FingerID, int> fingers;
   std::set<SDL_Keycode> swallowed;  // keys the window acted on itself; their releases stay quiet
+  bool padsUp = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  SDL_JoystickID lastPad = -1;
+  float stickX = 0, stickY = 0;
 
   ~Impl() {
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    if (padsUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -130,6 +165,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   }
   m.id = SDL_GetWindowID(m.window);
   SDL_GL_SetSwapInterval(1);
+  // Gamepads are optional: without the subsystem the keyboard and mouse still play.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    m.padsUp = true;
+  else
+    Log::Info(std::string("Window: no gamepad support (") + SDL_GetError() + ")");
   return w;
 }
 
@@ -275,6 +315,58 @@ void Window::Handle(const void* event) {
         pointer(id, e.type == SDL_FINGERUP ? WindowPointerEvent::Phase::Up : WindowPointerEvent::Phase::Move, pos, true);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED: {
+        if (m.pads.size() >= 8) break;
+        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+        if (!pad) {
+          Log::Error(std::string("Window: a gamepad could not be opened (") + SDL_GetError() + ")");
+          break;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (m.pads.count(id)) {
+          SDL_GameControllerClose(pad);
+          break;
+        }
+        m.pads[id] = pad;
+        m.lastPad = id;
+        const char* name = SDL_GameControllerName(pad);
+        Log::Info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+        break;
+      }
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = m.pads.find(e.cdevice.which);
+        if (it == m.pads.end()) break;
+        SDL_GameControllerClose(it->second);
+        m.pads.erase(it);
+        Log::Info("Gamepad disconnected");
+        // A stick held as the pad went must not keep steering.
+        if (m.stickX != 0 || m.stickY != 0) {
+          m.stickX = m.stickY = 0;
+          if (onPadStick) onPadStick(0, 0);
+        }
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        if (!m.pads.count(e.cbutton.which)) break;
+        m.lastPad = e.cbutton.which;
+        auto b = TranslatePad(e.cbutton.button);
+        if (b && onPadButton) onPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        if (!m.pads.count(e.caxis.which)) break;
+        float x = m.stickX, y = m.stickY;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) x = StickValue(e.caxis.value);
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) y = -StickValue(e.caxis.value);  // SDL's y points down
+        else break;
+        if (x == m.stickX && y == m.stickY) break;
+        m.lastPad = e.caxis.which;
+        m.stickX = x;
+        m.stickY = y;
+        if (onPadStick) onPadStick(x, y);
+        break;
+      }
       case SDL_TEXTINPUT:
         if (ours(e.text.windowID) && onText) onText(e.text.text);
         break;
@@ -299,5 +391,14 @@ void Window::Handle(const void* event) {
     }
   }
 }
+
+bool Window::Rumble(int milliseconds) {
+  auto it = impl_->pads.find(impl_->lastPad);
+  if (it == impl_->pads.end()) it = impl_->pads.begin();
+  if (it == impl_->pads.end() || milliseconds <= 0) return false;
+  return SDL_GameControllerRumble(it->second, 0xC000, 0xC000, static_cast<Uint32>(milliseconds)) == 0;
+}
+
+int Window::gamepadCount() const { return static_cast<int>(impl_->pads.size()); }
 
 }  // namespace engine

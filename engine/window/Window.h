@@ -2,12 +2,14 @@
 // The game's window: SDL2 with an OpenGL ES 3.0 context, its events turned into engine terms.
 // Mouse and fingers become pointer events in drawable pixels (origin bottom-left), keys become
 // Key numbers; F11 and Alt+Enter switch fullscreen; losing focus cancels held pointers and tells
-// the app, which pauses. Closing the window only raises shouldClose(): the app decides when to
-// stop.
+// the app, which pauses. Gamepads (SDL game controllers) are opened as they are plugged in: their
+// buttons and left stick are reported, and Rumble shakes the one used last. Closing the window
+// only raises shouldClose(): the app decides when to stop.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/window/Key.h"
 #include "engine/window/WindowPointerEvent.h"
 
 namespace engine {
@@ -54,6 +56,13 @@ class Window {
   std::function<void()> onFocusLost;
   std::function<void()> onFocusGained;
   std::function<void(int width, int height)> onResize;  // new drawable size
+  std::function<void(PadButton button, bool down)> onPadButton;
+  // The left stick, each axis -1..1 with y up and a dead zone of its own; reported when it changes.
+  std::function<void(float x, float y)> onPadStick;
+
+  // A short shake of the gamepad used last; false when there is none or it cannot rumble.
+  bool Rumble(int milliseconds);
+  int gamepadCount() const;
   std::function<void()> onExposed;  // shown again, restored or resized: the picture must be drawn anew
 
  private:

@@ -11,9 +11,12 @@
 #include "engine/ui/Label3D.h"
 #include "game/ball/BallRendererHandler.h"
 #include "game/level/PlayEvents.h"
+#include "game/player/SelectedFootball.h"
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
+#include "game/player/GameControls.h"
+#include "game/content/PanelSwitch.h"
 
 namespace game {
 
@@ -53,6 +56,10 @@ void RollTheBallController::Awake() {
   }
   Instance = this;
   if (!_rigidBody) _rigidBody = GetComponent<engine::Rigidbody>();
+  // The ball wears the football in play; its owner says when that changes.
+  SelectedFootball::changed.Subscribe(this, [this](int index) {
+    if (Instance.get() == this) SetFootballRenderer(index);
+  });
 }
 
 void RollTheBallController::OnEnable() {
@@ -174,6 +181,8 @@ void RollTheBallController::FixedUpdate() {
     // A stopped ball ignores the finger but stays a ball: it rolls on over the goal line and
     // drops into a hole.
     pressPending_ = false;
+    kickHeld_ = GameControls::KickHeld();
+    kickArmed_ = false;
     return;
   }
   if (!_rigidBody) return;
@@ -204,13 +213,86 @@ void RollTheBallController::FixedUpdate() {
       _rigidBody->SetVelocity(Vec3(0, v.y, 0));
     }
   }
+  KeyControls(grounded);
   if (grounded) return;
   v = _rigidBody->velocity();
   if (v.y > maxSwipeYVelocity) _rigidBody->SetVelocity(Vec3(v.x, maxSwipeYVelocity, v.z));
   if (Input::GetMouseButton(0) && _ballStates == BallStates::shootState) {
     currentDirection = GetUpdatedDirection();
     UpdateDirectionWhileInAir();
+  } else if (_ballStates == BallStates::shootState && PitchOpen()) {
+    // A direction held while the shot flies bends it that way, as a finger moved would.
+    Vec2 d = GameControls::Direction();
+    if (d.x * d.x + d.y * d.y > kDeadDribble) {
+      currentDirection = FlatNormalized(CameraRotation() * Vec3(d.x, 0, d.y));
+      UpdateDirectionWhileInAir();
+    }
   }
+}
+
+bool RollTheBallController::PitchOpen() {
+  if (GenericVariables::UICheck) return false;
+  return !PanelSwitch::PitchCovered();
+}
+
+void RollTheBallController::KeyControls(bool grounded) {
+  const bool open = PitchOpen();
+  const Vec2 d = GameControls::Direction();
+  const bool held = GameControls::KickHeld();
+  const float now = engine::Time::time();
+  const bool steering = d.x * d.x + d.y * d.y > kDeadDribble;
+  // The kick counts only when its button went down on an open pitch: a Space that pressed a
+  // panel's button does not kick once the panel has gone.
+  if (held && !kickHeld_) {
+    kickArmed_ = open;
+    kickSince_ = now;
+  }
+  const bool released = !held && kickHeld_ && kickArmed_;
+  kickHeld_ = held;
+  if (!open) {
+    keysActive_ = keyDribbling_ = false;
+    return;
+  }
+  // A key going down on the pitch is a touch of it, as a press of the finger is.
+  const bool active = steering || (held && kickArmed_);
+  if (active && !keysActive_) {
+    PlayEvents::playAreaPressed.Emit();
+    FirstTouch();
+  }
+  keysActive_ = active;
+  if (released && grounded) {
+    kickArmed_ = false;
+    keyDribbling_ = false;
+    KeyKick(d, now - kickSince_);
+    return;
+  }
+  if (!firstTouch || !grounded || Input::GetMouseButton(0)) return;
+  Vec3 v = _rigidBody->velocity();
+  if (steering && !(held && kickArmed_)) {
+    Vec3 dir = FlatNormalized(CameraRotation() * Vec3(d.x, 0, d.y));
+    _adjustSpeed = std::min(std::sqrt(d.x * d.x + d.y * d.y), 1.0f) * _ballDragSpeed;
+    _rigidBody->SetVelocity(Vec3(dir.x * _adjustSpeed, v.y, dir.z * _adjustSpeed));
+    _ballStates = BallStates::dragState;
+    keyDribbling_ = true;
+  } else if (keyDribbling_ || (held && kickArmed_)) {
+    // Keys let go (or a kick being charged): the ball stops at the foot, as under a still finger.
+    _rigidBody->SetVelocity(Vec3(0, v.y, 0));
+    keyDribbling_ = held && kickArmed_;
+  }
+}
+
+void RollTheBallController::KeyKick(Vec2 direction, float held) {
+  float charge = keyKickFullCharge > 0 ? engine::Mathf::Clamp01(held / keyKickFullCharge) : 1.0f;
+  float speedPx = keyKickMinSpeed + (keyKickMaxSpeed - keyKickMinSpeed) * charge;
+  Log::Info("Key kick held " + Num(held) + " s");
+  // As a swipe reads: no direction or an upward one is a shot that way, any other a ground pass.
+  if (direction.x * direction.x + direction.y * direction.y <= kDeadDribble) direction = Vec2(0, 1);
+  swipeDirection = Vec3(direction.x, direction.y, 0);
+  swipeSpeed = speedPx;
+  if (direction.y > 0 && std::fabs(direction.y) > std::fabs(direction.x))
+    HandleShoot(swipeDirection, speedPx);
+  else
+    HandleSwipe(swipeDirection, speedPx);
 }
 
 Vec3 RollTheBallController::GetUpdatedDirection() {

@@ -1,7 +1,10 @@
 #pragma once
 // The component on the football: it turns the player's finger into ball motion. A held finger
 // dribbles with the floating joystick; a quick swipe kicks (upward: a rising shot that can be bent
-// in the air; any other way: a ground pass).
+// in the air; any other way: a ground pass). The keys and a gamepad do the same: the arrows or
+// the stick dribble, the kick button held longer kicks harder (a shot ahead, or towards an upward
+// direction held; a pass along any other direction held), and the direction held while a shot
+// flies bends it.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -63,6 +66,9 @@ class RollTheBallController : public engine::Component {
   engine::Vec3 currentDirection{0};
   engine::Vec3 lastMousePosition{0};
   bool firstTouch = false;
+  float keyKickMinSpeed = 800;   // pixels per second, as if swiped: a tapped kick
+  float keyKickMaxSpeed = 3200;  // a kick held for keyKickFullCharge seconds or longer
+  float keyKickFullCharge = 0.6f;
 
   void Awake() override;
   void OnEnable() override;
@@ -83,6 +89,10 @@ class RollTheBallController : public engine::Component {
   void FirstTouch();
   void HandleShoot(const engine::Vec3& swipe, float speed);
   void HandleSwipe(const engine::Vec3& swipe, float speed);
+  // The kick button let go after `held` seconds with the given direction held (x right, y up).
+  void KeyKick(engine::Vec2 direction, float held);
+  // Keys and the gamepad steer the ball only while nothing covers the pitch.
+  static bool PitchOpen();
 
   bool IsPlayerWithinXBoundaries() const;
   bool IsPlayerWithinZBoundaries() const;
@@ -100,6 +110,12 @@ class RollTheBallController : public engine::Component {
   // waits for the next step instead of being lost.
   bool pressPending_ = false;
   std::int64_t pressHandledFrame_ = -1;
+  void KeyControls(bool grounded);
+  bool kickHeld_ = false;     // the kick button was held at the last step
+  bool kickArmed_ = false;    // and went down while the pitch was open
+  float kickSince_ = 0;       // game time it went down
+  bool keysActive_ = false;   // a direction or the kick was held at the last step
+  bool keyDribbling_ = false; // the keys moved the ball at the last step
 };
 
 }  // namespace game

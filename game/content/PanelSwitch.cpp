@@ -30,6 +30,11 @@ void PanelSwitch::Show(const std::string& field, bool show) {
     if (engine::GameObject* g = s->PanelObject(field)) g->SetActive(show);
 }
 
+bool PanelSwitch::PitchCovered() {
+  PanelSwitch* s = Active();
+  return s && s->AnyCoveringPanelShown();
+}
+
 bool PanelSwitch::Shown(const std::string& field) {
   if (!Known(field)) return false;
   PanelSwitch* s = Active();

@@ -39,7 +39,8 @@ namespace game {
   X(_handTutorialPopUp, HandTutorialPopUpEnableDisable)              \
   X(_rewardProgressPopUp, RewardProgressPopUpEnableDisable)          \
   X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)                \
-  X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)
+  X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)            \
+  X(_pauseMenuPopUp, PauseMenuPopUpEnableDisable)
 
 // The registry's fields, in authored order.
 const std::vector<std::string>& PanelFieldNames();
@@ -49,11 +50,15 @@ class PanelSwitch {
   virtual ~PanelSwitch() = default;
   // The panel's object, or null for an unknown field or an empty one.
   virtual engine::GameObject* PanelObject(const std::string& field) = 0;
+  // A panel that covers play is shown (any but the hint and the header's counters).
+  virtual bool AnyCoveringPanelShown() const = 0;
 
   static inline Hook<PanelSwitch> installed;
   static PanelSwitch* Active() { return installed.get(); }
   static void Show(const std::string& field, bool show);
   static bool Shown(const std::string& field);
+  // False while no registry is installed.
+  static bool PitchCovered();
 };
 
 }  // namespace game

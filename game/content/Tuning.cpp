@@ -93,6 +93,9 @@ bool Tuning::Read(const JsonNode& r) {
   ballControl.requiredSwipeDistance = bc.Float("requiredSwipeDistance_px", 0.0f, 5000.0f, ballControl.requiredSwipeDistance);
   ballControl.maxSwipeTime = bc.Float("maxSwipeTime_s", 0.01f, 5.0f, ballControl.maxSwipeTime);
   ballControl.inAirBendForce = bc.Float("inAirBendForce", 0.0f, 100.0f, ballControl.inAirBendForce);
+  ballControl.keyKickMinSpeed = bc.Float("keyKickMinSpeed_px_s", 0.0f, 100000.0f, ballControl.keyKickMinSpeed);
+  ballControl.keyKickMaxSpeed = bc.Float("keyKickMaxSpeed_px_s", 0.0f, 100000.0f, ballControl.keyKickMaxSpeed);
+  ballControl.keyKickFullCharge = bc.Float("keyKickFullCharge_s", 0.01f, 10.0f, ballControl.keyKickFullCharge);
   ballControl.repulsePower = bc.Float("repulsePower", 0.0f, 100.0f, ballControl.repulsePower);
   ballControl.repulseHeight = bc.Float("repulseHeight", 0.0f, 100.0f, ballControl.repulseHeight);
   ballControl.touchLayers = bc.StringList("touchLayers", ballControl.touchLayers);

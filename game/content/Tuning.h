@@ -33,6 +33,10 @@ struct Tuning {
     float requiredSwipeDistance = 60.0f;  // pixels
     float maxSwipeTime = 0.25f;           // seconds
     float inAirBendForce = 2.5f;
+    // A kick from a key or a gamepad button: held longer, harder, as if swiped at these speeds.
+    float keyKickMinSpeed = 800.0f;   // pixels per second, a tap
+    float keyKickMaxSpeed = 3200.0f;  // pixels per second, held for keyKickFullCharge
+    float keyKickFullCharge = 0.6f;   // seconds
     float repulsePower = 5.0f;
     float repulseHeight = 2.5f;
     std::vector<std::string> touchLayers{"TouchArea"};  // UI layers where a press is a touch of the play area

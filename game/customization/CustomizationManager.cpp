@@ -57,6 +57,21 @@ void CustomizationManager::ChangeSelectedFootball(engine::GameObject* _football,
   h->SelectFootball(index);
 }
 
+const BallsDetails* CustomizationManager::ShowFootballOn(engine::GameObject* _football, int index) {
+  if (!IsFootballIndex(index)) return nullptr;
+  if (BallRendererHandler* h = Renderers(_football)) {
+    h->DisableAllFootballs();
+    h->SelectFootball(index);
+  }
+  return Details(index);
+}
+
+const BallsDetails* CustomizationManager::ShowFootballOn(engine::Image* _football, int index) {
+  if (!IsFootballIndex(index)) return nullptr;
+  if (_football) _football->sprite = getFootballImage(index);
+  return Details(index);
+}
+
 void CustomizationManager::ChangeSelectedFootball(engine::Image* _football, int index) {
   if (_football) _football->sprite = getFootballImage(index);
 }

@@ -66,6 +66,10 @@ class CustomizationManager : public engine::Component {
 
   bool IsFootballIndex(int index) const { return index >= 0 && index < getBallDetailsArrayLength(); }
   const BallsDetails* Details(int index) const;
+  // Shows football `index` on that ball (as ChangeSelectedFootball) and gives its record; null,
+  // with nothing shown, for an index outside the catalogue.
+  const BallsDetails* ShowFootballOn(engine::GameObject* _football, int index);
+  const BallsDetails* ShowFootballOn(engine::Image* _football, int index);
 
   // The 3D material of a look, shared by the ball in play and any preview ball.
   static engine::Material FootballMaterial(const engine::BallLook& look);

@@ -4,11 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/RewardReceivedHandler.h"
-#include "game/ball/RollTheBallController.h"
 #include "game/customization/CustomizationManager.h"
 #include "game/level/GameplayManager.h"
 #include "game/menus/MenuActions.h"
 #include "game/player/GenericVariables.h"
+#include "game/player/SelectedFootball.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -40,6 +40,12 @@ void SetTappable(int index, bool on) {
 
 void FootballSelectionPopUpHandler::Awake() {
   if (!Instance) Instance = this;
+  // The selection mark follows the football in play, whoever changed it.
+  SelectedFootball::changed.Subscribe(this, [this](int) {
+    if (Instance.get() != this || !gameObject().activeInHierarchy()) return;
+    DisableAllSelectedImage();
+    if (CustomizationManager* c = Catalogue()) Show(c->getFootballSelectedBase(SelectedFootball::Current()), true);
+  });
 }
 
 void FootballSelectionPopUpHandler::OnDestroy() {
@@ -122,45 +128,48 @@ void FootballSelectionPopUpHandler::DisableAllSelectedImage() {
   for (int i = 0; i < c->getBallDetailsArrayLength(); ++i) Show(c->getFootballSelectedBase(i), false);
 }
 
-void FootballSelectionPopUpHandler::UseFootball(int index) {
-  GenericVariables::setPreviousSelectedBall(index);
-  GenericVariables::setCurSelectedBall(index);
-  // The ball on the pitch takes the new look at once.
-  if (RollTheBallController* ball = RollTheBallController::Instance.get()) ball->SetFootballRenderer(index);
-}
 
 void FootballSelectionPopUpHandler::OnClickSelectfootball(int index) {
   CustomizationManager* c = Catalogue();
-  if (!c || !c->IsFootballIndex(index)) {
+  // The preview shows the tapped football whatever becomes of the tap.
+  const BallsDetails* football = c ? c->ShowFootballOn(UIFootball.get(), index) : nullptr;
+  if (!football) {
     Log::Error("No football " + std::to_string(index) + " in the catalogue; the tap is ignored");
     return;
   }
   Play(&SoundManager::clickSound);
   selectedItemIndex = index;
-  c->ChangeSelectedFootball(UIFootball.get(), index);
   Show(buyWithCoinsBtn.get(), false);
   Show(openWithRewardBtn.get(), false);
   const int state = GenericVariables::checkUnlockedFootballWithStatus(index);
-  if (c->getFootballCoinBased(index) && state == kLocked)
-    OnClickBuyFootballWithCoins();
+  if (football->_isCoinsBased && state == kLocked)
+    BuyWithCoins(*football);
   else if (state == kByVideo)
     OnClickGetRewardedFootball();
   else if (state == kOwned)
-    UseFootball(index);
+    SelectedFootball::Choose(index);
   DisableAllSelectedImage();
-  Show(c->getFootballSelectedBase(GenericVariables::getCurSelectedBall()), true);
+  Show(c->getFootballSelectedBase(SelectedFootball::Current()), true);
 }
 
 void FootballSelectionPopUpHandler::OnClickBuyFootballWithCoins() {
-  Play(&SoundManager::clickSound);
   CustomizationManager* c = Catalogue();
-  if (!c || !c->IsFootballIndex(selectedItemIndex)) return;
-  if (GenericVariables::removeCoins(c->getFootballPrice(selectedItemIndex))) {
+  const BallsDetails* football = c ? c->Details(selectedItemIndex) : nullptr;
+  if (!football) {
+    Play(&SoundManager::clickSound);
+    return;
+  }
+  BuyWithCoins(*football);
+}
+
+void FootballSelectionPopUpHandler::BuyWithCoins(const BallsDetails& football) {
+  Play(&SoundManager::clickSound);
+  if (GenericVariables::removeCoins(football._priceValue)) {
     AnalyticsManagerTormaly::Instance()->Customization_Analytics(AnalyticsManagerTormaly::Customization_Type::football,
                                                                  selectedItemIndex, AnalyticsManagerTormaly::Unlock_Type::By_Coins);
     Log::Info("Football Purcahsed");
-    UseFootball(selectedItemIndex);
-    GenericVariables::saveUnlockedFootballWithStatus(GenericVariables::getCurSelectedBall(), kOwned);
+    GenericVariables::saveUnlockedFootballWithStatus(selectedItemIndex, kOwned);
+    SelectedFootball::Choose(selectedItemIndex);
     UpdateFootballLockedUnlocked();
     Show(buyWithCoinsBtn.get(), false);
     Show(openWithRewardBtn.get(), false);
@@ -187,8 +196,8 @@ void FootballSelectionPopUpHandler::GiveRewardedFootball(int index) {
   CustomizationManager* c = Catalogue();
   if (!c || !c->IsFootballIndex(index)) return;
   Play(&SoundManager::footballUnlockSound);
-  UseFootball(index);
-  GenericVariables::saveUnlockedFootballWithStatus(GenericVariables::getCurSelectedBall(), kOwned);
+  GenericVariables::saveUnlockedFootballWithStatus(index, kOwned);
+  SelectedFootball::Choose(index);
   UpdateFootballLockedUnlocked();
   Show(buyWithCoinsBtn.get(), false);
   Show(openWithRewardBtn.get(), false);
@@ -207,8 +216,7 @@ void FootballSelectionPopUpHandler::GiveMoreCoins() { FlyCoins(getMoreCoinsButto
 
 void FootballSelectionPopUpHandler::OnClickClosePanel() {
   Play(&SoundManager::clickSound);
-  if (RollTheBallController* ball = RollTheBallController::Instance.get())
-    ball->SetFootballRenderer(GenericVariables::getCurSelectedBall());
+  // The ball took the football in play when it was chosen.
   if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->FootballSelectionPopUpEnableDisable(false);
 }
 

@@ -15,6 +15,8 @@ class ScrollSnap;
 
 namespace game {
 
+struct BallsDetails;
+
 class FootballSelectionPopUpHandler : public engine::Component {
  public:
   static inline engine::Ref<FootballSelectionPopUpHandler> Instance;
@@ -47,7 +49,7 @@ class FootballSelectionPopUpHandler : public engine::Component {
 
  private:
   engine::Coroutine ScrollToSelectedLater();
-  void UseFootball(int index);
+  void BuyWithCoins(const BallsDetails& football);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/perks/PerksObjectHandler.h"
+#include "game/player/GenericVariables.h"
 
 namespace game {
 
@@ -44,6 +45,12 @@ void PerksAnimationManager::InstantiateSelectedPerks() {
     handler->endAmountToShow = endAmountToShow;
     handler->counterText = counterText;
     handler->_setParentObject = burstLayer;
+    // Held in this frame, the frame of what pays for it, so a kill before the flight lands
+    // still pays it at the next start.
+    if (counterText && handler->_perks == GamePerks::coins && endAmountToShow > 0) {
+      GenericVariables::holdCoinsInFlight(endAmountToShow);
+      handler->creditHeld = true;
+    }
   }
 }
 

@@ -51,7 +51,7 @@ float Flash(float t) { return t >= 1.0f ? 1.0f : static_cast<float>(static_cast<
 }  // namespace
 
 void PerksObjectHandler::Start() {
-  payable_ = static_cast<bool>(counterText);
+  payable_ = static_cast<bool>(counterText) || creditHeld;
   StartCoroutine(Burst());
 }
 
@@ -108,7 +108,9 @@ void PerksObjectHandler::Pay() {
   if (paid_ || !payable_) return;
   paid_ = true;
   if (_perks != GamePerks::coins) return;
+  // Credited and taken off the coins in flight in one frame: one commit holds both.
   GenericVariables::addCoins(endAmountToShow);
+  if (creditHeld) GenericVariables::landCoinsInFlight(endAmountToShow);
   if (counterText) counterText->SetText(std::to_string(GenericVariables::getCoins()));
 }
 

@@ -17,6 +17,8 @@ class PerksObjectHandler : public engine::Component {
   engine::Vec2 _targetPos{0}, _startingPos{0};  // screen pixels
   float startingPosThreshold = 60;               // pixels of the first scatter
   std::vector<engine::Vec2> initialPos;
+  // Its coins were held in the store as in flight when it was started (see GenericVariables).
+  bool creditHeld = false;
 
   void Start() override;
   void OnDestroy() override;

@@ -1,5 +1,7 @@
 #include "game/player/GenericVariables.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <limits>
 
@@ -130,6 +132,22 @@ bool GenericVariables::removeCoins(int val) {
   SetI("_coins", SaturatingSub(coins, val));
   RefreshHeaderCoins();
   return true;
+}
+int GenericVariables::getCoinsInFlight() { return GetI("_coinsInFlight", 0); }
+void GenericVariables::holdCoinsInFlight(int val) {
+  if (val > 0) SetI("_coinsInFlight", SaturatingAdd(std::max(0, getCoinsInFlight()), val));
+}
+void GenericVariables::landCoinsInFlight(int val) {
+  SetI("_coinsInFlight", std::max(0, SaturatingSub(getCoinsInFlight(), val)));
+}
+int GenericVariables::SettleCoinsInFlight() {
+  int owed = getCoinsInFlight();
+  if (owed == 0) return 0;
+  SetI("_coinsInFlight", 0);
+  if (owed < 0) return 0;  // a tampered value owes nothing
+  Log::Info("Coins still in flight when the last run ended are paid now: " + std::to_string(owed));
+  addCoins(owed);
+  return owed;
 }
 int GenericVariables::getKeys() { return GetI("_keys", 0); }
 void GenericVariables::addKeys(int val) {

@@ -84,6 +84,15 @@ class GenericVariables {
   static int getCoins();
   static void addCoins(int val);
   static bool removeCoins(int val);
+  // Coins on their way to the header ("_coinsInFlight"): held in the same frame as what pays for
+  // them (a level advance, a spent key), so the two are committed together; taken off when the
+  // flight lands and credits them. A run that ended with coins in flight pays them at the next
+  // start (SettleCoinsInFlight), so a kill never loses a reward already paid for.
+  static int getCoinsInFlight();
+  static void holdCoinsInFlight(int val);
+  static void landCoinsInFlight(int val);
+  // Returns the coins paid.
+  static int SettleCoinsInFlight();
   static int getKeys();
   static void addKeys(int val);
   static bool removeKeys(int val);

@@ -12,6 +12,7 @@
 #include "game/level/GameplayManager.h"
 #include "game/perks/CoinPayout.h"
 #include "game/player/GenericVariables.h"
+#include "game/player/SelectedFootball.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -143,7 +144,7 @@ void ChestRoomPopUpHandler::GiveFootballReward() {
   if (chest.textToShow) chest.textToShow->SetText(bestRewardLabel);
   GenericVariables::saveUnlockedFootballWithStatus(RewardFootballImageNumber, kOwned);
   GenericVariables::setSelectedFootball(RewardFootballImageNumber);
-  GenericVariables::setCurSelectedBall(RewardFootballImageNumber);
+  SelectedFootball::PutInPlay(RewardFootballImageNumber);
   Play(&SoundManager::footballUnlockSound);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/services/AdService.h"
 #include "game/ads/RewardReceivedHandler.h"
 #include "game/analytics/AnalyticsManagerTormaly.h"
-#include "game/ball/RollTheBallController.h"
+#include "game/player/SelectedFootball.h"
 #include "game/customization/CustomizationManager.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/GameplayManager.h"
@@ -101,8 +101,7 @@ void ClaimGiftPopUpHandler::GiftUnlockedReward() {
   engine::Log::Info("Gift Reward Complete and Given");
   Play(&SoundManager::footballUnlockSound);
   GenericVariables::saveUnlockedFootballWithStatus(rewardFootballNumber, kOwned);
-  GenericVariables::setCurSelectedBall(rewardFootballNumber);
-  if (RollTheBallController* ball = RollTheBallController::Instance.get()) ball->SetFootballRenderer(GenericVariables::getCurSelectedBall());
+  SelectedFootball::PutInPlay(rewardFootballNumber);
   Show(unlockbtn, false);
   Show(nothanksbtn, false);
   StartCoroutine(CloseAfterVideo());

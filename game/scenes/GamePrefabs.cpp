@@ -375,6 +375,9 @@ GameObject* BuildBall(const Tuning& t, const FootballCatalogue& footballs) {
   controller->_requiredSwipeDistance = c.requiredSwipeDistance;
   controller->_maxSwipeTime = c.maxSwipeTime;
   controller->_ballInAirBendForce = c.inAirBendForce;
+  controller->keyKickMinSpeed = c.keyKickMinSpeed;
+  controller->keyKickMaxSpeed = c.keyKickMaxSpeed;
+  controller->keyKickFullCharge = c.keyKickFullCharge;
   controller->uiLayerMask = engine::LayerMask::GetMask(c.touchLayers);
   controller->groundLayer = engine::LayerMask::GetMask(c.groundLayers);
   // The boost effects ride on the ball, off until a boost starts them.

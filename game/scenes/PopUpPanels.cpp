@@ -19,6 +19,7 @@
 #include "game/levelend/LevelFailedHandler.h"
 #include "game/menus/HandHintMotion.h"
 #include "game/menus/NoInternetPopUpHandler.h"
+#include "game/menus/PauseMenuPopUpHandler.h"
 #include "game/menus/ScreenInactivityHandler.h"
 #include "game/menus/TournamentPopUpHandler.h"
 #include "game/menus/TrophyPopUpHandler.h"
@@ -30,6 +31,7 @@
 #include "game/ui/BringToFrontOnShow.h"
 #include "game/ui/LoopScaleAnimation.h"
 #include "game/ui/PanelCard.h"
+#include "game/ui/PanelFocusHandler.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpEscapeHandler.h"
 #include "game/ui/PopUpsHandler.h"
@@ -227,6 +229,34 @@ void WireOwnButtons() {
       if (!PanelWayOut::Of(g)) g->AddComponent<PanelWayOut>()->kind = PanelWayOut::Kind::PassThrough;
 }
 
+void WirePauseMenu() {
+  GameObject* panel = Panel(&PopUpsHandler::_pauseMenuPopUp);
+  if (!panel) return;
+  auto* h = panel->AddComponent<PauseMenuPopUpHandler>();
+  // It opens during play: over everything else of the pop-up canvas.
+  panel->transform().SetAsLastSibling();
+  // Low enough that the zone bar under the header, shown during play, leaves its close free.
+  PanelCard::Fit(panel, {760, 640}, {0, -100}, kNoticeTitle);
+  using H = PauseMenuPopUpHandler;
+  struct Row {
+    const char* name;
+    const char* text;
+    void (H::*op)();
+    engine::Color color;
+    engine::Ref<GameObject> H::*field;
+  };
+  const Row rows[] = {{"ResumeButton", "Resume", &H::OnClickResume, kClaimColor, &H::resumeButton},
+                      {"SettingsButton", "Settings", &H::OnClickSettings, kRowColor, &H::settingsButton},
+                      {"MainMenuButton", "Main Menu", &H::OnClickMainMenu, kRowColor, &H::mainMenuButton},
+                      {"QuitButton", "Quit", &H::OnClickQuit, kRowColor, &H::quitButton}};
+  float y = 20;
+  for (const Row& r : rows) {
+    h->*r.field = &engine::MakeButton(panel, r.name, UILayout::Centered({520, 100}, {0, y}), r.text, Call<H>(h, r.op), r.color)->gameObject();
+    y -= 120;
+  }
+  PanelWayOut::SetCloseAction(panel, Call<H>(h, &H::OnClickResume));
+}
+
 void WireIdleHint(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp);
   // The hint belongs to the pitch: it is the back-most panel, so any panel that opens covers it.
@@ -276,12 +306,14 @@ void WirePopUpPanels(const GameContent& content) {
   PopUpsHandler* reg = PopUpsHandler::Instance.get();
   if (!reg) return;
   reg->gameObject().AddComponent<PopUpEscapeHandler>();
+  reg->gameObject().AddComponent<PanelFocusHandler>();
   WireDailyReward(content);
   WireTrophies(content);
   WireNotices(content);
   WireLevelEndCloses();
   WireOwnButtons();
   WireIdleHint(content);
+  WirePauseMenu();
   RaiseClickBlockers();
   CoverPitchUi();
 }

@@ -1,7 +1,8 @@
 #include "game/ui/PopUpEscapeHandler.h"
 
-#include "engine/input/Input.h"
 #include "engine/services/AdService.h"
+#include "game/menus/PauseMenuPopUpHandler.h"
+#include "game/player/GameControls.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -28,10 +29,21 @@ PanelWayOut* PopUpEscapeHandler::TopMostClosable() {
 }
 
 void PopUpEscapeHandler::Update() {
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-  // What the ad layer shows is on top and takes this Escape itself.
+  const bool back = GameControls::BackPressed(), pause = GameControls::PausePressed();
+  if (!back && !pause) return;
+  // What the ad layer shows is on top and takes this Escape (or B) itself.
   if (engine::AdService::IsShowing() || engine::AdService::IsPromptShowing()) return;
-  if (PanelWayOut* w = TopMostClosable()) w->Close();
+  PauseMenuPopUpHandler* menu = PauseMenuPopUpHandler::Instance.get();
+  if (pause && menu && menu->gameObject().activeInHierarchy()) {
+    menu->OnClickResume();
+    return;
+  }
+  if (back)
+    if (PanelWayOut* w = TopMostClosable()) {
+      w->Close();
+      return;
+    }
+  if (PauseMenuPopUpHandler::CanPause()) PauseMenuPopUpHandler::Show();
 }
 
 }  // namespace game

@@ -30,7 +30,7 @@ class PopUpsHandler : public engine::Component, public PanelSwitch {
   bool checkFootballSelectionPopUpActive() const;
   // True while a panel that covers play is shown: any panel but the hint and the header's
   // counters, which let presses through to what lies under them.
-  bool AnyCoveringPanelShown() const;
+  bool AnyCoveringPanelShown() const override;
 
   // The panel field of that name, for the scene builder that wires panels from content.
   engine::Ref<engine::GameObject>* FieldByName(const std::string& fieldName);

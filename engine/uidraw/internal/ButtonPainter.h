@@ -20,6 +20,8 @@ class ButtonPainter {
   // The face in body colour (tint already multiplied in), its shadow, and the icon if it has one.
   static void Draw(ImDrawList& list, ImVec2 min, ImVec2 max, Color body, bool pressed, const std::string& icon,
                    bool hasLabel);
+  // The ring round the control that keys or a gamepad would press.
+  static void DrawFocus(ImDrawList& list, ImVec2 min, ImVec2 max);
   // Dark ink on a light face, white on a dark one.
   static Color InkFor(Color body);
 };

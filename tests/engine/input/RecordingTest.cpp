@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EventCutShort", HEADER "4 0 Down 10\n", 4, "cut short"},
         BadFile{"KeyCutShort", HEADER "4 key Left\n", 4, "cut short"},
         BadFile{"BadAction", HEADER "4 0 Press 10 20\n", 4, "unknown pointer action 'Press'"},
-        BadFile{"BadKey", HEADER "4 key Space down\n", 4, "unknown key 'Space'"},
+        BadFile{"BadKey", HEADER "4 key Tilde down\n", 4, "unknown key 'Tilde'"},
+        BadFile{"StickCutShort", HEADER2 "4 stick 0.5\n", 4, "'stick'"},
+        BadFile{"StickOutOfRange", HEADER2 "4 stick 1.5 0\n", 4, "'stick'"},
+        BadFile{"StickNaN", HEADER2 "4 stick nan 0\n", 4, "'stick'"},
         BadFile{"BadKeyState", HEADER "4 key Left pressed\n", 4, "'pressed'"},
         BadFile{"BadNumber", HEADER "4 0 Down 10 2x\n", 4, "y '2x'"},
         BadFile{"NaNCoordinate", HEADER "4 0 Down nan 20\n", 4, "x 'nan'"},
@@ -321,6 +324,49 @@ TEST_F(Recording, TypedTextIsRecordedAndReplayedByteForByte) {
     replayed.push_back(Input::inputString());
   }
   EXPECT_EQ(replayed, live);
+}
+
+TEST_F(Recording, GamepadButtonsAndTheStickAreRecordedAndReplayed) {
+  const std::string path = temp.File("pad.input");
+  auto read = [] {
+    return std::to_string(Input::GetAxis("Horizontal")) + "," + std::to_string(Input::GetAxis("Vertical")) +
+           (Input::GetKey(Key::PadA) ? " A" : "") + (Input::GetKeyDown(Key::PadStart) ? " Start" : "");
+  };
+  std::vector<std::string> live;
+  {
+    InputRecorder recorder;
+    ASSERT_TRUE(recorder.Start(path, 3, kDt));
+    Input::SetRecorder(&recorder);
+    for (int i = 1; i <= 5; ++i) {
+      if (i == 2) {
+        Input::InjectStick({0.2f, 0.9f});
+        Input::InjectStick({1.0f / 3.0f, -0.7f});  // the last report of a frame holds
+        Input::InjectKey(Key::PadA, true);
+      }
+      if (i == 4) {
+        Input::InjectKey(Key::PadA, false);
+        Input::InjectKey(Key::PadStart, true);
+        Input::InjectStick({0, 0});
+      }
+      engine.Step(kDt);
+      live.push_back(read());
+    }
+  }
+  EXPECT_NE(ReadFile(path).find("key PadA down"), std::string::npos) << ReadFile(path);
+  std::optional<InputReplay> replay = InputReplay::Load(path);
+  ASSERT_TRUE(replay);
+  ManualClock clock2;
+  Engine again(&clock2);
+  Input::SetScreenSize(kW, kH);
+  std::vector<std::string> replayed;
+  for (int i = 1; i <= 5; ++i) {
+    replay->Feed(again.frameCount() + 1);
+    again.Step(kDt);
+    replayed.push_back(read());
+  }
+  EXPECT_EQ(replayed, live);
+  EXPECT_EQ(live[1].substr(0, 8), std::to_string(1.0f / 3.0f).substr(0, 8));
+  EXPECT_EQ(live[2], live[1]);  // the stick holds until its next report
 }
 
 TEST_F(Recording, DirectoryIsNotARecording) {

@@ -209,6 +209,7 @@ struct AxisCase {
   const char* name;
   std::vector<Key> held;
   float horizontal, vertical;
+  Vec2 stick{0, 0};  // a gamepad's stick at the same time
 };
 void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
@@ -217,10 +218,12 @@ class Axes : public InputFixture, public ::testing::WithParamInterface<AxisCase>
 TEST_P(Axes, FromKeys) {
   const AxisCase& c = GetParam();
   for (Key k : c.held) Input::InjectKey(k, true);
+  Input::InjectStick(c.stick);
   Frame();
   EXPECT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
   EXPECT_EQ(Input::GetAxis("Vertical"), c.vertical);
   for (Key k : c.held) Input::InjectKey(k, false);
+  Input::InjectStick({0, 0});
   Frame();
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
@@ -232,7 +235,14 @@ INSTANTIATE_TEST_SUITE_P(Input, Axes,
                                            AxisCase{"DownArrow", {Key::Down}, 0, -1},
                                            AxisCase{"LeftAndDCancel", {Key::Left, Key::D}, 0, 0},
                                            AxisCase{"SAndDownStayMinusOne", {Key::S, Key::Down}, 0, -1},
-                                           AxisCase{"Diagonal", {Key::Up, Key::Right}, 1, 1}),
+                                           AxisCase{"Diagonal", {Key::Up, Key::Right}, 1, 1},
+                                           AxisCase{"DpadLeft", {Key::PadLeft}, -1, 0},
+                                           AxisCase{"DpadUpAndSCancel", {Key::PadUp, Key::S}, 0, 0},
+                                           AxisCase{"StickAlone", {}, 0.25f, -0.5f, {0.25f, -0.5f}},
+                                           // A key on one axis wins there; the stick still reads on the other.
+                                           AxisCase{"KeyOverStick", {Key::Left}, -1, 0.75f, {0.5f, 0.75f}},
+                                           AxisCase{"StickClampedToOne", {}, 1, -1, {3, -7}},
+                                           AxisCase{"StickNaNIsCentred", {}, 0, 0.5f, {NAN, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputFixture, KeysApplyInTheNextInputPhaseAndUnknownAxesLogOnce) {

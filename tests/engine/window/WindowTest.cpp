@@ -285,3 +285,64 @@ TEST(WindowOpen, NoDisplayGivesNullAndOneLine) {
 }
 
 }  // namespace
+
+// A gamepad made with SDL's virtual joystick: plugged in, its buttons and left stick arrive as
+// the window's pad callbacks, and unplugging it centres a stick that was held.
+TEST_F(WindowTest, AVirtualGamepadsButtonsAndStickArriveAndItsUnplugCentresTheStick) {
+  std::vector<std::pair<PadButton, bool>> buttons;
+  std::vector<std::pair<float, float>> sticks;
+  window->onPadButton = [&](PadButton b, bool down) { buttons.emplace_back(b, down); };
+  window->onPadStick = [&](float x, float y) { sticks.emplace_back(x, y); };
+  // An offscreen test window never has the focus, and SDL drops a pad's events without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Kickabout test pad";
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "SDL has no virtual joysticks here: " << SDL_GetError();
+  SDL_Joystick* joy = SDL_JoystickOpen(index);
+  ASSERT_NE(joy, nullptr) << SDL_GetError();
+  auto pump = [&] {
+    SDL_JoystickUpdate();
+    window->PumpEvents();
+  };
+  pump();
+  ASSERT_EQ(window->gamepadCount(), 1) << "the virtual pad was not opened as a game controller";
+  const std::pair<int, PadButton> map[] = {{SDL_CONTROLLER_BUTTON_A, PadButton::A},
+                                           {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+                                           {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+                                           {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+                                           {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left}};
+  for (const auto& [sdl, pad] : map) {
+    buttons.clear();
+    SDL_JoystickSetVirtualButton(joy, sdl, SDL_PRESSED);
+    pump();
+    SDL_JoystickSetVirtualButton(joy, sdl, SDL_RELEASED);
+    pump();
+    ASSERT_EQ(buttons.size(), 2u) << sdl;
+    EXPECT_EQ(buttons[0], std::make_pair(pad, true));
+    EXPECT_EQ(buttons[1], std::make_pair(pad, false));
+  }
+  // A nudge inside the dead zone reads nothing; full right and up read (1, 1) with y up.
+  SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+  pump();
+  EXPECT_TRUE(sticks.empty());
+  SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  pump();
+  ASSERT_FALSE(sticks.empty());
+  EXPECT_FLOAT_EQ(sticks.back().first, 1.0f);
+  EXPECT_FLOAT_EQ(sticks.back().second, 1.0f);
+  sticks.clear();
+  SDL_JoystickClose(joy);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_EQ(window->gamepadCount(), 0);
+  ASSERT_FALSE(sticks.empty());
+  EXPECT_EQ(sticks.back(), std::make_pair(0.0f, 0.0f));
+  EXPECT_FALSE(window->Rumble(100));  // nothing left to shake
+}
