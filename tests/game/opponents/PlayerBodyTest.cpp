@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/WobblingEye.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Prefab.h"
 #include "engine/json/ContentFile.h"
@@ -22,7 +23,7 @@ using game::BodyPiece;
 
 namespace {
 const game::GameContent& Content() {
-  static const game::GameContent c = game::GameContent::Load(KA_SOURCE_DIR "/content");
+  static const game::GameContent c = game::GameContent::Load(engine::ProjectTree::Path("content"));
   return c;
 }
 
