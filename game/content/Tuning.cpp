@@ -68,7 +68,9 @@ void Tuning::ReadLayers(const JsonNode& table) {
     std::string name = table.String(key, "");
     if (!name.empty()) read[index] = name;
   }
-  for (const auto& [index, name] : layers) {
+  for (const auto& layer : layers) {
+    const int index = layer.first;
+    const std::string& name = layer.second;
     bool named = std::any_of(read.begin(), read.end(), [&](const auto& e) { return e.second == name; });
     if (named) continue;
     table.Fail("a layer named \"" + name + "\"");
