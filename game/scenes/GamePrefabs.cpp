@@ -389,10 +389,12 @@ GameObject* BuildSoundManager(const SoundContent& sounds) {
   auto* effects = channel("Effects", false);
   auto* loop = channel("Ambience", true);
   auto* music = channel("Music", true);
+  auto* crowd = channel("Crowd", false);
   auto* sm = root->AddComponent<SoundManager>();
   sm->_effectSource = effects;
   sm->_loopSource = loop;
   sm->_musicSource = music;
+  sm->_crowdSource = crowd;
   sm->clickSound = sounds.Role("clickSound");
   sm->shootSound = sounds.Role("shootSound");
   sm->coinCollectFromGroundSound = sounds.Role("coinCollectFromGroundSound");
@@ -407,6 +409,8 @@ GameObject* BuildSoundManager(const SoundContent& sounds) {
   sm->strengthSound = sounds.Role("strengthSound");
   sm->footballUnlockSound = sounds.Role("footballUnlockSound");
   sm->menuBG = sounds.Role("menuBG");
+  sm->crowdCheerSound = sounds.Role("crowdCheerSound");
+  sm->crowdGroanSound = sounds.Role("crowdGroanSound");
   for (const std::string& g : sounds.grunts) sm->gruntsSounds.push_back(sounds.Clip(g));
   return root;
 }
