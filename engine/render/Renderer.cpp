@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -635,9 +636,23 @@ struct Renderer::Impl {
 
   // ---- the frame -------------------------------------------------------------------------
 
+  // With timePasses: the time since the last mark, once the GPU has caught up, goes to a pass.
+  std::chrono::steady_clock::time_point passMark;
+  void PassDone(RenderPass pass) {
+    if (!options.timePasses) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    stats.passMs[static_cast<int>(pass)] += std::chrono::duration<double, std::milli>(now - passMark).count();
+    passMark = now;
+  }
+
   void Render(const Camera* cam) {
     stats = RenderStats{};
     if (!ready) return;
+    if (options.timePasses) {
+      glFinish();
+      passMark = std::chrono::steady_clock::now();
+    }
     ++frames;
     textures.SetFrame(frames);
     GLint target = 0;
@@ -684,7 +699,9 @@ struct Renderer::Impl {
     Engine& e = cam->engine();
     Gather(e, Frustum(viewProj), fog);
     auto [opaqueBase, transparentBase] = UploadInstances();
+    PassDone(RenderPass::Gather);
     if (shadowsOn) ShadowPass(0);
+    PassDone(RenderPass::Shadow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     const auto& sky = RenderSettings::skybox();
@@ -700,16 +717,21 @@ struct Renderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, reserved, width, height - reserved);
+    PassDone(RenderPass::Clear);
 
     DrawMeshes(opaque, opaqueBase, fog, false);
+    PassDone(RenderPass::Opaque);
     if (sky) DrawSky(*sky, cameraPos);
+    PassDone(RenderPass::Sky);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(transparent, transparentBase, fog, true);
+    PassDone(RenderPass::Transparent);
     glDisable(GL_CULL_FACE);
     DrawLabels(e, fog);
     DrawParticles(e, fog);
+    PassDone(RenderPass::Sprites);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

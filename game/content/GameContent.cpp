@@ -1,4 +1,5 @@
 #include "game/content/GameContent.h"
+#include "engine/core/ProjectTree.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +11,6 @@
 #include "engine/json/ListContentFiles.h"
 #include "game/content/PanelSwitch.h"
 
-#ifndef KA_SOURCE_DIR
-#define KA_SOURCE_DIR "."
-#endif
 
 namespace game {
 
@@ -247,7 +245,7 @@ engine::AudioClip SoundContent::Clip(const std::string& name) const {
 std::string GameContent::ResolveDir(const std::string& given) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("KICKABOUT_CONTENT"); env && *env) return env;
-  return std::string(KA_SOURCE_DIR) + "/content";
+  return engine::ProjectTree::Path("content");
 }
 
 GameContent GameContent::Load(const std::string& dir) {
