@@ -131,6 +131,7 @@ void LoadUi(GameContent& c) {
     ui.cardBandColor = root.ColorAt("cardBandColor", ui.cardBandColor);
     ui.textShadow = root.ColorAt("textShadow", ui.textShadow);
     ui.zoneBarColor = root.ColorAt("zoneBarColor", ui.zoneBarColor);
+    ui.levelLabel = root.String("levelLabel", ui.levelLabel);
     JsonNode goal = root["goalBanner"];
     ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
     ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);

@@ -1,6 +1,7 @@
 #pragma once
 // The pop-up after every passed level: the bar towards a free football gains 35 %, then the level
 // goes on to the football reward, the combo reward, the chest room or the next level.
+#include "game/content/LevelEndContent.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
@@ -17,7 +18,7 @@ class RewardProgressHandler : public engine::Component {
   // Authored (levelend.json): the bar's gain per level, the keys that open the chest room and
   // the levels (every n-th) that ask for a rating.
   float progressPerLevel = 0.35f;
-  int chestRoomKeys = 3;
+  int chestRoomKeys = LevelEndContent::kKeysPerRoom;  // levelend.json
   int rateUsEvery = 3;
 
   void OnEnable() override;
