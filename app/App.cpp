@@ -568,7 +568,9 @@ void App::TakeReviewShot(double dt) {
   const double sinceKickOff = engine_->time() - levelStartedAt_;
   bool appeared = false;
   if (what == "start") {
-    appeared = levelStarted;
+    // Kick-off as the player sees it: once the menu and any advertisement over it are gone.
+    game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+    appeared = levelStarted && !(reg && reg->AnyCoveringPanelShown()) && !engine::AdService::IsShowing();
     shotSettle_ = appeared ? kShotSettleSeconds : -1;
   } else if (what == "goal") {
     appeared = gm->_levelPassedCheck;
