@@ -39,6 +39,8 @@
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/player/StoredStateCheck.h"
+#include "game/rewards/ChestRoomPopUpHandler.h"
+#include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace app {
@@ -549,6 +551,7 @@ void App::CaptureScreenshots() {
   adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
+  CaptureChangesInPanels(*reg);
   const auto& names = game::PopUpsHandler::FieldNames();
   panelsShown_.resize(names.size(), false);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -558,6 +561,26 @@ void App::CaptureScreenshots() {
       Screenshot("panel" + names[i]);
     panelsShown_[i] = shown;
   }
+}
+
+void App::CaptureChangesInPanels(game::PopUpsHandler& reg) {
+  int open = 0;
+  if (reg._chestRoomPopUp && reg._chestRoomPopUp->activeInHierarchy())
+    if (auto* room = reg._chestRoomPopUp->GetComponent<game::ChestRoomPopUpHandler>())
+      for (const game::ChestBoxDetails& d : room->_chestBoxDetails) open += d.RewardBase && d.RewardBase->activeInHierarchy();
+  const double now = engine_->realtimeSinceStartup();
+  if (open > chestsOpenShown_) chestShotDue_ = now + kChestShotSettleSeconds;
+  chestsOpenShown_ = open;
+  if (chestShotDue_ >= 0 && now >= chestShotDue_) {
+    chestShotDue_ = -1;
+    if (open > 0) Screenshot("panel_chestRoomPopUp-open" + std::to_string(open));
+  }
+  bool decline = false;
+  if (reg._claimGiftPopUp && reg._claimGiftPopUp->activeInHierarchy())
+    if (auto* gift = reg._claimGiftPopUp->GetComponent<game::ClaimGiftPopUpHandler>())
+      decline = gift->nothanksbtn && gift->nothanksbtn->activeInHierarchy();
+  if (decline && !giftDeclineShown_) Screenshot("panel_claimGiftPopUp-decline");
+  giftDeclineShown_ = decline;
 }
 
 void App::TakeReviewShot(double dt) {
