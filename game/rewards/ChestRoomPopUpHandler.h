@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/LevelEndContent.h"
 #include "engine/core/Engine.h"
 #include "game/rules/ChestKeys.h"
 #include "engine/ui/Image.h"
@@ -42,7 +43,7 @@ class ChestRoomPopUpHandler : public engine::Component {
 
   // Authored: keys a series spends, the coin amounts a chest may pay, the wait before continue
   // and the label of a won football.
-  int keysPerRoom = 3;
+  int keysPerRoom = LevelEndContent::kKeysPerRoom;  // levelend.json
   std::vector<int> coinSteps{50, 100, 150, 200};
   float continueDelay = 2.0f;
   std::string bestRewardLabel = "BALL";
