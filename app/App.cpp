@@ -416,9 +416,11 @@ void App::RecordPassTimes() {
   constexpr int kPasses = static_cast<int>(engine::RenderPass::Count);
   passMs_.resize(kPasses + 2);
   for (int i = 0; i < kPasses; ++i) passMs_[i].Add(renderer_->stats().passMs[i]);
+  lastRender_ = renderer_->stats();
   if (uiDraws_) {
     passMs_[kPasses].Add(ui_->stats().buildMs);
     passMs_[kPasses + 1].Add(ui_->stats().submitMs);
+    lastUiDrawCommands_ = ui_->stats().drawCommands;
   }
 }
 
@@ -453,6 +455,13 @@ std::string App::StatsJson() const {
     passes.Set("ui_build", times(passMs_[kPasses]));
     passes.Set("ui", times(passMs_[kPasses + 1]));
     out.Set("pass_ms", passes);
+    // What the last play frame drew.
+    out.Set("render", engine::JsonWriter::Object()
+                          .Set("draw_calls", lastRender_.drawCalls)
+                          .Set("triangles", lastRender_.triangles)
+                          .Set("objects", lastRender_.objects)
+                          .Set("culled", lastRender_.culled)
+                          .Set("ui_draw_commands", lastUiDrawCommands_));
   }
   out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs.get());
   out.Set("levels_played", game::GameplayManager::levelsStarted.get());

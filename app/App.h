@@ -117,6 +117,8 @@ class App {
   engine::FrameTimeHistogram frameMs_, loadingFrameMs_;
   // With --pass-times: each render pass of the play frames, then the interface's build and draw.
   std::vector<engine::FrameTimeHistogram> passMs_;
+  engine::RenderStats lastRender_;  // kept: the renderer is gone when the figures are printed
+  int lastUiDrawCommands_ = 0;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
