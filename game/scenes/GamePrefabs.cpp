@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/WobblingEye.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/BoxCollider.h"
@@ -119,6 +120,32 @@ void BuildRagdoll(GameObject& body, const Tuning& t, const std::shared_ptr<const
   if (drawn) drawn->Attach(body, partObjects, t.body);
 }
 
+// Cartoon eyes on the head: a white socket each, looking out along the head's forward, with a
+// pupil that wobbles in it as the player runs, slides and falls.
+void AddWobblingEyes(GameObject& head, const Tuning::Eyes& e) {
+  // One mesh each for every player, as for the body parts.
+  static std::shared_ptr<const MeshData> white, pupil;
+  static float whiteFor = 0, pupilFor = 0;
+  if (!white || whiteFor != e.whiteRadius) white = Shared(MeshData::Sphere(whiteFor = e.whiteRadius, 8, 12));
+  if (!pupil || pupilFor != e.pupilRadius) pupil = Shared(MeshData::Sphere(pupilFor = e.pupilRadius, 6, 10));
+  for (float side : {1.0f, -1.0f}) {
+    GameObject* socket = GameObject::Create(side > 0 ? "EyeL" : "EyeR", &head.transform());
+    socket->transform().SetLocalPosition(Vec3(side * e.left.x, e.left.y, e.left.z));
+    socket->AddComponent<engine::MeshFilter>(white);
+    Look(*socket, e.white)->castShadows = false;
+    GameObject* p = GameObject::Create("Pupil", &socket->transform());
+    // Just in front of the white, so it shows wherever it swings.
+    p->transform().SetLocalPosition(Vec3(0, 0, e.whiteRadius - e.pupilRadius * 0.5f));
+    p->AddComponent<engine::MeshFilter>(pupil);
+    Look(*p, e.pupil)->castShadows = false;
+    auto* wobble = p->AddComponent<engine::WobblingEye>();
+    wobble->speed = e.speed;
+    wobble->gravityMultiplier = e.gravityMultiplier;
+    wobble->bounciness = e.bounciness;
+    wobble->room = e.whiteRadius - e.pupilRadius;
+  }
+}
+
 // Body, animator, name label and controller shared by defenders and the goalkeeper.
 EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, const engine::AnimationLibrary& animations) {
   auto* ec = root.AddComponent<EnemyController>();
@@ -126,6 +153,8 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   GameObject* body = GameObject::Create("Body", &root.transform());
   auto controller = animations.FindController(type == EnemyType::GKEnemy ? "Goalkeeper" : "Defender");
   BuildRagdoll(*body, t, animations.skeleton());
+  if (t.eyes.on)
+    if (engine::Transform* head = body->transform().Find("head")) AddWobblingEyes(head->gameObject(), t.eyes);
   // The tuning's colours until the level dresses him in his zone's kit.
   Kit plain;
   plain.shirt = plain.socks = type == EnemyType::GKEnemy ? t.enemy.goalkeeperColor : t.enemy.bodyColor;

@@ -33,6 +33,7 @@
 #include "game/level/GameplayManager.h"
 #include "game/level/LevelPrefab.h"
 #include "game/menus/LoadingHandler.h"
+#include "game/props/RandomMotion.h"
 #include "game/menus/MenuManager.h"
 #include "game/scenes/AdLayer.h"
 #include "game/menus/SceneLoader.h"
@@ -216,6 +217,14 @@ void WireLoadingCurtain(const GameContent& content) {
   // Components of an inactive panel wake when it is first shown.
   auto* loading = panel->AddComponent<LoadingHandler>();
   loading->tipsMessages = content.tuning.loadingTips;
+  // Behind the tip: footballs drifting from spot to spot while the next level loads.
+  const Tuning::LoadingDecorations& deco = content.tuning.loadingDecorations;
+  for (int i = 0; i < deco.count; ++i) {
+    engine::Image* ball = engine::MakeImage(panel, "Decoration" + std::to_string(i),
+                                            UILayout::Centered({deco.size, deco.size}), deco.sprite, deco.color);
+    ball->raycastTarget = false;
+    ball->gameObject().AddComponent<RandomMotion>()->speed = deco.speed;
+  }
   loading->tipsText = engine::MakeLabel(panel, "Tip", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.4f}), "", 48);
 }
 }  // namespace
