@@ -9,7 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := g++ cmake pkg-config make \
   libbullet-dev librecast-dev libsdl2-dev libasound2-dev \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
-  libimgui-dev libstb-dev fonts-dejavu-core \
+  libimgui-dev libstb-dev fonts-dejavu-core fonts-league-spartan \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev libcurl4 \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3

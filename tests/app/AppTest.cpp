@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"missing_value", {"--seed"}, 2}, CliCase{"bad_seed", {"--seed", "x"}, 2},
                       CliCase{"missing_content", {"--content", "/nonexistent/dir"}, 2},
                       CliCase{"unknown_device", {"--device", "toaster"}, 2},
+                      CliCase{"unknown_quality", {"--quality", "ultra"}, 2},
                       CliCase{"now_not_a_time", {"--now", "tomorrow"}, 2},
                       CliCase{"now_bad_month", {"--now", "2026-13-01T00:00:00Z"}, 2},
                       CliCase{"now_iso_time", {"--headless", "--frames", "3", "--data-dir", "DATA", "--now", "2026-12-25T08:30:00Z"}, 0},
