@@ -34,12 +34,24 @@ async function shootUntilGoal(page, tries) {
 }
 
 const cases = [
-  ['the page loads without console errors and draws the first level under the main menu', async ({ browser, url }) => {
-    const ctx = await L.newContext(browser);
+  ['the page loads without console errors and draws the first level under the main menu; ' +
+   'the mouse answers on a desktop', async ({ browser, url }) => {
+    const ctx = await L.newContext(browser, { viewport: { width: 1280, height: 720 }, hasTouch: false, isMobile: false });
     const page = await ctx.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
     await L.openGame(page, url);
     await L.until(page, 'the main menu', async (p) => (await L.openPanels(p)).includes('_mainMenuPopUp'));
-    await L.answerConsent(page);  // the first start's dialogue dims the screen
+    // The canvas fills the window in device pixels.
+    assert.deepEqual(await L.js(page, '[Module.canvas.width, Module.canvas.height]'), [1280, 720]);
+    // The device checks read the browser: its user agent is the operating system.
+    assert.ok(lines.some((l) => /device: Mozilla\/5\.0 .*Chrome\/[\d.]+ .*, \d+ CPUs, \d+ MB memory/.test(l)), 'the device line');
+    // The first start's dialogue dims the screen; a mouse click answers it.
+    const dialogue = await L.until(page, 'the consent dialogue', L.prompt, 10000);
+    const box = await L.canvasBox(page);
+    const choice = dialogue.buttons[1];
+    await page.mouse.click(box.x + (choice.x + choice.width / 2) * box.width, box.y + (choice.y + choice.height / 2) * box.height);
+    await L.until(page, 'the dialogue to close', async (p) => (await L.prompt(p)) === null, 5000);
     await page.waitForTimeout(500);
     const shot = await L.pixels(page);
     // A drawn pitch, sky and menu: many colours, and the green of the grass at the bottom edge.
@@ -146,7 +158,7 @@ const cases = [
   }],
 
   ['analytics upload and remote configuration go over the browser\'s fetch to another origin, ' +
-   'a refused upload is retried', async ({ browser, url }) => {
+   'a refused upload is retried, a crash is reported at the next start', async ({ browser, url }) => {
     // The host's services on another port: a cross-origin endpoint that allows the page by CORS,
     // and is down for the first upload.
     const batches = [];
@@ -199,6 +211,19 @@ const cases = [
     const others = page.problems.filter((p) => !/status of 503/.test(p));
     assert.equal(others.length, 1, others.join('\n'));
     assert.match(others[0], /analytics: upload to .*\/events failed \(HTTP 503\); retrying in/);
+
+    // A trap in the game's code reaches the page's error handler: the report is written to the
+    // data folder and saved, and the next start sends it as an event.
+    await L.js(page, `window.dispatchEvent(new ErrorEvent('error', { message: 'RuntimeError: unreachable',
+      error: new WebAssembly.RuntimeError('unreachable') }))`);
+    await L.until(page, 'the report saved', () => L.js(page, '!Module.kaStorage.syncing && !Module.kaStorage.again'), 5000, 50);
+    await L.saved(page);
+    batches.length = 0;
+    await L.openGame(page, url, '?autoplay=1');
+    const crash = await L.until(page, 'the crash report sent',
+                                async () => batches.flat().find((e) => e.name === 'crash_report'), 60000, 200);
+    assert.match(crash.parameters.signal, /RuntimeError: unreachable/);
+    assert.ok(crash.parameters.version, 'the build that crashed');
     await ctx.close();
     services.close();
   }],
