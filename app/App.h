@@ -83,6 +83,8 @@ class App {
   void WatchLevelOutcome();
   void WatchForHang(double dt);
   bool OpenWindow();
+  void PlaceWindow();
+  void RememberWindow();
   void CaptureScreenshots();
   void Screenshot(const std::string& cause);
   // The one settled picture of --shot, then the end of the run.
@@ -110,6 +112,7 @@ class App {
   std::unique_ptr<engine::Engine> engine_;
   engine::FrameTimeHistogram frameMs_;  // fixed size, however long the run
   std::unique_ptr<engine::Window> window_;
+  engine::Window::Placement windowed_;  // the window's place when last not fullscreen
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UIRenderer> ui_;

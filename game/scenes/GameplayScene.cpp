@@ -221,7 +221,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   // In the middle, clear of the coins on the left and the keys on the right on a narrow phone.
   engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {0, 0}, {110, 110}), "Set",
                      call(&HeaderBarHandler::OnClickSettingButton));
-  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 420}, {0.5f, 1}));
+  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 550}, {0.5f, 1}));
   GameObject* bar = engine::MakePanel(settingBar, "Switches", UILayout::Fill(), ui.headerColor);
   handler->settingBar = settingBar;
   handler->settingSwitches = bar;
@@ -235,6 +235,8 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   handler->soundImage = toggle("Sound", -150, &HeaderBarHandler::OnClickSoundButton, GenericVariables::getSoundStatus() == 1);
   handler->vibrationImage =
       toggle("Vibration", -280, &HeaderBarHandler::OnClickVibrationButton, GenericVariables::getVibrationStatus() == 1);
+  engine::MakeButton(bar, "MoreSettings", UILayout::At({0.5f, 1}, {0, -410}, {110, 110}, {0.5f, 1}), "More",
+                     call(&HeaderBarHandler::OnClickMoreSettingsButton));
   bar->SetActive(false);
   // The zone bar: markers for the levels of the zone between the current and the next zone number.
   GameObject* zone = engine::MakeRect(canvas, "ZoneHeaderBar", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}));
