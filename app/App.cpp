@@ -195,7 +195,9 @@ bool App::OpenWindow() {
   if (!pacer_.vsyncTrusted())
     Log::Info("Window: the swap does not wait for the display; frames are paced to the target frame rate");
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+  renderer_->options().timePasses = options_.passTimes;
   ui_ = std::make_unique<engine::UIRenderer>();
+  ui_->options().timeDraw = options_.passTimes;
   uiDraws_ = ui_->Init();
   if (uiDraws_) ui_->Resize(window_->drawableWidth(), window_->drawableHeight());
   SetDrawing(true);
@@ -365,6 +367,7 @@ void App::FrameOf(double dt) {
     recorder_->RecordScreen(next, engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
   }
   clock_.Advance(dt);
+  const int loadsBefore = engine_->sceneLoadCount();
   auto started = std::chrono::steady_clock::now();
   // Input for the coming frame: a replay, or the bot, through the same injection path.
   if (replay_) replay_->Feed(next);
@@ -376,7 +379,23 @@ void App::FrameOf(double dt) {
   TakeReviewShot(dt);
   if (window_ && drawing_) window_->SwapBuffers();
   if (engine_->frameCount() == 1) startup_.Mark("first_frame");
-  frameMs_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (engine_->sceneLoadCount() != loadsBefore || engine_->activeScene().name() != game::kGameplaySceneName)
+    loadingFrameMs_.Add(ms);
+  else if (!WindowIdle()) {
+    frameMs_.Add(ms);
+    if (options_.passTimes && drawing_) RecordPassTimes();
+  }
+}
+
+void App::RecordPassTimes() {
+  constexpr int kPasses = static_cast<int>(engine::RenderPass::Count);
+  passMs_.resize(kPasses + 2);
+  for (int i = 0; i < kPasses; ++i) passMs_[i].Add(renderer_->stats().passMs[i]);
+  if (uiDraws_) {
+    passMs_[kPasses].Add(ui_->stats().buildMs);
+    passMs_[kPasses + 1].Add(ui_->stats().submitMs);
+  }
 }
 
 namespace {
@@ -390,13 +409,27 @@ double PeakRssMb() {
 }  // namespace
 
 std::string App::StatsJson() const {
-  engine::JsonWriter ms = engine::JsonWriter::Object();
-  ms.Set("min", frameMs_.min());
-  ms.Set("median", frameMs_.Quantile(0.5));
-  ms.Set("p99", frameMs_.Quantile(0.99));
+  auto times = [](const engine::FrameTimeHistogram& h) {
+    engine::JsonWriter ms = engine::JsonWriter::Object();
+    ms.Set("min", h.min());
+    ms.Set("median", h.Quantile(0.5));
+    ms.Set("p99", h.Quantile(0.99));
+    return ms;
+  };
   engine::JsonWriter out = engine::JsonWriter::Object();
   out.Set("frames", engine_->frameCount());
-  out.Set("frame_ms", ms);
+  out.Set("frame_ms", times(frameMs_));
+  out.Set("play_frames", static_cast<std::int64_t>(frameMs_.count()));
+  out.Set("loading_frame_ms", times(loadingFrameMs_));
+  out.Set("loading_frames", static_cast<std::int64_t>(loadingFrameMs_.count()));
+  if (!passMs_.empty()) {
+    engine::JsonWriter passes = engine::JsonWriter::Object();
+    constexpr int kPasses = static_cast<int>(engine::RenderPass::Count);
+    for (int i = 0; i < kPasses; ++i) passes.Set(engine::kRenderPassNames[i], times(passMs_[i]));
+    passes.Set("ui_build", times(passMs_[kPasses]));
+    passes.Set("ui", times(passMs_[kPasses + 1]));
+    out.Set("pass_ms", passes);
+  }
   out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs.get());
   out.Set("levels_played", game::GameplayManager::levelsStarted.get());
   out.Set("levels_passed", game::GameplayManager::levelsPassed.get());

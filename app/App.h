@@ -102,6 +102,7 @@ class App {
   void WaitForWindowFrame();
   // Whether the renderer and the interface draw in the coming frame's render phase.
   void SetDrawing(bool on);
+  void RecordPassTimes();
 
   StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;
@@ -110,7 +111,11 @@ class App {
   engine::Store* store_ = nullptr;  // owned by the engine
   game::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
-  engine::FrameTimeHistogram frameMs_;  // fixed size, however long the run
+  // Fixed size, however long the run: frames of a level in play, and frames of the loading scene
+  // or of a scene being loaded (an idle window's frames are in neither).
+  engine::FrameTimeHistogram frameMs_, loadingFrameMs_;
+  // With --pass-times: each render pass of the play frames, then the interface's build and draw.
+  std::vector<engine::FrameTimeHistogram> passMs_;
   std::unique_ptr<engine::Window> window_;
   engine::Window::Placement windowed_;  // the window's place when last not fullscreen
   std::unique_ptr<engine::OffscreenContext> offscreen_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
@@ -28,7 +29,7 @@ constexpr float kSpacing = 2.0f;  // m between players, in a row
 const engine::AnimationLibrary& Library() {
   static const engine::AnimationLibrary lib = [] {
     engine::Log::SetEcho(false);
-    return engine::AnimationLibrary::Load(KA_SOURCE_DIR "/content/animations");
+    return engine::AnimationLibrary::Load(engine::ProjectTree::Path("content/animations"));
   }();
   return lib;
 }
@@ -37,7 +38,7 @@ const engine::AnimationLibrary& Library() {
 const game::Tuning& Tuning() {
   static const game::Tuning t = [] {
     game::Tuning out;
-    if (auto file = engine::ContentFile::Load(KA_SOURCE_DIR "/content/tuning.json")) out.Read(file->root());
+    if (auto file = engine::ContentFile::Load(engine::ProjectTree::Path("content/tuning.json"))) out.Read(file->root());
     return out;
   }();
   return t;

@@ -48,6 +48,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: %s\n", SDL_GetError());
     return 1;
   }
+  // Without a display SDL falls back to drivers that show nothing and read every frame back;
+  // that is no window to measure, unless such a driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    std::fprintf(stderr, "no display (SDL found only its %s driver)\n", driver);
+    SDL_Quit();
+    return 1;
+  }
   // The same context the game asks for.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

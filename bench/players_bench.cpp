@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
+#include "engine/core/ProjectTree.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +45,7 @@ constexpr int kDefenders = 8;  // a full level's worth, with the keeper
 const game::GameContent& Content() {
   static const game::GameContent c = [] {
     Log::SetEcho(false);
-    return game::GameContent::Load(KA_SOURCE_DIR "/content");
+    return game::GameContent::Load(engine::ProjectTree::Path("content"));
   }();
   return c;
 }

@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/services/RemoteConfig.h"
 #include "tests/support/ConfigServer.h"
 
 namespace {
 
 std::string ShippedDeviceSettings() {
-  std::ifstream in(std::string(KA_SOURCE_DIR) + "/content/ads.json");
+  std::ifstream in(engine::ProjectTree::Path("content/ads.json"));
   std::stringstream text;
   text << in.rdbuf();
   const std::string all = text.str();

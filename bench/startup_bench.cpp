@@ -29,10 +29,16 @@ constexpr int kRuns = 5;
 // Frames a headless run with screenshots plays, at most, looking for its first picture.
 constexpr int kShotSearchFrames = 120;
 
+// This program's folder in the build tree (bench/), found at run time.
+std::string BenchDir() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+}
+
 // The game built beside this program, or another build named by KICKABOUT_BIN (to compare two).
-const char* GameBinary() {
+std::string GameBinary() {
   const char* other = std::getenv("KICKABOUT_BIN");
-  return other && *other ? other : KA_GAME_BINARY;
+  return other && *other ? std::string(other) : BenchDir() + "/../app/kickabout";
 }
 
 struct Run {
@@ -267,7 +273,7 @@ void BM_WindowMemoryAfterPlay(benchmark::State& state) {
     std::string data = FreshDir();
     Run g = Spawn({GameBinary(), "--autoplay", "--seconds", seconds, "--stats", "--data-dir", data}, env);
     std::filesystem::remove_all(data);
-    Run b = Spawn({KA_BARE_WINDOW_BINARY, std::to_string(kGamePrograms), seconds}, env);
+    Run b = Spawn({BenchDir() + "/bench_bare_window", std::to_string(kGamePrograms), seconds}, env);
     if (g.ms < 0 || b.ms < 0) {
       state.SkipWithError("the game or the bare window did not run");
       return;

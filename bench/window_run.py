@@ -93,7 +93,8 @@ def main():
             stats = json.loads(line)
     if stats and a.mode == "play":
         result["frame_ms"] = stats.get("frame_ms")
-        result["play_frame_ms"] = stats.get("play_frame_ms")
+        result["play_frames"] = stats.get("play_frames")
+        result["loading_frame_ms"] = stats.get("loading_frame_ms")
         result["fps"] = round(stats.get("frames", 0) / a.seconds, 1)
     result["exit"] = proc.returncode
     result["wall_s"] = round(wall, 1)

@@ -3,8 +3,10 @@
 // Awake once when the object is first active, OnEnable/OnDisable whenever the component starts or
 // stops taking part, Start before its first Update, then FixedUpdate/Update/LateUpdate, and
 // OnDestroy once when it is destroyed (only if it was ever awake).
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Contact.h"
 #include "engine/core/Coroutine.h"
@@ -69,10 +71,24 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+ // Which of FixedUpdate, Update and LateUpdate a component type has of its own: the engine
+  // calls each only on the components that have it.
+  enum PhaseBits : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+  template <class T>
+  static constexpr std::uint8_t PhasesOf() {
+    std::uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kLateUpdate;
+    return bits;
+  }
+  std::uint8_t phases() const { return phases_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  std::uint8_t phases_ = kAllPhases;  // made some other way than AddComponent<T>: every phase
   bool enabled_ = true;
   bool awoken_ = false;
   bool onEnableCalled_ = false;

@@ -207,9 +207,9 @@ void Engine::Frame() {
     fixedTime_ += fixedDeltaTime_;
     ++fixedStepsLastFrame_;
     inFixedStep_ = true;
-    std::size_t n = components_.size();
+    std::size_t n = fixedUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = fixedUpdaters_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     RunHooks(Phase::PhysicsStep);
@@ -222,9 +222,9 @@ void Engine::Frame() {
   RunHooks(Phase::PreUpdate);
   RunPendingStarts();
   {
-    std::size_t n = components_.size();
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = updaters_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
   }
@@ -232,9 +232,9 @@ void Engine::Frame() {
   RunInvokes();
   RunHooks(Phase::Animation);
   {
-    std::size_t n = components_.size();
+    std::size_t n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = lateUpdaters_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
   }
@@ -307,6 +307,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
   }
   return raw;
 }
@@ -339,6 +340,9 @@ void Engine::ForgetComponent(Component* c) {
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  if (c->phases_ & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
+  if (c->phases_ & Component::kUpdate) updaters_.push_back(c);
+  if (c->phases_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
   for (auto& list : typeLists_)
     if (list && list->matches(c)) list->members.push_back(c);
   if (batchDepth_ > 0) {
@@ -496,6 +500,7 @@ void Engine::DestroyComponentNow(Component* c) {
                          [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
   auto ci = std::find(components_.begin(), components_.end(), c);
   if (ci != components_.end()) *ci = nullptr;
+  ForgetPhases(c);
   ForgetComponent(c);
   std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
@@ -514,6 +519,7 @@ void Engine::DestroyNow(GameObject* object) {
     if (c->awoken_) c->OnDestroy();
     auto ci = std::find(components_.begin(), components_.end(), c);
     if (ci != components_.end()) *ci = nullptr;
+    ForgetPhases(c);
     ForgetComponent(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   }
@@ -567,9 +573,24 @@ void Engine::ProcessDestroys() {
   CompactComponents();
 }
 
+void Engine::ForgetPhases(Component* c) {
+  auto forget = [c](std::vector<Component*>& list) {
+    // Searched from the end: what goes is most often what came last.
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (*it == c) {
+        *it = nullptr;
+        return;
+      }
+  };
+  if (c->phases_ & Component::kFixedUpdate) forget(fixedUpdaters_);
+  if (c->phases_ & Component::kUpdate) forget(updaters_);
+  if (c->phases_ & Component::kLateUpdate) forget(lateUpdaters_);
+}
+
 void Engine::CompactComponents() {
   if (!componentsDirty_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
   componentsDirty_ = false;
 }
 

@@ -199,6 +199,7 @@ class Engine {
   bool WaitSatisfied(const Routine& r) const;
   void RunInvokes();
   void CompactComponents();
+  void ForgetPhases(Component* c);
 
   std::unique_ptr<Clock> ownedClock_;
   Clock* clock_;
@@ -235,6 +236,9 @@ class Engine {
   std::size_t activationDepth_ = 0;
 
   std::vector<Component*> components_;
+  // The components with a FixedUpdate, an Update and a LateUpdate of their own, in creation
+  // order (null where destroyed, until compacted with components_).
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   bool componentsDirty_ = false;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until looked up
   std::vector<Component*> pendingStart_;

@@ -21,23 +21,27 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  // Children follow only a change: each is its own flag and this one's.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool was = activeInHierarchy();
+  bool was = activeInHierarchy_;
   activeSelf_ = active;
-  bool now = activeInHierarchy();
-  if (was != now) engine().OnHierarchyActiveChanged(this, now);
+  // The whole subtree's flags are right before any OnEnable or OnDisable runs.
+  RefreshActiveInHierarchy();
+  if (was != activeInHierarchy_) engine().OnHierarchyActiveChanged(this, activeInHierarchy_);
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
-  bool now = activeInHierarchy();
-  if (now != wasActiveInHierarchy) engine().OnHierarchyActiveChanged(this, now);
+  RefreshActiveInHierarchy();
+  if (activeInHierarchy_ != wasActiveInHierarchy) engine().OnHierarchyActiveChanged(this, activeInHierarchy_);
 }
 
 void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }

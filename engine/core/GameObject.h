@@ -33,7 +33,9 @@ class GameObject : public Object {
   void SetLayerRecursively(int layer);
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date as this object or an ancestor is switched or the object moves to another
+  // parent, so asking costs nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool pendingDestroy() const { return destroyQueued_; }
 
@@ -48,6 +50,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->phases_ = Component::PhasesOf<T>();
     Attach(std::move(c));
     return raw;
   }
@@ -115,6 +118,9 @@ class GameObject : public Object {
   friend class Scene;
   void Attach(std::unique_ptr<Component> c);
   void OnParentChanged(bool wasActiveInHierarchy);
+  // Recomputes the kept active-in-hierarchy flag from the parent's, and the subtree's under it
+  // when it changed.
+  void RefreshActiveInHierarchy();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -127,6 +133,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
   Transform transform_{*this};
   Scene* scene_ = nullptr;

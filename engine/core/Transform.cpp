@@ -6,10 +6,41 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
+void Transform::MarkStale() {
+  worldStale_ = inverseStale_ = true;
+  for (Transform* c : children_) c->Moved();
+}
+
+void Transform::Refresh() const {
+  if (!worldStale_) return;
+  // The same products, in the same order, as a walk up the parents makes each time.
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (parent_) {
+    parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+  Refresh();
+  return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+  Refresh();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
 }
 
 Vec3 Transform::position() const {
@@ -18,15 +49,23 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+  Moved();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+const Quat& Transform::rotation() const {
+  Refresh();
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Moved();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+const Vec3& Transform::lossyScale() const {
+  Refresh();
+  return worldScale_;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
@@ -40,7 +79,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
   if (worldSpace)
     SetRotation(r * rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * r);
+    SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
@@ -78,11 +117,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  MarkStale();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    Moved();
   }
   owner_->OnParentChanged(wasActive);
 }

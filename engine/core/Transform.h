@@ -21,20 +21,33 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return QuatEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerQuat(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = EulerQuat(degrees);
+    Moved();
+  }
 
-  // World space.
+  // World space. The world pose is kept from the last time it was asked for and made again only
+  // after this transform or an ancestor moved.
   Vec3 position() const;
   void SetPosition(const Vec3& p);
-  Quat rotation() const;
+  const Quat& rotation() const;
   void SetRotation(const Quat& q);
   Vec3 eulerAngles() const { return QuatEuler(rotation()); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerQuat(degrees)); }
-  Vec3 lossyScale() const;
+  const Vec3& lossyScale() const;
   void SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);
     SetRotation(q);
@@ -44,8 +57,8 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-  Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  const Mat4& localToWorldMatrix() const;
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -74,6 +87,13 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // This transform and every one under it must make their world pose again. A transform that is
+  // already stale has a stale subtree, so the walk stops there.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
+  void Refresh() const;
 
   GameObject* owner_;
   Vec3 localPosition_{0, 0, 0};
@@ -81,6 +101,12 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
 };
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 namespace engine {
 
 enum class ParticleBlend { Alpha, Additive };
-enum class ParticleShape { SoftDisc, Square };
+// Streak: a thin solid quad along the particle's flight, as long as six times its size (rain).
+enum class ParticleShape { SoftDisc, Square, Streak };
 
 class ParticleRenderer : public Component {
  public:

@@ -14,15 +14,18 @@ Color LerpColor(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// A unit vector in a cone of halfAngle degrees around +y, uniform over the cap.
-Vec3 ConeDirection(float halfAngle) {
-  float cosMax = std::cos(Mathf::Clamp(halfAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
-  float cosTheta = Random::Range(cosMax, 1.0f);
-  float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-  float phi = Random::Range(0.0f, 2.0f * Mathf::PI);
-  return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
-}
 }  // namespace
+
+float ParticleSystem::Draw(float min, float max) {
+  if (settings.ownSeed == 0) return Random::Range(min, max);
+  if (ownState_ == 0) ownState_ = settings.ownSeed;
+  // splitmix64: small, fast, and good enough for scenery.
+  std::uint64_t z = (ownState_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return min + (max - min) * static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
 
 void ParticleSystem::Play() {
   if (emitting_) return;
@@ -48,10 +51,21 @@ void ParticleSystem::Emit(int count) {
   // Room for the most the system can hold, taken once: a playing effect then never grows its list.
   if (count > 0 && particles_.capacity() < static_cast<std::size_t>(settings.maxParticles))
     particles_.reserve(static_cast<std::size_t>(settings.maxParticles));
+  const bool box = settings.emitBox != Vec3(0);
+  const float cosMax = std::cos(Mathf::Clamp(settings.coneAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = origin;
-    p.velocity = rotation * ConeDirection(settings.coneAngle) * settings.startSpeed;
+    // A direction in the cone round the object's up axis, uniform over the cap.
+    float cosTheta = Draw(cosMax, 1.0f);
+    float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    float phi = Draw(0.0f, 2.0f * Mathf::PI);
+    Vec3 cone{sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
+    p.velocity = rotation * cone * settings.startSpeed;
+    if (box) {
+      Vec3 h = settings.emitBox * 0.5f;
+      p.position += rotation * Vec3(Draw(-h.x, h.x), Draw(-h.y, h.y), Draw(-h.z, h.z));
+    }
     p.lifetime = settings.startLifetime;
     p.size = settings.startSize;
     p.color = settings.startColor;

@@ -8,6 +8,7 @@
 // each time one ends; a non-looping one stops emitting after one cycle. Once the system has
 // stopped emitting (cycle over or Stop()) and its last particle has died, it stops playing and
 // applies `stopAction`. Emission directions are drawn from engine::Random, so runs are exact.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -33,6 +34,10 @@ class ParticleSystem : public Component {
     float gravityModifier = 0.0f;  // times 9.81 m/s² downwards
     float coneAngle = 25.0f;     // degrees around the object's up axis; 180 is every direction
     ParticleStopAction stopAction = ParticleStopAction::None;
+    Vec3 emitBox{0};  // metres in the object's space: particles start anywhere inside; 0 is its centre
+    // Non-zero: the system draws from its own generator on this seed, so endless scenery (rain)
+    // leaves the run's random draws to the game.
+    std::uint64_t ownSeed = 0;
   };
 
   struct Particle {
@@ -64,12 +69,14 @@ class ParticleSystem : public Component {
  private:
   void Emit(int count);
   void Finish();
+  float Draw(float min, float max);  // from the own generator, or the run's
 
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emitting_ = false;
   float cycleTime_ = 0;
   float rateCarry_ = 0;  // fraction of a particle owed by rateOverTime
+  std::uint64_t ownState_ = 0;  // the own generator's state, started from settings.ownSeed
 };
 
 }  // namespace engine

@@ -13,12 +13,16 @@
 
 namespace engine {
 
-// A procedural sky: a vertical gradient through three colours.
+// A procedural sky: a vertical gradient through three colours, drifting clouds and the sun's disc
+// where the sun light comes from.
 struct SkyMaterial {
   std::string name;
   Color top{0.35f, 0.55f, 0.85f, 1.0f};
   Color horizon{0.75f, 0.82f, 0.9f, 1.0f};
   Color bottom{0.3f, 0.28f, 0.25f, 1.0f};
+  float clouds = 0;              // 0 clear .. 1 overcast
+  Color cloudColor{1, 1, 1, 1};
+  float sunSize = 0;             // degrees across the disc; 0 draws none
   friend bool operator==(const SkyMaterial&, const SkyMaterial&) = default;
 };
 

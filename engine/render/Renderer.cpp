@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -497,6 +498,14 @@ struct Renderer::Impl {
     skyProgram.Set("uTop", Rgb(sky.top));
     skyProgram.Set("uHorizon", Rgb(sky.horizon));
     skyProgram.Set("uBottom", Rgb(sky.bottom));
+    const auto& sun = RenderSettings::sun();
+    const bool disc = sun && sky.sunSize > 0;
+    skyProgram.Set("uSunTo", disc ? -V3::Normalized(sun->direction()) : Vec3(0, 1, 0));
+    skyProgram.Set("uSunColor", disc ? Rgb(sun->color) : Vec3(0));
+    skyProgram.Set("uSunCos", disc ? std::cos(sky.sunSize * 0.5f * Mathf::Deg2Rad) : 2.0f);
+    skyProgram.Set("uClouds", Mathf::Clamp01(sky.clouds));
+    skyProgram.Set("uCloudColor", Rgb(sky.cloudColor));
+    skyProgram.Set("uTime", static_cast<float>(frames % 360000) / 60.0f);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -587,18 +596,20 @@ struct Renderer::Impl {
       const ParticleSystem::Particle* p;
       float depth;
       bool square;
+      bool streak;
     };
     std::vector<Sprite> alpha, additive;
     for (ParticleSystem* ps : e.FindObjectsOfType<ParticleSystem>()) {
       if (!ps->enabled() || ps->particleCount() == 0) continue;
       auto* pr = ps->GetComponent<ParticleRenderer>();
       bool add = pr && pr->enabled() && pr->blend == ParticleBlend::Additive;
-      bool square = pr && pr->enabled() && pr->shape == ParticleShape::Square;
+      bool square = pr && pr->enabled() && pr->shape != ParticleShape::SoftDisc;
+      bool streak = pr && pr->enabled() && pr->shape == ParticleShape::Streak;
       for (const auto& p : ps->particles()) {
         if (p.color.a <= 0 || p.size <= 0) continue;
         float depth = -(view * Vec4(p.position, 1.0f)).z;
         if (depth < 0) continue;
-        (add ? additive : alpha).push_back({&p, depth, square});
+        (add ? additive : alpha).push_back({&p, depth, square, streak});
       }
     }
     stats.particles = static_cast<int>(alpha.size() + additive.size());
@@ -607,6 +618,16 @@ struct Renderer::Impl {
       for (const Sprite& s : *list) {
         float h = s.p->size * 0.5f;
         float s0 = s.square ? 0.5f : 0.0f;
+        const float speed = glm::length(s.p->velocity);
+        if (s.streak && speed > 1e-4f) {
+          // Along its flight, turned to face the camera as far as that lets it.
+          const Vec3 along = s.p->velocity / speed;
+          Vec3 side = glm::cross(along, cameraPos - s.p->position);
+          const float sl = glm::length(side);
+          side = sl > 1e-5f ? side / sl : cameraRight;
+          Quad(s.p->position, side, along, -h * 0.3f, -h * 6, h * 0.3f, h * 6, s0, 0, s0 + 0.5f, 1, s.p->color);
+          continue;
+        }
         Quad(s.p->position, cameraRight, cameraUp, -h, -h, h, h, s0, 0, s0 + 0.5f, 1, s.p->color);
       }
       FlushSprites(particleTexture, list == &additive, fog);
@@ -615,9 +636,23 @@ struct Renderer::Impl {
 
   // ---- the frame -------------------------------------------------------------------------
 
+  // With timePasses: the time since the last mark, once the GPU has caught up, goes to a pass.
+  std::chrono::steady_clock::time_point passMark;
+  void PassDone(RenderPass pass) {
+    if (!options.timePasses) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    stats.passMs[static_cast<int>(pass)] += std::chrono::duration<double, std::milli>(now - passMark).count();
+    passMark = now;
+  }
+
   void Render(const Camera* cam) {
     stats = RenderStats{};
     if (!ready) return;
+    if (options.timePasses) {
+      glFinish();
+      passMark = std::chrono::steady_clock::now();
+    }
     ++frames;
     textures.SetFrame(frames);
     GLint target = 0;
@@ -664,7 +699,9 @@ struct Renderer::Impl {
     Engine& e = cam->engine();
     Gather(e, Frustum(viewProj), fog);
     auto [opaqueBase, transparentBase] = UploadInstances();
+    PassDone(RenderPass::Gather);
     if (shadowsOn) ShadowPass(0);
+    PassDone(RenderPass::Shadow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     const auto& sky = RenderSettings::skybox();
@@ -680,16 +717,21 @@ struct Renderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, reserved, width, height - reserved);
+    PassDone(RenderPass::Clear);
 
     DrawMeshes(opaque, opaqueBase, fog, false);
+    PassDone(RenderPass::Opaque);
     if (sky) DrawSky(*sky, cameraPos);
+    PassDone(RenderPass::Sky);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(transparent, transparentBase, fog, true);
+    PassDone(RenderPass::Transparent);
     glDisable(GL_CULL_FACE);
     DrawLabels(e, fog);
     DrawParticles(e, fog);
+    PassDone(RenderPass::Sprites);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -7,6 +7,7 @@
 //
 // Init, Render and the destructor need the GL context current. Objects sharing mesh data (or
 // equal data) and material pattern are drawn as one instanced batch.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,15 @@ struct RenderOptions {
   int shadowMapSize = 2048;
   float shadowDistance = 40.0f;  // metres in front of the camera that receive shadows
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // Waits for the GPU after each pass and keeps its time in RenderStats::passMs (measuring only:
+  // the waits make the frame slower).
+  bool timePasses = false;
 };
+
+// The passes of a frame, in the order they run.
+// Gather is the CPU part: culling, batching and the upload of instances.
+enum class RenderPass { Gather, Shadow, Clear, Opaque, Sky, Transparent, Sprites, Count };
+inline constexpr const char* kRenderPassNames[] = {"gather", "shadow", "clear", "opaque", "sky", "transparent", "sprites"};
 
 struct RenderStats {
   int drawCalls = 0;   // including the shadow pass and the sky
@@ -29,6 +38,7 @@ struct RenderStats {
   int culled = 0;      // meshes outside the camera's view
   int particles = 0;
   int glyphs = 0;
+  std::array<double, static_cast<int>(RenderPass::Count)> passMs{};  // with RenderOptions::timePasses
 };
 
 class Renderer {

@@ -172,10 +172,37 @@ in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform vec3 uSunTo;      // towards the sun
+uniform vec3 uSunColor;
+uniform float uSunCos;    // cosine of the disc's radius; above 1 draws none
+uniform float uClouds;
+uniform vec3 uCloudColor;
+uniform float uTime;
 out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+}
 void main() {
-  float y = normalize(vDir).y;
+  vec3 d = normalize(vDir);
+  float y = d.y;
   vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.6));
+  float toSun = dot(d, uSunTo);
+  if (uSunCos <= 1.0) {
+    // A soft glow round the sun and its disc.
+    c += uSunColor * 0.35 * pow(max(toSun, 0.0), 24.0);
+    c = mix(c, uSunColor * 1.4, smoothstep(uSunCos - 0.0004, uSunCos + 0.0002, toSun));
+  }
+  if (uClouds > 0.0 && y > 0.0) {
+    // Clouds on a flat layer overhead, thinning towards the horizon.
+    vec2 p = d.xz / (y + 0.12) * 1.6 + vec2(uTime * 0.01, uTime * 0.004);
+    float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.1) * 0.3 + Noise(p * 5.1 + 3.7) * 0.15;
+    float k = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.5, n) * smoothstep(0.0, 0.18, y);
+    vec3 lit = uCloudColor * (0.85 + 0.3 * max(toSun, 0.0));
+    c = mix(c, lit, k * 0.9);
+  }
   fragColor = vec4(c, 1.0);
 }
 )";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -392,8 +393,21 @@ bool UIRenderer::Init() { return impl_->Init(); }
 bool UIRenderer::initialized() const { return impl_->ready(); }
 
 void UIRenderer::Draw(int screenW, int screenH) {
+  if (!impl_->options.timeDraw) {
+    impl_->Build(screenW, screenH);
+    impl_->Submit();
+    return;
+  }
+  using Ms = std::chrono::duration<double, std::milli>;
+  glFinish();
+  auto t0 = std::chrono::steady_clock::now();
   impl_->Build(screenW, screenH);
+  auto t1 = std::chrono::steady_clock::now();
   impl_->Submit();
+  glFinish();
+  auto t2 = std::chrono::steady_clock::now();
+  impl_->stats.buildMs = Ms(t1 - t0).count();
+  impl_->stats.submitMs = Ms(t2 - t1).count();
 }
 void UIRenderer::BuildDrawLists(int screenW, int screenH) { impl_->Build(screenW, screenH); }
 void UIRenderer::Submit() { impl_->Submit(); }

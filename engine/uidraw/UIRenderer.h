@@ -32,6 +32,8 @@ class Engine;
 struct UIDrawOptions {
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // Times Draw's two halves into DrawStats, waiting for the GPU after the submit (measuring only).
+  bool timeDraw = false;
 };
 
 // What the last BuildDrawLists produced.
@@ -42,6 +44,7 @@ struct DrawStats {
   int drawCommands = 0;  // one GL draw call each
   int vertices = 0;
   int indices = 0;
+  double buildMs = 0, submitMs = 0;  // with UIDrawOptions::timeDraw
 };
 
 class UIRenderer {

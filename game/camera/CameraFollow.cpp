@@ -79,7 +79,27 @@ void CameraFollow::LateUpdate() {
     return std::atan2(p.y - at.y, std::max(across, 0.001f)) * engine::Mathf::Rad2Deg;
   };
   float halfFov = 30.0f;
-  if (auto* c = _cam->GetComponent<engine::Camera>()) halfFov = c->fieldOfView * 0.5f;
+  if (auto* c = _cam->GetComponent<engine::Camera>()) {
+    if (horizontalFov > 0) {
+      // As wide as the lens, but tall enough to hold both the ball (in the bottom ballKeep of the
+      // lower half) and the crossbar (in the top goalKeep of the upper half) on screen.
+      float fov = VerticalFov(horizontalFov, maxVerticalFov, c->aspect());
+      const float apart = (below(ball) - below(goal + Vec3(0, goalHeight, 0))) * engine::Mathf::Deg2Rad;
+      auto fits = [&](float t) { return std::atan(ballKeep * t) + std::atan(goalKeep * t) >= apart; };
+      float t = std::tan(fov * 0.5f * engine::Mathf::Deg2Rad);
+      const float most = std::tan(maxVerticalFov * 0.5f * engine::Mathf::Deg2Rad);
+      if (!fits(t)) {
+        float lo = t, hi = most;
+        for (int i = 0; i < 20; ++i) {
+          const float mid = (lo + hi) / 2;
+          (fits(mid) ? hi : lo) = mid;
+        }
+        t = hi;
+      }
+      c->fieldOfView = 2 * std::atan(t) * engine::Mathf::Rad2Deg;
+    }
+    halfFov = c->fieldOfView * 0.5f;
+  }
   const float keep = std::atan(ballKeep * std::tan(halfFov * engine::Mathf::Deg2Rad)) * engine::Mathf::Rad2Deg;
   const float lowest = std::min(maxPitch, std::max(minPitch, below(ball) - keep));
   const float pitch = std::clamp(below(lookPoint_), lowest, maxPitch);
@@ -91,6 +111,12 @@ void CameraFollow::LateUpdate() {
   }
   Vec3 target = p + flat + Vec3(0, -std::tan(pitch * engine::Mathf::Deg2Rad) * across, 0);
   cam.LookAt(target);
+}
+
+float CameraFollow::VerticalFov(float horizontalFov, float maxVerticalFov, float aspect) {
+  if (!(aspect > 0)) return maxVerticalFov;
+  const float v = 2 * std::atan(std::tan(horizontalFov * 0.5f * engine::Mathf::Deg2Rad) / aspect) * engine::Mathf::Rad2Deg;
+  return std::min(v, maxVerticalFov);
 }
 
 void CameraFollow::ChangeCameraTarget() {

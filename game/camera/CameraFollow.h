@@ -27,6 +27,12 @@ class CameraFollow : public engine::Component {
   float snapDistance = 12;            // metres: a jump this far is a cut
   float ballKeep = 0.7f;              // the ball stays within this share of the half screen below the centre
   bool stopCameraFollow = false;
+  // The lens: this many degrees across the screen, at most maxVerticalFov tall; 0 keeps the camera's own.
+  float horizontalFov = 0, maxVerticalFov = 60;
+  float goalHeight = 2.4f;  // metres: the crossbar that must stay on screen
+  float goalKeep = 0.72f;   // the crossbar stays within this share of the half screen above the centre (under the header)
+  // The camera's vertical field of view for a screen of this shape under those limits.
+  static float VerticalFov(float horizontalFov, float maxVerticalFov, float aspect);
 
   void Awake() override;
   void OnEnable() override;

@@ -1,4 +1,5 @@
 #include "game/content/GameContent.h"
+#include "engine/core/ProjectTree.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +11,6 @@
 #include "engine/json/ListContentFiles.h"
 #include "game/content/PanelSwitch.h"
 
-#ifndef KA_SOURCE_DIR
-#define KA_SOURCE_DIR "."
-#endif
 
 namespace game {
 
@@ -193,6 +191,16 @@ void LoadTuning(GameContent& c) {
   while (c.tuning.goalkeeperNames.size() < 10) c.tuning.goalkeeperNames.push_back("Keeper " + std::to_string(c.tuning.goalkeeperNames.size() + 1));
 }
 
+void LoadStadium(GameContent& c) {
+  // Each bad field keeps its built-in default; the file's other fields still count.
+  if (auto file = ContentFile::Load(c.dir + "/stadium.json")) {
+    c.stadium.Read(file->root());
+    if (!file->ok()) c.skippedFiles.push_back(file->name());
+  } else {
+    c.skippedFiles.push_back(c.dir + "/stadium.json");
+  }
+}
+
 void LoadSounds(GameContent& c) {
   auto file = ContentFile::Load(c.dir + "/sounds.json");
   if (!file) {
@@ -241,7 +249,7 @@ engine::AudioClip SoundContent::Clip(const std::string& name) const {
 std::string GameContent::ResolveDir(const std::string& given) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("KICKABOUT_CONTENT"); env && *env) return env;
-  return std::string(KA_SOURCE_DIR) + "/content";
+  return engine::ProjectTree::Path("content");
 }
 
 GameContent GameContent::Load(const std::string& dir) {
@@ -254,6 +262,7 @@ GameContent GameContent::Load(const std::string& dir) {
   c.smallPopUps = SmallPopUpsContent::Load(c.dir + "/smallpopups.json", &c.skippedFiles);
   LoadTuning(c);
   LoadSounds(c);
+  LoadStadium(c);
   c.lighting = LightingScriptable::LoadLibrary(c.dir + "/lighting.json");
   c.animations = engine::AnimationLibrary::Load(c.dir + "/animations");
   c.menus = MenuContent::Load(c.dir, c.skippedFiles);

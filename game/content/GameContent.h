@@ -20,6 +20,7 @@
 #include "game/content/LightingScriptable.h"
 #include "game/content/Kits.h"
 #include "game/rules/LevelAdvance.h"
+#include "game/content/StadiumLook.h"
 
 namespace game {
 
@@ -105,6 +106,7 @@ struct GameContent {
   Tuning tuning;
   SoundContent sounds;
   LightingLibrary lighting;
+  StadiumLook stadium;
   FootballCatalogue footballs;
   LevelEndContent levelEnd;
   engine::AnimationLibrary animations;

@@ -59,6 +59,9 @@ std::optional<engine::SkyMaterial> OptionalSky(const JsonNode& node, std::string
   m.top = sky.ColorAt("top", m.top);
   m.horizon = sky.ColorAt("horizon", m.horizon);
   m.bottom = sky.ColorAt("bottom", m.bottom);
+  m.clouds = sky.Float("clouds", 0, 1, m.clouds);
+  m.cloudColor = sky.ColorAt("cloudColor", m.cloudColor);
+  m.sunSize = sky.Float("sunSize_deg", 0, 30, m.sunSize);
   return m;
 }
 

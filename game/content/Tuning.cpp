@@ -105,6 +105,11 @@ bool Tuning::Read(const JsonNode& r) {
   joystick.deadZone = js.Float("deadZone", 0.0f, 0.99f, joystick.deadZone);
   joystick.snapX = js.Bool("snapX", joystick.snapX);
   joystick.snapY = js.Bool("snapY", joystick.snapY);
+  JsonNode cl = r["camera"];
+  camera.horizontalFov = cl.Float("horizontalFov_deg", 10.0f, 170.0f, camera.horizontalFov);
+  camera.maxVerticalFov = cl.Float("maxVerticalFov_deg", 10.0f, 170.0f, camera.maxVerticalFov);
+  camera.distance = cl.Float("distance_m", 0.5f, 100.0f, camera.distance);
+  camera.height = cl.Float("height_m", 0.0f, 100.0f, camera.height);
   JsonNode gm = r["goalMouth"];
   goalMouth.sightRange = gm.Float("sightRange_m", 0.0f, 100.0f, goalMouth.sightRange);
   goalMouth.offset = gm.Vec3At("offset_m", goalMouth.offset);

@@ -47,6 +47,12 @@ struct Tuning {
     float deadZone = 0.1f;
     bool snapX = false, snapY = false;
   } joystick;
+  // The gameplay camera's lens: this wide across the screen, but never taller than maxVerticalFov,
+  // so a phone held upright still sees the pitch's width and a wide screen frames the goal large.
+  struct CameraLens {
+    float horizontalFov = 60, maxVerticalFov = 60;  // degrees
+    float distance = 6, height = 2.6f;               // metres behind and above the ball
+  } camera;
   struct GoalMouth {
     float sightRange = 8.0f;
     engine::Vec3 offset{0, 0, -0.5f};  // from the goal line

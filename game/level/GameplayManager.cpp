@@ -26,6 +26,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/content/PanelSwitch.h"
 #include "game/level/PlayEvents.h"
+#include "game/stadium/Scenery.h"
 
 namespace game {
 
@@ -641,6 +642,7 @@ void GameplayManager::BuildNavMesh() {
     if (!mf->hasGeometry() || mf->GetComponent<engine::Label3D>()) continue;
     if (mf->gameObject().GetComponentInParent<engine::Rigidbody>()) continue;
     if (mf->gameObject().GetComponentInParent<ObjectsWorldTransformHandler>()) continue;  // the ball's follower
+    if (mf->gameObject().GetComponentInParent<Scenery>()) continue;                       // the stadium
     if (auto* c = mf->GetComponent<engine::Collider>(); c && c->isTrigger()) continue;  // air, like a fan's
     sources.push_back({*mf->mesh, mf->transform().localToWorldMatrix()});
   }

@@ -10,6 +10,8 @@
 #include "game/level/LevelSetter.h"
 #include "game/props/FanEffect.h"
 #include "game/props/ObjectsWorldTransformHandler.h"
+#include "game/stadium/NetGive.h"
+#include "game/stadium/StadiumBuilder.h"
 
 namespace game {
 
@@ -52,12 +54,31 @@ GameObject* TriggerBox(const std::string& name, const std::string& tag, engine::
   return g;
 }
 
+// A collider only: the goal's drawn net is apart from it, so the net can give without moving it.
+GameObject* SolidOnly(const std::string& name, engine::Transform& parent, const Vec3& at, const Vec3& size, int layer) {
+  GameObject* g = GameObject::Create(name, &parent);
+  g->transform().SetLocalPosition(at);
+  g->SetLayer(layer);
+  g->AddComponent<engine::BoxCollider>()->SetSize(size);
+  return g;
+}
+
+GameObject* Drawn(const std::string& name, engine::Transform& parent, const Vec3& at, const Vec3& size,
+                  const engine::Material& look) {
+  GameObject* g = GameObject::Create(name, &parent);
+  g->transform().SetLocalPosition(at);
+  g->AddComponent<engine::MeshFilter>(std::make_shared<engine::MeshData>(engine::MeshData::Box(size)));
+  g->AddComponent<engine::MeshRenderer>()->material = look;
+  return g;
+}
+
 void BuildGoal(GameObject& goal, const Tuning::Goal& g, const Tuning::Looks& looks) {
   int layer = Layer("Goal");
   float post = g.postRadius * 2;
   engine::Transform& t = goal.transform();
   engine::Material frame;
   frame.color = looks.goal;
+  frame.shine = 0.6f;
   engine::Material net;
   net.color = looks.net;
   net.texture = engine::TextureKind::Net;
@@ -68,21 +89,38 @@ void BuildGoal(GameObject& goal, const Tuning::Goal& g, const Tuning::Looks& loo
   SolidBox("LeftPost", t, {-g.width / 2 - g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer, frame);
   SolidBox("RightPost", t, {g.width / 2 + g.postRadius, g.height / 2, 0}, {post, g.height, post}, layer, frame);
   SolidBox("Crossbar", t, {0, g.height + g.postRadius, 0}, {g.width + 2 * post, post, post}, layer, frame);
-  SolidBox("BackNet", t, {0, g.height / 2, g.depth}, {g.width + 2 * post, g.height, post / 2}, layer, net);
-  SolidBox("LeftNet", t, {-g.width / 2 - g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer, net);
-  SolidBox("RightNet", t, {g.width / 2 + g.postRadius, g.height / 2, g.depth / 2}, {post / 2, g.height, g.depth}, layer, net);
-  SolidBox("TopNet", t, {0, g.height + g.postRadius, g.depth / 2}, {g.width + 2 * post, post / 2, g.depth}, layer, net);
+  const Vec3 backAt{0, g.height / 2, g.depth}, backSize{g.width + 2 * post, g.height, post / 2};
+  const Vec3 leftAt{-g.width / 2 - g.postRadius, g.height / 2, g.depth / 2}, sideSize{post / 2, g.height, g.depth};
+  const Vec3 rightAt{g.width / 2 + g.postRadius, g.height / 2, g.depth / 2};
+  const Vec3 topAt{0, g.height + g.postRadius, g.depth / 2}, topSize{g.width + 2 * post, post / 2, g.depth};
+  SolidOnly("BackNet", t, backAt, backSize, layer);
+  SolidOnly("LeftNet", t, leftAt, sideSize, layer);
+  SolidOnly("RightNet", t, rightAt, sideSize, layer);
+  SolidOnly("TopNet", t, topAt, topSize, layer);
+  // The drawn net pivots on the goal line and stretches back when the ball hits it.
+  GameObject* drawn = GameObject::Create("NetLook", &t);
+  Drawn("BackNetLook", drawn->transform(), backAt, backSize, net);
+  Drawn("LeftNetLook", drawn->transform(), leftAt, sideSize, net);
+  Drawn("RightNetLook", drawn->transform(), rightAt, sideSize, net);
+  Drawn("TopNetLook", drawn->transform(), topAt, topSize, net);
+  auto* give = goal.AddComponent<NetGive>();
+  give->net = &drawn->transform();
+  give->width = g.width;
+  give->height = g.height;
+  give->depth = g.depth;
   TriggerBox("GoalPost", "GoalPost", t, {0, g.height / 2, g.depth / 2 + post}, {g.width, g.height, g.depth - post}, layer);
 }
 }  // namespace
 
-engine::Prefab MakeLevelPrefab(const LevelTemplate& level, const Tuning& tuning) {
+engine::Prefab MakeLevelPrefab(const LevelTemplate& level, const Tuning& tuning, const StadiumLook* stadiumLook) {
   LevelTemplate t = level;
+  std::optional<StadiumLook> stadium;
+  if (stadiumLook) stadium = *stadiumLook;
   Tuning::Goal goalSize = tuning.goal;
   float holeDepth = tuning.holeTriggerDepth;
   float thickness = tuning.groundThickness;
   Tuning::Looks looks = tuning.looks;
-  return engine::Prefab{t.levelName, [t, goalSize, holeDepth, thickness, looks](GameObject& root) {
+  return engine::Prefab{t.levelName, [t, goalSize, holeDepth, thickness, looks, stadium](GameObject& root) {
     auto* setter = root.AddComponent<LevelSetter>();
     setter->_levelName = t.levelName;
     setter->_sourceFile = t.file;
@@ -112,7 +150,13 @@ engine::Prefab MakeLevelPrefab(const LevelTemplate& level, const Tuning& tuning)
     pitch.texture = engine::TextureKind::Pitch;
     pitch.mapping = engine::TextureMapping::BoundsXZ;
     pitch.stripes = looks.pitchStripes;
+    if (stadium) pitch.shine = stadium->Weather(t.lighting).pitchShine;  // wet grass catches the light
     groundObj->AddComponent<engine::MeshRenderer>()->material = pitch;
+    if (stadium) {
+      engine::Vec3 lo, hi;
+      mesh->Bounds(lo, hi);
+      StadiumBuilder::Build(root.transform(), PitchBounds{lo.x, hi.x, lo.z, hi.z}, *stadium, stadium->Weather(t.lighting));
+    }
     groundObj->AddComponent<engine::MeshCollider>()->SetMesh(std::shared_ptr<const engine::MeshData>(mesh));
     setter->bakedGround = groundObj;
     // Under every opening of the pitch a trigger tells the ball it has fallen in.

@@ -23,7 +23,9 @@ class EmojiBadge : public engine::Component {
   void LateUpdate() override { ShowFace(); }
 
  private:
-  std::string shown_ = "-";
+  // The face last shown; a steady frame compares against it and builds nothing.
+  bool shownOnce_ = false, shownFace_ = false;
+  std::string shownEyes_, shownMouth_, shownExtra_;
 };
 
 }  // namespace game

@@ -383,7 +383,7 @@ void BuildGameplayScene(const GameContent& content) {
   gm->zoneKits = content.zoneKits;
   gm->skinColor = t.enemy.skinColor;
   for (const LevelTemplate& level : content.levels) {
-    gm->levelsTemplate.push_back(MakeLevelPrefab(level, t));
+    gm->levelsTemplate.push_back(MakeLevelPrefab(level, t, &content.stadium));
     gm->levelLightingNames.push_back(level.lighting);
   }
   gm->findLighting = [&content](const std::string& name) { return LightingScriptable::Find(content.lighting, name); };
@@ -394,7 +394,12 @@ void BuildGameplayScene(const GameContent& content) {
   GameObject* camera = GameObject::Create("Main Camera");
   camera->SetTag("MainCamera");
   controller->mainCamera = camera->AddComponent<engine::Camera>();
-  camera->AddComponent<CameraFollow>();
+  auto* follow = camera->AddComponent<CameraFollow>();
+  follow->horizontalFov = t.camera.horizontalFov;
+  follow->maxVerticalFov = t.camera.maxVerticalFov;
+  follow->distance = t.camera.distance;
+  follow->height = t.camera.height;
+  follow->goalHeight = t.goal.height;
 
   // The goal-mouth marker follows the ball across the mouth; it is placed with the level's goal.
   GameObject* mouth = GameObject::Create("GoalDeterminePoint");

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "engine/core/Log.h"
+#include "engine/json/ContentFile.h"
 #include "game/player/GenericVariables.h"
 #include "game/ui/PopUpsHandler.h"
 #include "tests/support/GameHarness.h"
@@ -99,6 +100,21 @@ TEST(App, HeadlessRunBuildsTheGameplaySceneAndCommitsTheStore) {
   h.app().Shutdown();
   auto same = engine::Store::Open(h.dataDir());
   EXPECT_EQ(same->GetInt("_coins"), 7);
+}
+
+TEST(App, StatsKeepLoadingFramesApartFromPlayFrames) {
+  GameHarness h;
+  h.StepFrames(30);  // the loading scene's frames
+  ASSERT_EQ(h.engine().activeScene().name(), "Loading");
+  h.StepFrames(150);  // the gameplay scene is loaded on one of these; the rest are play
+  auto stats = engine::ContentFile::FromText("stats", h.app().StatsJson());
+  ASSERT_TRUE(stats);
+  engine::JsonNode r = stats->root();
+  const int play = r.Int("play_frames"), loading = r.Int("loading_frames");
+  EXPECT_EQ(play + loading, r.Int("frames"));
+  EXPECT_GT(loading, 30);  // the loading scene and the frame that builds the level's scene
+  EXPECT_LT(loading, 90);
+  EXPECT_GT(play, 90);
 }
 
 TEST(App, PrintStoreShowsEveryValueAsOneJsonObject) {

@@ -387,3 +387,35 @@ TEST_F(Content, EveryOnDemandSoundIsALevelsAmbience) {
     EXPECT_LE(clip.sampleRate, engine::kAudioOutputRate) << name;
   }
 }
+
+// A bad stadium value is named with its file and field and never leaves the stadium unbuildable;
+// the rest of the file still counts.
+TEST_F(Content, ABadStadiumValueIsNamedAndTheRestOfTheStadiumCounts) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"\"tiers\": 8", "\"tiers\": 0", "$.stands.tiers: expected"},
+      {"\"rainDrops\": 1400", "\"rainDrops\": -5", "$.weather.Storm.rainDrops: expected"},
+      {"[\"#1846c8ff\", \"#f4f4f4ff\"]", "[\"#1846c8ff\"]", "$.boards.colors[0]: expected a pair of colours"},
+      {"\"skins\": [", "\"skins\": [], \"unused\": [", "$.crowd.skins: expected at least one colour"},
+  };
+  const std::string file = "/stadium.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    testing_support::TempDir tmp;
+    std::string dir = testing_support::CopyProjectContent(tmp);
+    std::string text = ReadText(dir + file);
+    // The skins case keeps the original list as an unused key, so the file stays valid JSON.
+    testing_support::WriteFile(dir + file, ReplaceOnce(text, c.from, c.to));
+    log.Clear();
+    GameContent g = GameContent::Load(dir);
+    EXPECT_TRUE(log.ContainsPart(std::string("stadium.json: ") + c.path)) << c.path;
+    EXPECT_EQ(g.skippedFiles.size(), 1u);
+    EXPECT_GE(g.stadium.tiers, 1);
+    EXPECT_FALSE(g.stadium.skins.empty());
+    EXPECT_EQ(g.stadium.Weather("Night").floodlightsOn, true);  // the file's other values still count
+  }
+}

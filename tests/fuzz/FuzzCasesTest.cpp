@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/FuzzEntries.h"
+#include "engine/core/ProjectTree.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ TEST(FuzzCases, SeedsAndSavedCrashesRunCleanly) {
   for (const Target& t : targets) {
     int cases = 0;
     for (const char* kind : {"corpus", "regressions"}) {
-      fs::path dir = fs::path(KA_FUZZ_DIR) / kind / t.name;
+      fs::path dir = fs::path(engine::ProjectTree::Path("fuzz")) / kind / t.name;
       if (!fs::is_directory(dir)) continue;
       for (const auto& e : fs::directory_iterator(dir)) {
         if (!e.is_regular_file() || e.path().filename() == ".gitkeep") continue;

@@ -5,9 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifndef KA_SOURCE_DIR
-#define KA_SOURCE_DIR "."
-#endif
+#include "engine/core/ProjectTree.h"
 
 namespace testing_support {
 
@@ -36,13 +34,13 @@ std::string ReadFile(const std::string& path) {
 
 std::string CopyProjectContent(const TempDir& into) {
   std::string dst = into / "content";
-  std::filesystem::copy(std::string(KA_SOURCE_DIR) + "/content", dst, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(engine::ProjectTree::Path("content"), dst, std::filesystem::copy_options::recursive);
   return dst;
 }
 
 std::string CopyFixtureContent(const TempDir& into) {
   std::string dst = CopyProjectContent(into);
-  const std::string fixtures = std::string(KA_SOURCE_DIR) + "/tests/fixtures/content";
+  const std::string fixtures = engine::ProjectTree::Path("tests/fixtures/content");
   std::filesystem::remove_all(dst + "/levels");
   std::filesystem::copy(fixtures + "/levels", dst + "/levels", std::filesystem::copy_options::recursive);
   std::filesystem::copy_file(fixtures + "/levels.json", dst + "/levels.json",

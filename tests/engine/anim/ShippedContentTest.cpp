@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "AnimTestUtil.h"
+#include "engine/core/ProjectTree.h"
 
 using namespace engine;
 using animtest::AnimFixture;
 
 namespace {
 
-const std::string kDir = std::string(KA_SOURCE_DIR) + "/content/animations";
+const std::string kDir = engine::ProjectTree::Path("content/animations");
 
 class ShippedAnimations : public AnimFixture {
  protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr float kSr = SoundBank::kSampleRate;
 
 std::vector<AudioClip> ContentClips() {
-  std::ifstream in(std::string(KA_SOURCE_DIR) + "/content/sounds.json");
+  std::ifstream in(engine::ProjectTree::Path("content/sounds.json"));
   std::stringstream text;
   text << in.rdbuf();
   auto doc = nlohmann::json::parse(text.str(), nullptr, false);

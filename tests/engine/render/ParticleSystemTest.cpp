@@ -181,3 +181,30 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameSpread) {
   // Every direction stays inside the cone around up.
   for (const Vec3& v : a) EXPECT_GE(v.y / glm::length(v), std::cos(60.0f * Mathf::Deg2Rad) - 1e-5f);
 }
+
+// Scenery that emits for ever (rain) draws from its own seed: the run's draws are left as they
+// were, and its particles start spread over the box round the object.
+TEST_F(ParticleSystemTest, AnOwnSeedLeavesTheRunsDrawsAloneAndFillsTheBox) {
+  ParticleSystem::Settings s = Burst(200, 1.0f, ParticleStopAction::None);
+  s.ownSeed = 99;
+  s.emitBox = {10, 2, 4};
+  Random::InitState(5);
+  const std::uint64_t expected = Random::NextU64();
+  Random::InitState(5);
+  GameObject* go = GameObject::Create("Rain");
+  go->transform().SetPosition({100, 0, 0});
+  ParticleSystem* ps = go->AddComponent<ParticleSystem>(s);
+  ps->Play();
+  EXPECT_EQ(Random::NextU64(), expected);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const auto& p : ps->particles()) {
+    lo = glm::min(lo, p.position);
+    hi = glm::max(hi, p.position);
+  }
+  EXPECT_GE(lo.x, 95.0f);
+  EXPECT_LE(hi.x, 105.0f);
+  EXPECT_LT(lo.x, 96.0f);  // spread over the box, not bunched at its centre
+  EXPECT_GT(hi.x, 104.0f);
+  EXPECT_GE(lo.z, -2.0f);
+  EXPECT_LE(hi.z, 2.0f);
+}

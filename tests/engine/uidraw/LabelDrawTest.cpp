@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Label.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "tests/engine/uidraw/UIDrawFixture.h"
@@ -86,7 +87,7 @@ TEST_F(LabelDraw, AFontThatCannotBeReadIsLoggedAndTextStillShows) {
   };
   const Case cases[] = {
       {"/nonexistent/DejaVuSans.ttf", "cannot be read"},
-      {std::string(KA_SOURCE_DIR) + "/CMakeLists.txt", "is not a TrueType font"},
+      {engine::ProjectTree::Path("CMakeLists.txt"), "is not a TrueType font"},
   };
   GameObject* canvas = NewCanvas();
   MakeLabel(canvas, "Label", UILayout::Fill(), "Level 3", 36);

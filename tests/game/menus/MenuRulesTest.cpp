@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/input/TextField.h"
 #include "game/content/MenuContent.h"
 #include "game/menus/CountrySelectionPopUpHandler.h"
@@ -90,7 +91,7 @@ class MenuFiles : public ::testing::Test {
 };
 
 TEST_F(MenuFiles, ShippedFilesHoldEnoughCountriesAndTenSectors) {
-  game::MenuContent m = game::MenuContent::Load(std::string(KA_SOURCE_DIR) + "/content", skipped);
+  game::MenuContent m = game::MenuContent::Load(engine::ProjectTree::Path("content"), skipped);
   EXPECT_TRUE(skipped.empty());
   EXPECT_GE(m.countries.size(), 24u);
   for (const auto& c : m.countries) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Prefab.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/json/ContentFile.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/Tuning.h"
@@ -18,7 +19,7 @@ class Emoji : public testing_support::StoreFixture {
  protected:
   game::Tuning Shipped() {
     game::Tuning t;
-    if (auto file = engine::ContentFile::Load(KA_SOURCE_DIR "/content/tuning.json")) t.Read(file->root());
+    if (auto file = engine::ContentFile::Load(engine::ProjectTree::Path("content/tuning.json"))) t.Read(file->root());
     return t;
   }
   static std::set<std::string> Shown(game::EmojiBadge& badge) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Prefab.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/GameContent.h"
 #include "game/opponents/BodyPiece.h"
@@ -22,7 +23,7 @@ using game::KitPiece;
 
 namespace {
 const game::GameContent& Content() {
-  static const game::GameContent c = game::GameContent::Load(KA_SOURCE_DIR "/content");
+  static const game::GameContent c = game::GameContent::Load(engine::ProjectTree::Path("content"));
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ProjectTree.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Prefab.h"
 #include "engine/json/ContentFile.h"
@@ -21,7 +22,7 @@ using game::BodyPiece;
 
 namespace {
 const game::GameContent& Content() {
-  static const game::GameContent c = game::GameContent::Load(KA_SOURCE_DIR "/content");
+  static const game::GameContent c = game::GameContent::Load(engine::ProjectTree::Path("content"));
   return c;
 }
 
