@@ -98,7 +98,15 @@ std::optional<AnimationClip> AnimationClip::FromJson(const JsonNode& node, const
   AnimationClip clip(name, node.Float("length", 0.01f, 600.0f), node.Bool("loop", false));
   const float length = clip.length_;
 
-  JsonNode bones = node.Object("bones");
+  if (node.Has("object")) {
+    JsonNode object = node.Object("object");
+    if (object.Has("position"))
+      ReadKeys(object["position"], length, clip.objectPosition_, [](const Vec3& p) { return p; });
+    if (object.Has("scale")) ReadKeys(object["scale"], length, clip.objectScale_, [](const Vec3& p) { return p; });
+  }
+  // An interface element's clip moves the object alone: it has no bones to report.
+  const bool objectOnly = !node.Has("bones") && clip.HasObjectTrack();
+  JsonNode bones = objectOnly ? JsonNode() : node.Object("bones");
   for (const std::string& boneName : bones.Keys()) {
     JsonNode track = bones[boneName];
     int bone = skeleton.IndexOf(boneName);
@@ -205,6 +213,22 @@ void AnimationClip::Sample(float t, bool loop, const Skeleton& skeleton, std::ve
     if (!tr.rotation.empty()) out[i].rotation = SampleKeys(tr.rotation, ct, loop, length_);
     if (!tr.position.empty()) out[i].position = SampleKeys(tr.position, ct, loop, length_);
   }
+}
+
+void AnimationClip::AddObjectPositionKey(float time, const Vec3& offset) {
+  objectPosition_.push_back({std::clamp(time, 0.0f, length_), offset});
+}
+
+void AnimationClip::AddObjectScaleKey(float time, const Vec3& scale) {
+  objectScale_.push_back({std::clamp(time, 0.0f, length_), scale});
+}
+
+ObjectPose AnimationClip::SampleObject(float t, bool loop) const {
+  ObjectPose pose;
+  float ct = Wrap(t, loop);
+  if (!objectPosition_.empty()) pose.offset = SampleKeys(objectPosition_, ct, loop, length_);
+  if (!objectScale_.empty()) pose.scale = SampleKeys(objectScale_, ct, loop, length_);
+  return pose;
 }
 
 Vec3 AnimationClip::RootAt(float t) const {

@@ -37,8 +37,9 @@ class AnimationClip {
   AnimationClip(std::string name, float length, bool loop);
 
   // {"name", "length", "loop", "bones": {bone: {"rotation": [[t, [x, y, z]], ...],
-  //  "position": [...]}}, "rootMotion": [[t, [x, y, z]], ...], "events": [{"time", "function",
-  //  "int", "float", "string"}]}. Bad keys, unknown bones and events outside the clip are
+  //  "position": [...]}}, "rootMotion": [[t, [x, y, z]], ...], "object": {"position": [...],
+  //  "scale": [...]}, "events": [{"time", "function", "int", "float", "string"}]}. A clip with an
+  //  "object" track and no "bones" moves only the object (an interface element). Bad keys, unknown bones and events outside the clip are
   // reported and left out; bones without a track are reported once and hold the bind pose.
   // No clip when it has no name or length.
   static std::optional<AnimationClip> FromJson(const JsonNode& node, const Skeleton& skeleton);
@@ -67,6 +68,12 @@ class AnimationClip {
   Vec3 RootMotionTotal() const { return RootAt(length_); }
   bool HasRootMotion() const { return !root_.empty(); }
 
+  // The object's own track: an offset from its laid-out place and a scale, at clip time t.
+  void AddObjectPositionKey(float time, const Vec3& offset);
+  void AddObjectScaleKey(float time, const Vec3& scale);
+  bool HasObjectTrack() const { return !objectPosition_.empty() || !objectScale_.empty(); }
+  ObjectPose SampleObject(float t, bool loop) const;
+
  private:
   Track& TrackFor(int bone);
   float Wrap(float t, bool loop) const;
@@ -76,6 +83,7 @@ class AnimationClip {
   bool loop_ = false;
   std::vector<Track> tracks_;  // by bone index; may be shorter than the skeleton
   std::vector<PositionKey> root_;
+  std::vector<PositionKey> objectPosition_, objectScale_;
   std::vector<AnimationEvent> events_;
 };
 

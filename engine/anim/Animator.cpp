@@ -218,6 +218,7 @@ void Animator::Begin(int state, float seconds, float normalizedTime) {
     // Interrupted: blend on from the pose of this moment rather than restarting either state.
     SamplePose();
     frozenPose_ = pose_;
+    frozenObject_ = objectPose_;
     frozen_ = true;
     current_ = next_;
   } else {
@@ -407,11 +408,21 @@ void Animator::SamplePlayback(const Playback& p, std::vector<BonePose>& out) con
   else skel.BindPoses(out);
 }
 
+ObjectPose Animator::SampleObject(const Playback& p) const {
+  auto clip = ClipOf(p.state);
+  return clip ? clip->SampleObject(static_cast<float>(p.time), Loops(p.state)) : ObjectPose{};
+}
+
 void Animator::SamplePose() {
   if (!controller_) return;
   if (!blending_) {
     SamplePlayback(current_, pose_);
+    objectPose_ = SampleObject(current_);
   } else {
+    const ObjectPose enter = SampleObject(next_);
+    const ObjectPose leave = frozen_ ? frozenObject_ : SampleObject(current_);
+    const float t = transitionProgress();
+    objectPose_ = {leave.offset + (enter.offset - leave.offset) * t, leave.scale + (enter.scale - leave.scale) * t};
     SamplePlayback(next_, scratchB_);
     const std::vector<BonePose>* from = &frozenPose_;
     if (!frozen_) {

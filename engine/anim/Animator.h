@@ -92,6 +92,10 @@ class Animator : public Component {
   void AddEventHandler(const std::string& functionName, std::function<void(const AnimationEvent&)> handler);
   void RemoveEventHandler(const std::string& functionName) { namedHandlers_.erase(functionName); }
 
+  // What the playing clips do to the object itself (see AnimationClip's "object" track): an
+  // offset from its laid-out place and a scale; none when no clip has such a track.
+  const ObjectPose& objectPose() const { return objectPose_; }
+
   // The pose: local pose per bone, bone-to-object and bone-to-world matrices.
   std::size_t boneCount() const { return pose_.size(); }
   int BoneIndex(std::string_view name) const;
@@ -135,6 +139,7 @@ class Animator : public Component {
   bool ExitTimeReached(const AnimatorTransition& t) const;
   void Begin(int state, float seconds, float normalizedTime);
   void SamplePlayback(const Playback& p, std::vector<BonePose>& out) const;
+  ObjectPose SampleObject(const Playback& p) const;
   void SamplePose();
   void ApplyRootMotion(const Vec3& local);
   void KeepingPlace(const std::function<void()>& change);
@@ -158,6 +163,7 @@ class Animator : public Component {
   bool frozen_ = false;  // the crossfade starts from a held pose (an interrupted crossfade)
   double blendElapsed_ = 0, blendDuration_ = 0;
   std::vector<BonePose> frozenPose_;
+  ObjectPose objectPose_, frozenObject_;
 
   float speed_ = 1.0f;
   bool applyRootMotion_ = false;

@@ -94,6 +94,9 @@ struct State {
   Touch primaryTouch;
   Vec2 mouse{0, 0};
   Ref<Component> pressed;  // the Selectable or FloatingJoystick the primary pointer pressed
+  // The front-most graphic under the primary pointer's press when it went down.
+  Ref<GameObject> pressObject;
+  int pressLayer = -1;
   std::uint64_t nextOrder = 1;
   std::set<std::string> unknownAxes;
   std::string typed;  // this frame's typed text
@@ -113,6 +116,8 @@ struct State {
     primary.reset();
     mouse = {0, 0};
     pressed.reset();
+    pressObject.reset();
+    pressLayer = -1;
     unknownAxes.clear();
   }
   Finger* FindFinger(int id) {
@@ -352,6 +357,14 @@ void State::RouteUI() {
   switch (t.phase) {
     case TouchPhase::Began: {
       pressed.reset();
+      // Where the press went down is decided now, once: a panel the press closes on its release
+      // must not leave it reading as a press on whatever lay behind the panel.
+      {
+        static thread_local std::vector<UIRaycastResult> hits;
+        Input::RaycastUI(t.position, hits);
+        pressObject = hits.empty() ? nullptr : hits.front().gameObject;
+        pressLayer = hits.empty() ? -1 : hits.front().layer;
+      }
       Component* target = PressTarget(t.position);
       if (!target) return;
       pressed = target;
@@ -552,6 +565,16 @@ Vec2 Input::screenSize() {
   if (const State* s = Find(); s && s->screenW > 0 && s->screenH > 0)
     return {static_cast<float>(s->screenW), static_cast<float>(s->screenH)};
   return {static_cast<float>(Canvas::screenWidth()), static_cast<float>(Canvas::screenHeight())};
+}
+
+int Input::pressLayer() {
+  State* s = Find();
+  return s ? s->pressLayer : -1;
+}
+
+GameObject* Input::pressObject() {
+  State* s = Find();
+  return s ? s->pressObject.get() : nullptr;
 }
 
 std::vector<UIRaycastResult> Input::RaycastUI(Vec2 bottomLeftPoint) {

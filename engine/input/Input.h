@@ -34,6 +34,7 @@
 
 namespace engine {
 
+class GameObject;
 class InputRecorder;
 
 class Input {
@@ -65,6 +66,12 @@ class Input {
   static bool GetMouseButtonUp(int button);    // released or cancelled this frame
   // Pixels from the bottom-left, z 0; where the primary pointer is or was last.
   static Vec3 mousePosition();
+  // What the primary pointer's latest press went down on: the front-most UI graphic under it at
+  // that moment (its object and layer; null and -1 over no graphic), kept until the next press.
+  // Whatever the press then does to the UI (a panel it closes on release), the press still reads
+  // as one on the control it went down on, never on what lay behind it.
+  static int pressLayer();
+  static GameObject* pressObject();
 
   // On by default. Off: only the first finger down is tracked, the others are ignored.
   static bool multiTouchEnabled();

@@ -251,7 +251,9 @@ std::optional<ContentFile> ContentFile::Load(const std::string& path) {
     Log::Error(path + ": " + error);
     return std::nullopt;
   }
-  return FromText(path, *text);
+  auto file = FromText(path, *text);
+  if (file) file->impl_->warnUnknownKeys = true;
+  return file;
 }
 
 ContentFile::ContentFile(std::shared_ptr<internal::ContentFileImpl> impl)
@@ -266,6 +268,12 @@ JsonNode ContentFile::root() const {
 }
 
 bool ContentFile::ok() const { return !impl_ || impl_->errors.empty(); }
+
+std::vector<std::string> ContentFile::UnknownKeys() const {
+  if (!impl_) return {};
+  impl_->FindUnknownKeys();
+  return impl_->unknownKeys;
+}
 
 const std::vector<std::string>& ContentFile::errors() const {
   static const std::vector<std::string> kNone;

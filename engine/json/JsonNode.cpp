@@ -78,7 +78,13 @@ bool FiniteFloat(const Json& v, float& out) {
 
 bool JsonNode::Has(std::string_view key) const {
   const Json* v = J(value_);
-  return v && v->is_object() && v->contains(std::string(key));
+  if (!v || !v->is_object()) return false;
+  auto it = v->find(std::string(key));
+  if (file_) {
+    file_->opened.insert(v);
+    if (it != v->end()) file_->looked.insert(&*it);
+  }
+  return it != v->end();
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
@@ -86,6 +92,10 @@ JsonNode JsonNode::operator[](std::string_view key) const {
   if (const Json* v = J(value_); v && v->is_object()) {
     auto it = v->find(std::string(key));
     if (it != v->end()) child = &*it;
+    if (file_) {
+      file_->opened.insert(v);
+      if (child) file_->looked.insert(child);
+    }
   }
   return JsonNode(file_, child, path_ + KeyStep(key));
 }
@@ -112,7 +122,10 @@ std::vector<std::string> JsonNode::Keys() const {
   std::vector<std::string> keys;
   if (const Json* v = J(value_); v && v->is_object()) {
     keys.reserve(v->size());
-    for (auto it = v->begin(); it != v->end(); ++it) keys.push_back(it.key());
+    for (auto it = v->begin(); it != v->end(); ++it) {
+      keys.push_back(it.key());
+      if (file_) file_->looked.insert(&*it);
+    }
   }
   return keys;
 }
@@ -495,5 +508,40 @@ int JsonNode::OneOf(std::string_view key, std::initializer_list<std::string_view
   int i = (*this)[key].ReadOneOf(options);
   return i < 0 ? fallback : i;
 }
+
+// ---- keys nobody asked for ----------------------------------------------------------------
+
+namespace internal {
+namespace {
+void Walk(ContentFileImpl& file, const Json& v, const std::string& path) {
+  if (v.is_array()) {
+    for (std::size_t i = 0; i < v.size(); ++i) Walk(file, v[i], path + "[" + std::to_string(i) + "]");
+    return;
+  }
+  // An object the reader never asked a key of was taken whole, or not read at all.
+  if (!v.is_object() || !file.opened.count(&v)) return;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (it.key() == "comment") continue;
+    std::string at = path + KeyStep(it.key());
+    if (!file.looked.count(&*it)) {
+      file.unknownKeys.push_back(at);
+      continue;
+    }
+    Walk(file, *it, at);
+  }
+}
+}  // namespace
+
+void ContentFileImpl::FindUnknownKeys() {
+  unknownKeys.clear();
+  Walk(*this, doc, "$");
+}
+
+ContentFileImpl::~ContentFileImpl() {
+  if (!warnUnknownKeys) return;
+  FindUnknownKeys();
+  for (const std::string& at : unknownKeys) Log::Error(name + ": " + at + ": unknown key, ignored");
+}
+}  // namespace internal
 
 }  // namespace engine

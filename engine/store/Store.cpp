@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/sqlitefile/SqliteFile.h"
 
+#include <atomic>
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
@@ -497,10 +498,15 @@ std::string Store::DefaultDataDir() {
   return "./kickabout-data";
 }
 
+namespace {
+std::atomic<bool> g_toldDetached{false};
+}  // namespace
+
 Store* Store::Current() {
   return Engine::HasCurrent() ? Engine::Current().SystemPtr<Store>() : g_withoutEngine;
 }
 void Store::SetCurrent(Store* store) {
+  if (store) g_toldDetached = false;
   if (Engine::HasCurrent())
     Engine::Current().AddSystem(std::shared_ptr<Store>(store, [](Store*) {}));  // not owned
   else
@@ -508,6 +514,7 @@ void Store::SetCurrent(Store* store) {
 }
 Store& Store::Install(Engine& engine, std::unique_ptr<Store> store) {
   Store& installed = *store;
+  g_toldDetached = false;
   engine.AddSystem(std::shared_ptr<Store>(std::move(store)));
   return installed;
 }
@@ -519,6 +526,9 @@ Store& Store::Active() {
     impl->discard = true;
     return Store(std::move(impl));
   }();
+  // Said once each time the store goes missing, so a write that goes nowhere is never silent.
+  if (!g_toldDetached.exchange(true))
+    Log::Info("No store is open: saved values read as their defaults and writes are dropped");
   return detached;
 }
 

@@ -40,7 +40,8 @@ class Store {
   // The store the game uses: the one in the running engine's slot. Current() may be null;
   // Active() never is: with no current store it is a detached store whose reads return the
   // caller's default and whose writes are dropped, so game code can always write
-  // Store::Active().GetInt("coins"). SetCurrent puts a store owned elsewhere in the slot (with no
+  // Store::Active().GetInt("coins"); the first time it is handed out after a store went missing it
+  // logs "No store is open: saved values read as their defaults and writes are dropped". SetCurrent puts a store owned elsewhere in the slot (with no
   // engine running, it is kept for the process); Install hands the engine the store to own, so
   // it outlives every object and goes with the engine's other systems.
   static Store* Current();

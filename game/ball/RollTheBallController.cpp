@@ -339,14 +339,13 @@ bool RollTheBallController::IsPlayerWithinYUPBoundaries() const {
 }
 
 bool RollTheBallController::CheckUIRaycast() {
-  Vec3 p = Input::mousePosition();
-  Input::RaycastUI(Vec2(p.x, p.y), uiHits_);
-  const auto& hits = uiHits_;
-  if (hits.empty()) {
+  // The press as it went down, not the screen now: a press that closed a panel (or took an
+  // offer) on its release was never a press on the pitch behind it.
+  int layer = Input::pressLayer();
+  if (layer < 0) {
     Log::Info("No UI elements were hit.");
     return false;
   }
-  int layer = hits.front().layer;
   std::string name = engine::LayerMask::LayerToName(layer);
   if (uiLayerMask & (1 << layer)) {
     Log::Info("First element is in the UI layer: ", name);

@@ -99,8 +99,6 @@ class RollTheBallController : public engine::Component {
   bool IsPlayerWithinYUPBoundaries() const;
 
  private:
-  // Kept between presses: the UI under the finger is asked every step a finger is down.
-  std::vector<engine::UIRaycastResult> uiHits_;
   void SwipeAndShoot();
   engine::Vec3 GetUpdatedDirection();
   void UpdateDirectionWhileInAir();

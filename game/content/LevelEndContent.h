@@ -29,7 +29,8 @@ struct LevelEndContent {
 
   int comboCoins = 50;
 
-  int keysPerRoom = 3;
+  static constexpr int kKeysPerRoom = 3;  // the one default: the panels start from it too
+  int keysPerRoom = kKeysPerRoom;
   int chests = 6;
   std::vector<int> chestCoinSteps{50, 100, 150, 200};
   float chestContinueDelay = 2.0f;

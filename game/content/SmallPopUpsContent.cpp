@@ -16,6 +16,9 @@ SmallPopUpsContent SmallPopUpsContent::Load(const std::string& path, std::vector
   SmallPopUpsContent read;
   read.tournamentText = root.String("tournamentText", "");
   read.tutorialSentences = root.StringList("tutorialSentences", {});
+  read.noInternetText = root.String("noInternetText", "");
+  read.freeStrengthText = root.String("freeStrengthText", "");
+  read.freeMagnetText = root.String("freeMagnetText", "");
   engine::JsonNode hand = root["handHint"];
   if (hand.Exists()) {
     std::vector<float> swipe = hand.FloatList("swipe", {read.handSwipe.x, read.handSwipe.y});

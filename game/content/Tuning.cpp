@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/json/JsonNode.h"
 #include "game/content/EmojiLook.h"
@@ -74,68 +77,196 @@ void Tuning::ReadLayers(const JsonNode& table) {
   layers = std::move(read);
 }
 
+// ---- the plain fields of tuning.json: name, default and range, each once -----------------------
+
+namespace {
+using Strings = std::vector<std::string>;
+
+// The object that holds a dotted path's last key: "emoji.look.radius_m" -> r["emoji"]["look"].
+JsonNode Parent(const JsonNode& root, std::string_view path, std::string_view& key) {
+  JsonNode n = root;
+  for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+    n = n[path.substr(0, dot)];
+    path.remove_prefix(dot + 1);
+  }
+  key = path;
+  return n;
+}
+
+template <class T>
+T ReadField(const JsonNode& n, std::string_view key, const T& current, const T* lo, const T* hi) {
+  if constexpr (std::is_same_v<T, float>) {
+    return n.Float(key, *lo, *hi, current);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return n.Bool(key, current);
+  } else if constexpr (std::is_same_v<T, engine::Color>) {
+    return n.ColorAt(key, current);
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    return n.Vec3At(key, current);
+  } else {
+    static_assert(std::is_same_v<T, Strings>);
+    return n.StringList(key, current);
+  }
+}
+template <>
+int ReadField<int>(const JsonNode& n, std::string_view key, const int& current, const int* lo, const int* hi) {
+  return n.Int(key, *lo, *hi, current);
+}
+
+// A row: the field's path in the file, how to reach it in Tuning, its default and, for a number,
+// its inclusive range (a number outside it is reported and clamped).
+template <class T, class At>
+TuningField Row(const char* path, At at, T fallback, std::type_identity_t<std::optional<T>> lo = {},
+                std::type_identity_t<std::optional<T>> hi = {}) {
+  static_assert(std::is_same_v<std::remove_cvref_t<decltype(at(std::declval<Tuning&>()))>, T>,
+                "the default's type is the field's type");
+  TuningField f;
+  f.path = path;
+  f.setDefault = [at, fallback](Tuning& t) { at(t) = fallback; };
+  f.read = [path, at, lo, hi](Tuning& t, const JsonNode& root) {
+    std::string_view key;
+    JsonNode parent = Parent(root, path, key);
+    at(t) = ReadField<T>(parent, key, at(t), lo ? &*lo : nullptr, hi ? &*hi : nullptr);
+  };
+  return f;
+}
+}  // namespace
+
+#define KA_FIELD(path, member, ...) Row(path, [](Tuning& t) -> decltype(auto) { return (t.member); }, __VA_ARGS__)
+
+const std::vector<TuningField>& TuningFields() {
+  static const std::vector<TuningField> fields = {
+      // ball
+      KA_FIELD("ball.radius_m", ball.radius, 0.22f, 0.05f, 2.0f),
+      KA_FIELD("ball.mass_kg", ball.mass, 0.43f, 0.01f, 100.0f),
+      KA_FIELD("ball.drag", ball.drag, 0.1f, 0.0f, 10.0f),
+      KA_FIELD("ball.angularDrag", ball.angularDrag, 0.3f, 0.0f, 10.0f),
+      KA_FIELD("ball.bounciness", ball.bounciness, 0.5f, 0.0f, 1.0f),
+      KA_FIELD("ball.friction", ball.friction, 0.6f, 0.0f, 2.0f),
+      KA_FIELD("ball.color", ball.color, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}),
+      KA_FIELD("ball.scenePosition_m", ball.scenePosition, Vec3{0.0f, 0.3f, -30.0f}),
+      // ballControl
+      KA_FIELD("ballControl.maxShootForce_mps", ballControl.maxShootForce, 22.0f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.maxSwipeForce_mps", ballControl.maxSwipeForce, 16.0f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.maxSwipeYVelocity_mps", ballControl.maxSwipeYVelocity, 9.0f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.dragSpeed_mps", ballControl.dragSpeed, 6.0f, 0.0f, 50.0f),
+      KA_FIELD("ballControl.groundCheckDistance_m", ballControl.groundCheckDistance, 0.35f, 0.01f, 5.0f),
+      KA_FIELD("ballControl.requiredSwipeDistance_px", ballControl.requiredSwipeDistance, 60.0f, 0.0f, 5000.0f),
+      KA_FIELD("ballControl.maxSwipeTime_s", ballControl.maxSwipeTime, 0.25f, 0.01f, 5.0f),
+      KA_FIELD("ballControl.inAirBendForce", ballControl.inAirBendForce, 2.5f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.keyKickMinSpeed_px_s", ballControl.keyKickMinSpeed, 800.0f, 0.0f, 100000.0f),
+      KA_FIELD("ballControl.keyKickMaxSpeed_px_s", ballControl.keyKickMaxSpeed, 3200.0f, 0.0f, 100000.0f),
+      KA_FIELD("ballControl.keyKickFullCharge_s", ballControl.keyKickFullCharge, 0.6f, 0.01f, 10.0f),
+      KA_FIELD("ballControl.repulsePower", ballControl.repulsePower, 5.0f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.repulseHeight", ballControl.repulseHeight, 2.5f, 0.0f, 100.0f),
+      KA_FIELD("ballControl.touchLayers", ballControl.touchLayers, Strings{"TouchArea"}),
+      KA_FIELD("ballControl.groundLayers", ballControl.groundLayers, Strings{"Ground"}),
+      // joystick
+      KA_FIELD("joystick.radius", joystick.radius, 120.0f, 1.0f, 2000.0f),
+      KA_FIELD("joystick.deadZone", joystick.deadZone, 0.1f, 0.0f, 0.99f),
+      KA_FIELD("joystick.snapX", joystick.snapX, false),
+      KA_FIELD("joystick.snapY", joystick.snapY, false),
+      // camera
+      KA_FIELD("camera.horizontalFov_deg", camera.horizontalFov, 60.0f, 10.0f, 170.0f),
+      KA_FIELD("camera.maxVerticalFov_deg", camera.maxVerticalFov, 60.0f, 10.0f, 170.0f),
+      KA_FIELD("camera.distance_m", camera.distance, 6.0f, 0.5f, 100.0f),
+      KA_FIELD("camera.height_m", camera.height, 2.6f, 0.0f, 100.0f),
+      // goalMouth
+      KA_FIELD("goalMouth.sightRange_m", goalMouth.sightRange, 8.0f, 0.0f, 100.0f),
+      KA_FIELD("goalMouth.offset_m", goalMouth.offset, Vec3{0.0f, 0.0f, -0.5f}),
+      // enemy
+      KA_FIELD("enemy.speed_mps", enemy.speed, 3.5f, 0.0f, 50.0f),
+      KA_FIELD("enemy.acceleration_mps2", enemy.acceleration, 8.0f, 0.1f, 200.0f),
+      KA_FIELD("enemy.radius_m", enemy.radius, 0.35f, 0.05f, 3.0f),
+      KA_FIELD("enemy.height_m", enemy.height, 1.8f, 0.2f, 5.0f),
+      KA_FIELD("enemy.labelHeight_m", enemy.labelHeight, 2.2f, 0.0f, 10.0f),
+      KA_FIELD("enemy.skinColor", enemy.skinColor, engine::Color{0.87f, 0.68f, 0.52f, 1.0f}),
+      KA_FIELD("enemy.labelSize_m", enemy.labelSize, 1.0f, 0.05f, 5.0f),
+      KA_FIELD("enemy.labelMaxScreenHeight", enemy.labelMaxScreenHeight, 0.05f, 0.0f, 1.0f),
+      KA_FIELD("enemy.labelFadeNear_m", enemy.labelFadeNear, 2.5f, 0.0f, 100.0f),
+      KA_FIELD("enemy.labelFadeFar_m", enemy.labelFadeFar, 6.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.bodyColor", enemy.bodyColor, engine::Color{0.8f, 0.15f, 0.15f, 1.0f}),
+      KA_FIELD("enemy.goalkeeperColor", enemy.goalkeeperColor, engine::Color{0.95f, 0.8f, 0.1f, 1.0f}),
+      KA_FIELD("enemy.goalkeeperOffset_m", enemy.goalkeeperOffset, Vec3{0.0f, 0.0f, -1.2f}),
+      KA_FIELD("enemy.sightRange_m", enemy.sightRange, 9.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.attackRange_m", enemy.attackRange, 2.2f, 0.0f, 100.0f),
+      KA_FIELD("enemy.totalLives", enemy.totalLives, 2.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.gkSideSpeed_mps", enemy.gkSideSpeed, 1.5f, 0.0f, 50.0f),
+      KA_FIELD("enemy.gkDiveSpeed_mps", enemy.gkDiveSpeed, 6.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.gkPatrolHalfWidth_m", enemy.gkPatrolHalfWidth, 2.0f, 0.0f, 20.0f),
+      KA_FIELD("enemy.explosionForce", enemy.explosionForce, 600.0f, 0.0f, 100000.0f),
+      KA_FIELD("enemy.explosionRadius_m", enemy.explosionRadius, 3.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.danceClips", enemy.danceClips, Strings{"Dance", "Dance2"}),
+      // pickups
+      KA_FIELD("pickups.coinRadius_m", pickups.coinRadius, 0.45f, 0.05f, 5.0f),
+      KA_FIELD("pickups.coinThickness", pickups.coinThickness, 0.25f, 0.02f, 2.0f),
+      KA_FIELD("pickups.coinFaceDepth", pickups.coinFaceDepth, 0.5f, 0.0f, 1.0f),
+      KA_FIELD("pickups.coinRimInner", pickups.coinRimInner, 0.78f, 0.1f, 1.0f),
+      KA_FIELD("pickups.coinShine", pickups.coinShine, 0.7f, 0.0f, 1.0f),
+      KA_FIELD("pickups.magnetSightRange_m", pickups.magnetSightRange, 6.0f, 0.0f, 100.0f),
+      KA_FIELD("pickups.magnetSpeed_mps", pickups.magnetSpeed, 12.0f, 0.0f, 100.0f),
+      KA_FIELD("pickups.keySize_m", pickups.keySize, Vec3{0.6f, 0.6f, 0.6f}),
+      KA_FIELD("pickups.giftSize_m", pickups.giftSize, Vec3{0.8f, 0.8f, 0.8f}),
+      // goal
+      KA_FIELD("goal.width_m", goal.width, 6.0f, 1.0f, 20.0f),
+      KA_FIELD("goal.height_m", goal.height, 2.4f, 0.5f, 10.0f),
+      KA_FIELD("goal.depth_m", goal.depth, 2.0f, 0.2f, 10.0f),
+      KA_FIELD("goal.postRadius_m", goal.postRadius, 0.1f, 0.01f, 1.0f),
+      // the top level
+      KA_FIELD("holeTriggerDepth_m", holeTriggerDepth, 1.0f, 0.1f, 20.0f),
+      KA_FIELD("groundThickness_m", groundThickness, 0.5f, 0.01f, 10.0f),
+      // navigation
+      KA_FIELD("navigation.cellSize_m", nav.cellSize, 0.2f, 0.05f, 2.0f),
+      KA_FIELD("navigation.cellHeight_m", nav.cellHeight, 0.1f, 0.02f, 2.0f),
+      KA_FIELD("navigation.agentRadius_m", nav.agentRadius, 0.5f, 0.05f, 3.0f),
+      KA_FIELD("navigation.agentHeight_m", nav.agentHeight, 2.0f, 0.2f, 5.0f),
+      KA_FIELD("navigation.agentMaxClimb_m", nav.agentMaxClimb, 0.4f, 0.0f, 5.0f),
+      KA_FIELD("navigation.agentMaxSlope_deg", nav.agentMaxSlope, 45.0f, 0.0f, 89.0f),
+      // looks
+      KA_FIELD("looks.grass", looks.grass, engine::Color{0.24f, 0.6f, 0.24f, 1.0f}),
+      KA_FIELD("looks.grassStripe", looks.grassStripe, engine::Color{0.2f, 0.52f, 0.2f, 1.0f}),
+      KA_FIELD("looks.lines", looks.lines, engine::Color{0.95f, 0.95f, 0.95f, 1.0f}),
+      KA_FIELD("looks.wall", looks.wall, engine::Color{0.55f, 0.55f, 0.6f, 1.0f}),
+      KA_FIELD("looks.goal", looks.goal, engine::Color{0.96f, 0.96f, 0.96f, 1.0f}),
+      KA_FIELD("looks.net", looks.net, engine::Color{1.0f, 1.0f, 1.0f, 0.8f}),
+      KA_FIELD("looks.ball", looks.ball, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}),
+      KA_FIELD("looks.ballPatches", looks.ballPatches, engine::Color{0.08f, 0.08f, 0.08f, 1.0f}),
+      KA_FIELD("looks.coin", looks.coin, engine::Color{1.0f, 0.8f, 0.1f, 1.0f}),
+      KA_FIELD("looks.key", looks.key, engine::Color{0.95f, 0.75f, 0.2f, 1.0f}),
+      KA_FIELD("looks.gift", looks.gift, engine::Color{0.85f, 0.2f, 0.2f, 1.0f}),
+      KA_FIELD("looks.giftRibbon", looks.giftRibbon, engine::Color{1.0f, 0.85f, 0.3f, 1.0f}),
+      KA_FIELD("looks.billboard", looks.billboard, engine::Color{0.1f, 0.3f, 0.8f, 1.0f}),
+      KA_FIELD("looks.billboardStripe", looks.billboardStripe, engine::Color{0.95f, 0.95f, 0.95f, 1.0f}),
+      KA_FIELD("looks.pitchStripes", looks.pitchStripes, 10, 1, 64),
+      KA_FIELD("looks.fan", looks.fan, engine::Color{0.7f, 0.9f, 1.0f, 0.3f}),
+      KA_FIELD("looks.follower", looks.follower, engine::Color{1.0f, 1.0f, 1.0f, 0.5f}),
+      KA_FIELD("looks.followerRadius_m", looks.followerRadius, 0.45f, 0.05f, 5.0f),
+      // scoreLabel
+      KA_FIELD("scoreLabel.lifetime_s", scoreLabel.lifetime, 1.2f, 0.1f, 10.0f),
+      KA_FIELD("scoreLabel.fontSize", scoreLabel.fontSize, 3.0f, 0.1f, 50.0f),
+      KA_FIELD("scoreLabel.color", scoreLabel.color, engine::Color{1.0f, 0.85f, 0.1f, 1.0f}),
+      // particles
+      KA_FIELD("particles.levelPassedPosition_m", levelPassedParticlePosition, Vec3{0.0f, 2.0f, 0.0f}),
+      // emoji.look
+      KA_FIELD("emoji.look.radius_m", emojiLook.radius, 0.25f, 0.05f, 2.0f),
+      KA_FIELD("emoji.look.features", emojiLook.features, engine::Color{0.23f, 0.14f, 0.07f, 1.0f}),
+      KA_FIELD("emoji.look.tears", emojiLook.tears, engine::Color{0.42f, 0.77f, 1.0f, 1.0f}),
+      KA_FIELD("emoji.look.shine", emojiLook.shine, 0.4f, 0.0f, 1.0f),
+      // the top level
+      KA_FIELD("loadingTips", loadingTips, Strings{}),
+      KA_FIELD("loadingScene_s", loadingSceneSeconds, 1, 0, 60),
+  };
+  return fields;
+}
+
+#undef KA_FIELD
+
+Tuning::Tuning() {
+  for (const TuningField& f : TuningFields()) f.setDefault(*this);
+}
+
 bool Tuning::Read(const JsonNode& r) {
-  JsonNode b = r["ball"];
-  ball.radius = b.Float("radius_m", 0.05f, 2.0f, ball.radius);
-  ball.mass = b.Float("mass_kg", 0.01f, 100.0f, ball.mass);
-  ball.drag = b.Float("drag", 0.0f, 10.0f, ball.drag);
-  ball.angularDrag = b.Float("angularDrag", 0.0f, 10.0f, ball.angularDrag);
-  ball.bounciness = b.Float("bounciness", 0.0f, 1.0f, ball.bounciness);
-  ball.friction = b.Float("friction", 0.0f, 2.0f, ball.friction);
-  ball.color = b.ColorAt("color", ball.color);
-  ball.scenePosition = b.Vec3At("scenePosition_m", ball.scenePosition);
-  JsonNode bc = r["ballControl"];
-  ballControl.maxShootForce = bc.Float("maxShootForce_mps", 0.0f, 100.0f, ballControl.maxShootForce);
-  ballControl.maxSwipeForce = bc.Float("maxSwipeForce_mps", 0.0f, 100.0f, ballControl.maxSwipeForce);
-  ballControl.maxSwipeYVelocity = bc.Float("maxSwipeYVelocity_mps", 0.0f, 100.0f, ballControl.maxSwipeYVelocity);
-  ballControl.dragSpeed = bc.Float("dragSpeed_mps", 0.0f, 50.0f, ballControl.dragSpeed);
-  ballControl.groundCheckDistance = bc.Float("groundCheckDistance_m", 0.01f, 5.0f, ballControl.groundCheckDistance);
-  ballControl.requiredSwipeDistance = bc.Float("requiredSwipeDistance_px", 0.0f, 5000.0f, ballControl.requiredSwipeDistance);
-  ballControl.maxSwipeTime = bc.Float("maxSwipeTime_s", 0.01f, 5.0f, ballControl.maxSwipeTime);
-  ballControl.inAirBendForce = bc.Float("inAirBendForce", 0.0f, 100.0f, ballControl.inAirBendForce);
-  ballControl.keyKickMinSpeed = bc.Float("keyKickMinSpeed_px_s", 0.0f, 100000.0f, ballControl.keyKickMinSpeed);
-  ballControl.keyKickMaxSpeed = bc.Float("keyKickMaxSpeed_px_s", 0.0f, 100000.0f, ballControl.keyKickMaxSpeed);
-  ballControl.keyKickFullCharge = bc.Float("keyKickFullCharge_s", 0.01f, 10.0f, ballControl.keyKickFullCharge);
-  ballControl.repulsePower = bc.Float("repulsePower", 0.0f, 100.0f, ballControl.repulsePower);
-  ballControl.repulseHeight = bc.Float("repulseHeight", 0.0f, 100.0f, ballControl.repulseHeight);
-  ballControl.touchLayers = bc.StringList("touchLayers", ballControl.touchLayers);
-  ballControl.groundLayers = bc.StringList("groundLayers", ballControl.groundLayers);
-  JsonNode js = r["joystick"];
-  joystick.radius = js.Float("radius", 1.0f, 2000.0f, joystick.radius);
-  joystick.deadZone = js.Float("deadZone", 0.0f, 0.99f, joystick.deadZone);
-  joystick.snapX = js.Bool("snapX", joystick.snapX);
-  joystick.snapY = js.Bool("snapY", joystick.snapY);
-  JsonNode cl = r["camera"];
-  camera.horizontalFov = cl.Float("horizontalFov_deg", 10.0f, 170.0f, camera.horizontalFov);
-  camera.maxVerticalFov = cl.Float("maxVerticalFov_deg", 10.0f, 170.0f, camera.maxVerticalFov);
-  camera.distance = cl.Float("distance_m", 0.5f, 100.0f, camera.distance);
-  camera.height = cl.Float("height_m", 0.0f, 100.0f, camera.height);
-  JsonNode gm = r["goalMouth"];
-  goalMouth.sightRange = gm.Float("sightRange_m", 0.0f, 100.0f, goalMouth.sightRange);
-  goalMouth.offset = gm.Vec3At("offset_m", goalMouth.offset);
-  JsonNode e = r["enemy"];
-  enemy.speed = e.Float("speed_mps", 0.0f, 50.0f, enemy.speed);
-  enemy.acceleration = e.Float("acceleration_mps2", 0.1f, 200.0f, enemy.acceleration);
-  enemy.radius = e.Float("radius_m", 0.05f, 3.0f, enemy.radius);
-  enemy.height = e.Float("height_m", 0.2f, 5.0f, enemy.height);
-  enemy.labelHeight = e.Float("labelHeight_m", 0.0f, 10.0f, enemy.labelHeight);
-  enemy.skinColor = e.ColorAt("skinColor", enemy.skinColor);
-  enemy.labelSize = e.Float("labelSize_m", 0.05f, 5.0f, enemy.labelSize);
-  enemy.labelMaxScreenHeight = e.Float("labelMaxScreenHeight", 0.0f, 1.0f, enemy.labelMaxScreenHeight);
-  enemy.labelFadeNear = e.Float("labelFadeNear_m", 0.0f, 100.0f, enemy.labelFadeNear);
-  enemy.labelFadeFar = e.Float("labelFadeFar_m", 0.0f, 100.0f, enemy.labelFadeFar);
-  enemy.bodyColor = e.ColorAt("bodyColor", enemy.bodyColor);
-  enemy.goalkeeperColor = e.ColorAt("goalkeeperColor", enemy.goalkeeperColor);
-  enemy.goalkeeperOffset = e.Vec3At("goalkeeperOffset_m", enemy.goalkeeperOffset);
-  enemy.sightRange = e.Float("sightRange_m", 0.0f, 100.0f, enemy.sightRange);
-  enemy.attackRange = e.Float("attackRange_m", 0.0f, 100.0f, enemy.attackRange);
-  enemy.totalLives = e.Float("totalLives", 0.0f, 100.0f, enemy.totalLives);
-  enemy.gkSideSpeed = e.Float("gkSideSpeed_mps", 0.0f, 50.0f, enemy.gkSideSpeed);
-  enemy.gkDiveSpeed = e.Float("gkDiveSpeed_mps", 0.0f, 100.0f, enemy.gkDiveSpeed);
-  enemy.gkPatrolHalfWidth = e.Float("gkPatrolHalfWidth_m", 0.0f, 20.0f, enemy.gkPatrolHalfWidth);
-  enemy.explosionForce = e.Float("explosionForce", 0.0f, 100000.0f, enemy.explosionForce);
-  enemy.explosionRadius = e.Float("explosionRadius_m", 0.0f, 100.0f, enemy.explosionRadius);
-  enemy.danceClips = e.StringList("danceClips", enemy.danceClips);
+  for (const TuningField& f : TuningFields()) f.read(*this, r);
   if (JsonNode list = r.Has("ragdoll") ? r.Array("ragdoll") : JsonNode(); list.IsArray()) {
     ragdoll.clear();
     for (const JsonNode& part : list.Items()) {
@@ -151,70 +282,16 @@ bool Tuning::Read(const JsonNode& r) {
       ragdoll.push_back(rp);
     }
   }
-  JsonNode p = r["pickups"];
-  pickups.coinRadius = p.Float("coinRadius_m", 0.05f, 5.0f, pickups.coinRadius);
-  pickups.coinThickness = p.Float("coinThickness", 0.02f, 2.0f, pickups.coinThickness);
-  pickups.coinFaceDepth = p.Float("coinFaceDepth", 0.0f, 1.0f, pickups.coinFaceDepth);
-  pickups.coinRimInner = p.Float("coinRimInner", 0.1f, 1.0f, pickups.coinRimInner);
-  pickups.coinShine = p.Float("coinShine", 0.0f, 1.0f, pickups.coinShine);
-  pickups.magnetSightRange = p.Float("magnetSightRange_m", 0.0f, 100.0f, pickups.magnetSightRange);
-  pickups.magnetSpeed = p.Float("magnetSpeed_mps", 0.0f, 100.0f, pickups.magnetSpeed);
-  pickups.keySize = p.Vec3At("keySize_m", pickups.keySize);
-  pickups.giftSize = p.Vec3At("giftSize_m", pickups.giftSize);
-  JsonNode g = r["goal"];
-  goal.width = g.Float("width_m", 1.0f, 20.0f, goal.width);
-  goal.height = g.Float("height_m", 0.5f, 10.0f, goal.height);
-  goal.depth = g.Float("depth_m", 0.2f, 10.0f, goal.depth);
-  goal.postRadius = g.Float("postRadius_m", 0.01f, 1.0f, goal.postRadius);
-  holeTriggerDepth = r.Float("holeTriggerDepth_m", 0.1f, 20.0f, holeTriggerDepth);
-  groundThickness = r.Float("groundThickness_m", 0.01f, 10.0f, groundThickness);
-  JsonNode n = r["navigation"];
-  nav.cellSize = n.Float("cellSize_m", 0.05f, 2.0f, nav.cellSize);
-  nav.cellHeight = n.Float("cellHeight_m", 0.02f, 2.0f, nav.cellHeight);
-  nav.agentRadius = n.Float("agentRadius_m", 0.05f, 3.0f, nav.agentRadius);
-  nav.agentHeight = n.Float("agentHeight_m", 0.2f, 5.0f, nav.agentHeight);
-  nav.agentMaxClimb = n.Float("agentMaxClimb_m", 0.0f, 5.0f, nav.agentMaxClimb);
-  nav.agentMaxSlope = n.Float("agentMaxSlope_deg", 0.0f, 89.0f, nav.agentMaxSlope);
   ReadLayers(r.Object("layers"));
-  JsonNode lk = r["looks"];
-  looks.grass = lk.ColorAt("grass", looks.grass);
-  looks.grassStripe = lk.ColorAt("grassStripe", looks.grassStripe);
-  looks.lines = lk.ColorAt("lines", looks.lines);
-  looks.wall = lk.ColorAt("wall", looks.wall);
-  looks.goal = lk.ColorAt("goal", looks.goal);
-  looks.net = lk.ColorAt("net", looks.net);
-  looks.ball = lk.ColorAt("ball", looks.ball);
-  looks.ballPatches = lk.ColorAt("ballPatches", looks.ballPatches);
-  looks.coin = lk.ColorAt("coin", looks.coin);
-  looks.key = lk.ColorAt("key", looks.key);
-  looks.gift = lk.ColorAt("gift", looks.gift);
-  looks.giftRibbon = lk.ColorAt("giftRibbon", looks.giftRibbon);
-  looks.billboard = lk.ColorAt("billboard", looks.billboard);
-  looks.billboardStripe = lk.ColorAt("billboardStripe", looks.billboardStripe);
-  looks.pitchStripes = lk.Int("pitchStripes", 1, 64, looks.pitchStripes);
-  looks.fan = lk.ColorAt("fan", looks.fan);
-  looks.follower = lk.ColorAt("follower", looks.follower);
-  looks.followerRadius = lk.Float("followerRadius_m", 0.05f, 5.0f, looks.followerRadius);
   ReadParticle(r["particles"]["levelPassed"], levelPassedParticle);
   ReadParticle(r["particles"]["enemyHit"], enemyHitParticle);
   ReadParticle(r["particles"]["magnet"], magnetParticle);
   ReadParticle(r["particles"]["fireball"], fireballParticle);
   // The boost effects stay on the ball for the rest of the level.
   magnetParticle.stopAction = fireballParticle.stopAction = engine::ParticleStopAction::None;
-  scoreLabel.lifetime = r["scoreLabel"].Float("lifetime_s", 0.1f, 10.0f, scoreLabel.lifetime);
-  scoreLabel.fontSize = r["scoreLabel"].Float("fontSize", 0.1f, 50.0f, scoreLabel.fontSize);
-  scoreLabel.color = r["scoreLabel"].ColorAt("color", scoreLabel.color);
-  levelPassedParticlePosition = r["particles"].Vec3At("levelPassedPosition_m", levelPassedParticlePosition);
   winEmoji = ReadFaces(r["emoji"].Array("win"));
   loseEmoji = ReadFaces(r["emoji"].Array("lose"));
   shootEmoji = ReadFaces(r["emoji"].Array("shoot"));
-  JsonNode look = r["emoji"]["look"];
-  emojiLook.radius = look.Float("radius_m", 0.05f, 2.0f, emojiLook.radius);
-  emojiLook.features = look.ColorAt("features", emojiLook.features);
-  emojiLook.tears = look.ColorAt("tears", emojiLook.tears);
-  emojiLook.shine = look.Float("shine", 0.0f, 1.0f, emojiLook.shine);
-  loadingTips = r.StringList("loadingTips", loadingTips);
-  loadingSceneSeconds = r.Int("loadingScene_s", 0, 60, loadingSceneSeconds);
   return true;
 }
 

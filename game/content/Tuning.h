@@ -1,7 +1,10 @@
 #pragma once
 // Authored numbers of the game: sizes, speeds, forces, names, faces and effects.
-// Loaded from content/tuning.json and content/names.json; every field has a sane default so a
-// missing file or a bad field still gives a playable game (and an error line naming the field).
+// Loaded from content/tuning.json and content/names.json. The plain fields are rows of one table
+// (TuningFields, in Tuning.cpp): each row names the field's path in the file, its default and its
+// range, so a missing file or a bad field still gives a playable game (and an error line naming
+// the field). The header repeats no default of a row.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,58 +21,69 @@ class JsonNode;
 
 namespace game {
 
+struct Tuning;
+
+struct TuningField {
+  const char* path;  // dotted from the file's root, e.g. "ball.radius_m"
+  std::function<void(Tuning&)> setDefault;
+  std::function<void(Tuning&, const engine::JsonNode& root)> read;
+};
+// Every plain field of tuning.json, in file order.
+const std::vector<TuningField>& TuningFields();
+
 struct Tuning {
+  Tuning();  // every row's default
   struct Ball {
-    float radius = 0.22f, mass = 0.43f, drag = 0.1f, angularDrag = 0.3f, bounciness = 0.5f, friction = 0.6f;
-    engine::Color color{1, 1, 1, 1};
-    engine::Vec3 scenePosition{0, 0.3f, -30};  // where the ball waits until it is put on the level's marker
+    float radius, mass, drag, angularDrag, bounciness, friction;
+    engine::Color color;
+    engine::Vec3 scenePosition;  // where the ball waits until it is put on the level's marker
   } ball;
   struct BallControl {
-    float maxShootForce = 22.0f;      // m/s
-    float maxSwipeForce = 16.0f;      // m/s
-    float maxSwipeYVelocity = 9.0f;   // m/s
-    float dragSpeed = 6.0f;           // m/s at full joystick deflection
-    float groundCheckDistance = 0.35f;
-    float requiredSwipeDistance = 60.0f;  // pixels
-    float maxSwipeTime = 0.25f;           // seconds
-    float inAirBendForce = 2.5f;
+    float maxShootForce;      // m/s
+    float maxSwipeForce;      // m/s
+    float maxSwipeYVelocity;   // m/s
+    float dragSpeed;           // m/s at full joystick deflection
+    float groundCheckDistance;
+    float requiredSwipeDistance;  // pixels
+    float maxSwipeTime;           // seconds
+    float inAirBendForce;
     // A kick from a key or a gamepad button: held longer, harder, as if swiped at these speeds.
-    float keyKickMinSpeed = 800.0f;   // pixels per second, a tap
-    float keyKickMaxSpeed = 3200.0f;  // pixels per second, held for keyKickFullCharge
-    float keyKickFullCharge = 0.6f;   // seconds
-    float repulsePower = 5.0f;
-    float repulseHeight = 2.5f;
-    std::vector<std::string> touchLayers{"TouchArea"};  // UI layers where a press is a touch of the play area
-    std::vector<std::string> groundLayers{"Ground"};
+    float keyKickMinSpeed;   // pixels per second, a tap
+    float keyKickMaxSpeed;  // pixels per second, held for keyKickFullCharge
+    float keyKickFullCharge;   // seconds
+    float repulsePower;
+    float repulseHeight;
+    std::vector<std::string> touchLayers;  // UI layers where a press is a touch of the play area
+    std::vector<std::string> groundLayers;
   } ballControl;
   struct Joystick {
-    float radius = 120.0f;  // canvas units
-    float deadZone = 0.1f;
-    bool snapX = false, snapY = false;
+    float radius;  // canvas units
+    float deadZone;
+    bool snapX, snapY;
   } joystick;
   // The gameplay camera's lens: this wide across the screen, but never taller than maxVerticalFov,
   // so a phone held upright still sees the pitch's width and a wide screen frames the goal large.
   struct CameraLens {
-    float horizontalFov = 60, maxVerticalFov = 60;  // degrees
-    float distance = 6, height = 2.6f;               // metres behind and above the ball
+    float horizontalFov, maxVerticalFov;  // degrees
+    float distance, height;               // metres behind and above the ball
   } camera;
   struct GoalMouth {
-    float sightRange = 8.0f;
-    engine::Vec3 offset{0, 0, -0.5f};  // from the goal line
+    float sightRange;
+    engine::Vec3 offset;  // from the goal line
   } goalMouth;
   struct Enemy {
-    float speed = 3.5f;  // the enemy-speed control's value
-    float acceleration = 8.0f, radius = 0.35f, height = 1.8f, labelHeight = 2.2f;
-    engine::Color skinColor{0.87f, 0.68f, 0.52f, 1};
-    float labelSize = 1.0f, labelMaxScreenHeight = 0.05f, labelFadeNear = 2.5f, labelFadeFar = 6.0f;
-    engine::Color bodyColor{0.8f, 0.15f, 0.15f, 1};
-    engine::Color goalkeeperColor{0.95f, 0.8f, 0.1f, 1};
-    engine::Vec3 goalkeeperOffset{0, 0, -1.2f};  // from the goal line, into the pitch
-    float sightRange = 9.0f, attackRange = 2.2f;
-    float totalLives = 2;
-    float gkSideSpeed = 1.5f, gkDiveSpeed = 6.0f, gkPatrolHalfWidth = 2.0f;
-    float explosionForce = 600.0f, explosionRadius = 3.0f;
-    std::vector<std::string> danceClips{"Dance", "Dance2"};
+    float speed;  // the enemy-speed control's value
+    float acceleration, radius, height, labelHeight;
+    engine::Color skinColor;
+    float labelSize, labelMaxScreenHeight, labelFadeNear, labelFadeFar;
+    engine::Color bodyColor;
+    engine::Color goalkeeperColor;
+    engine::Vec3 goalkeeperOffset;  // from the goal line, into the pitch
+    float sightRange, attackRange;
+    float totalLives;
+    float gkSideSpeed, gkDiveSpeed, gkPatrolHalfWidth;
+    float explosionForce, explosionRadius;
+    std::vector<std::string> danceClips;
   } enemy;
   struct RagdollPart {
     std::string bone;
@@ -80,29 +94,29 @@ struct Tuning {
   };
   std::vector<RagdollPart> ragdoll;
   struct Looks {
-    engine::Color grass{0.24f, 0.6f, 0.24f, 1}, grassStripe{0.2f, 0.52f, 0.2f, 1}, lines{0.95f, 0.95f, 0.95f, 1};
-    engine::Color wall{0.55f, 0.55f, 0.6f, 1};
-    engine::Color goal{0.96f, 0.96f, 0.96f, 1}, net{1, 1, 1, 0.8f};
-    engine::Color ball{1, 1, 1, 1}, ballPatches{0.08f, 0.08f, 0.08f, 1};
-    engine::Color coin{1, 0.8f, 0.1f, 1}, key{0.95f, 0.75f, 0.2f, 1}, gift{0.85f, 0.2f, 0.2f, 1}, giftRibbon{1, 0.85f, 0.3f, 1};
-    engine::Color billboard{0.1f, 0.3f, 0.8f, 1}, billboardStripe{0.95f, 0.95f, 0.95f, 1};
-    engine::Color fan{0.7f, 0.9f, 1, 0.3f}, follower{1, 1, 1, 0.5f};
-    float followerRadius = 0.45f;
-    int pitchStripes = 10;
+    engine::Color grass, grassStripe, lines;
+    engine::Color wall;
+    engine::Color goal, net;
+    engine::Color ball, ballPatches;
+    engine::Color coin, key, gift, giftRibbon;
+    engine::Color billboard, billboardStripe;
+    engine::Color fan, follower;
+    float followerRadius;
+    int pitchStripes;
   } looks;
   struct Pickups {
-    float coinRadius = 0.45f;
+    float coinRadius;
     // The coin's shape as parts of its radius: thickness at the rim, the face sunk inside the
     // rim, the rim's inner edge; and how much the gold shines.
-    float coinThickness = 0.25f, coinFaceDepth = 0.5f, coinRimInner = 0.78f, coinShine = 0.7f;
-    float magnetSightRange = 6.0f, magnetSpeed = 12.0f;  // coins drawn to the ball under the magnet
-    engine::Vec3 keySize{0.6f, 0.6f, 0.6f}, giftSize{0.8f, 0.8f, 0.8f};
+    float coinThickness, coinFaceDepth, coinRimInner, coinShine;
+    float magnetSightRange, magnetSpeed;  // coins drawn to the ball under the magnet
+    engine::Vec3 keySize, giftSize;
   } pickups;
   struct Goal {
-    float width = 6.0f, height = 2.4f, depth = 2.0f, postRadius = 0.1f;
+    float width, height, depth, postRadius;
   } goal;
-  float holeTriggerDepth = 1.0f;  // trigger volume under each opening of the pitch
-  float groundThickness = 0.5f;
+  float holeTriggerDepth;  // trigger volume under each opening of the pitch
+  float groundThickness;
   engine::NavMeshBuildSettings nav;
   // layer index -> name; the built-in table keeps a game without tuning.json playable
   std::map<int, std::string> layers{{8, "Ground"},  {9, "Ball"}, {10, "RagdollLayer"}, {11, "EnemyLayer"},
@@ -110,20 +124,20 @@ struct Tuning {
   engine::ParticleSystem::Settings levelPassedParticle, enemyHitParticle;
   engine::ParticleSystem::Settings magnetParticle, fireballParticle;  // around the ball while a boost lasts
   struct ScoreLabel {
-    float lifetime = 1.2f;  // seconds of real time
-    float fontSize = 3.0f;  // world units of one line, before the label's own scale
-    engine::Color color{1, 0.85f, 0.1f, 1};
+    float lifetime;  // seconds of real time
+    float fontSize;  // world units of one line, before the label's own scale
+    engine::Color color;
   } scoreLabel;  // the floating "+points" of a tackle
-  engine::Vec3 levelPassedParticlePosition{0, 2, 0};
+  engine::Vec3 levelPassedParticlePosition;
   BodyShape body;  // content/bodies.json
   std::vector<EmojiMaterial> winEmoji, loseEmoji, shootEmoji;
   struct EmojiLook {
-    float radius = 0.25f;
-    engine::Color features{0.23f, 0.14f, 0.07f, 1}, tears{0.42f, 0.77f, 1.0f, 1};
-    float shine = 0.4f;
+    float radius;
+    engine::Color features, tears;
+    float shine;
   } emojiLook;
   std::vector<std::string> loadingTips;
-  int loadingSceneSeconds = 1;
+  int loadingSceneSeconds;
   std::vector<std::string> playerNames;      // 50 defender names
   std::vector<std::string> goalkeeperNames;  // 10 goalkeeper names
 

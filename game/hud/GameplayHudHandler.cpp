@@ -12,6 +12,7 @@
 #include "game/perks/PerksAnimationManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/AnimatedElement.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -24,7 +25,6 @@ namespace {
 constexpr int kCoinsForACleanLevel = 20;
 constexpr double kFlyDelay = 0.5;
 constexpr float kSlideMinDelay = 0.5f, kSlideMaxDelay = 1.5f;
-constexpr float kExitSeconds = 0.25f;
 
 void Report(Trigger t, State s) { AnalyticsManagerTormaly::Instance()->Event_Transitions(t, s); }
 void Play(engine::AudioClip SoundManager::*clip) {
@@ -66,6 +66,7 @@ void GameplayHudHandler::Start() {
   if (level > 1) EnableStrenghtButton();
   EnableOnScreenButtons();
   SetProfileFlagAndPlayerName();
+  if (levelNumberText) levelNumberText->SetText(levelLabel + std::to_string(level + 1));
   if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->EnableDisableSettingBar(true);
 }
 
@@ -185,38 +186,43 @@ void GameplayHudHandler::DisablePowerUpsButton() {
 
 // --- on-screen buttons ----------------------------------------------------------------------------
 
-void GameplayHudHandler::Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine) {
+void GameplayHudHandler::Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine, const char* exitState) {
   Log::Info(logLine, show ? "True" : "False");
   if (!button || !gameObject().activeInHierarchy()) return;
-  StartCoroutine(show ? SlideIn(button) : SlideOut(button));
+  StartCoroutine(show ? SlideIn(button) : SlideOut(button, exitState));
 }
 
 engine::Coroutine GameplayHudHandler::SlideIn(engine::Ref<engine::GameObject> button) {
   co_await engine::WaitForSeconds(engine::Random::Range(kSlideMinDelay, kSlideMaxDelay));
   if (!button) co_return;
-  button->transform().SetLocalScale(engine::Vec3(1));
   button->SetActive(true);
 }
 
-engine::Coroutine GameplayHudHandler::SlideOut(engine::Ref<engine::GameObject> button) {
+engine::Coroutine GameplayHudHandler::SlideOut(engine::Ref<engine::GameObject> button, const char* exitState) {
   co_await engine::WaitForNextFrame();
   if (!button || !button->activeInHierarchy()) co_return;
-  // The exit animation shrinks the button away and hides it at its end. The tween's target is the
-  // button, so the tween stops without this call once the button is gone: a plain pointer is safe
-  // and, unlike a handle, fits the callback without a heap block.
-  engine::tw::DOScale(button->transform(), engine::Vec3(0), kExitSeconds)->OnComplete([b = button.get()] {
-    b->SetActive(false);
-  });
+  // The exit state slides the button away and hides it at its end (an animation event).
+  AnimatedElement* element = button->GetComponent<AnimatedElement>();
+  if (!element || !element->Play(exitState)) {
+    Log::Error(std::string("HUD button '") + button->name() + "' has no exit animation '" + exitState + "'; hidden at once");
+    button->SetActive(false);
+  }
 }
 
-void GameplayHudHandler::EnableDisableCountryButton(bool check) { Slide(countryBtn, check, "Country Button On screen enable : "); }
-void GameplayHudHandler::EnableDisableTrophyButton(bool check) { Slide(trophyBtn, check, "Trophy Button On screen enable : "); }
-void GameplayHudHandler::EnableDisableAchivementButton(bool check) {
-  Slide(achivementBtn, check, "Achivement Button On screen enable : ");
+void GameplayHudHandler::EnableDisableCountryButton(bool check) {
+  Slide(countryBtn, check, "Country Button On screen enable : ", "ContryButtonExit");
 }
-void GameplayHudHandler::EnableDisableFootballButton(bool check) { Slide(footballBtn, check, "Football Button On screen enable : "); }
+void GameplayHudHandler::EnableDisableTrophyButton(bool check) {
+  Slide(trophyBtn, check, "Trophy Button On screen enable : ", "TrophyButtonExit");
+}
+void GameplayHudHandler::EnableDisableAchivementButton(bool check) {
+  Slide(achivementBtn, check, "Achivement Button On screen enable : ", "AchivementButtonExit");
+}
+void GameplayHudHandler::EnableDisableFootballButton(bool check) {
+  Slide(footballBtn, check, "Football Button On screen enable : ", "footballButtonExit");
+}
 void GameplayHudHandler::EnableDisablePlayerProfile(bool check) {
-  Slide(flagProfileObject, check, "Player Profile Button On screen enable : ");
+  Slide(flagProfileObject, check, "Player Profile Button On screen enable : ", "PlayerProfileButtonExit");
 }
 
 void GameplayHudHandler::EnableOnScreenButtons() {

@@ -28,6 +28,9 @@ class GameplayHudHandler : public engine::Component {
   engine::Ref<engine::GameObject> achivementBtn;
   engine::Ref<engine::GameObject> footballBtn;
   engine::Ref<engine::GameObject> flagProfileObject;
+  // The level being played, counted from 1 for the player: the prefix, then the number.
+  engine::Ref<engine::Label> levelNumberText;
+  std::string levelLabel = "Level ";
   engine::Ref<engine::Image> flagImage;
   engine::Ref<engine::Label> playerNameText;
   std::vector<std::string> countrySprites;
@@ -61,9 +64,9 @@ class GameplayHudHandler : public engine::Component {
   void OnClickFootballButton();
 
  private:
-  void Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine);
+  void Slide(const engine::Ref<engine::GameObject>& button, bool show, const char* logLine, const char* exitState);
   engine::Coroutine SlideIn(engine::Ref<engine::GameObject> button);
-  engine::Coroutine SlideOut(engine::Ref<engine::GameObject> button);
+  engine::Coroutine SlideOut(engine::Ref<engine::GameObject> button, const char* exitState);
   engine::Coroutine FlyCoinsLater();
 };
 

@@ -7,6 +7,7 @@
 // pop-up registry.
 #include <vector>
 
+#include "game/content/LevelEndContent.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
@@ -35,7 +36,7 @@ class LevelPassedPopUpHandler : public engine::Component {
   float progressPerLevel = 0.2f;
   std::vector<int> freeFillLevels{0, 1};
   int rateUsEvery = 3;
-  int chestRoomKeys = 3;
+  int chestRoomKeys = LevelEndContent::kKeysPerRoom;  // levelend.json
 
   void Awake() override;
   void OnEnable() override;

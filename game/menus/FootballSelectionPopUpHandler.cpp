@@ -72,21 +72,64 @@ void FootballSelectionPopUpHandler::InitilizeEverything() {
   UpdateFootballLockedUnlocked();
   selectedItemIndex = GenericVariables::getCurSelectedBall();
   if (CustomizationManager* c = Catalogue()) c->ChangeSelectedFootball(UIFootball.get(), selectedItemIndex);
+  OnCentredFootball(selectedItemIndex);
   StartCoroutine(ScrollToSelectedLater());
 }
 
 engine::Coroutine FootballSelectionPopUpHandler::ScrollToSelectedLater() {
   co_await engine::WaitForSecondsRealtime(scrollDelaySeconds);
+  int position = ListPosition(GenericVariables::getCurSelectedBall());
+  if (!_footballScrollView || position < 0) co_return;
+  _footballScrollView->ScrollTo(position, /*animate=*/true);
+}
+
+// A football's place among the list's shown items; -1 when it has none.
+int FootballSelectionPopUpHandler::ListPosition(int index) const {
   CustomizationManager* c = Catalogue();
-  engine::GameObject* button = c ? c->getFootballButton(GenericVariables::getCurSelectedBall()) : nullptr;
-  if (!_footballScrollView || !button || !_footballScrollView->content) co_return;
-  // Its place among the list's items.
+  engine::GameObject* button = c ? c->getFootballButton(index) : nullptr;
+  if (!_footballScrollView || !button || !_footballScrollView->content) return -1;
   int position = 0;
   for (engine::Transform* t : _footballScrollView->content->transform().children()) {
-    if (t == &button->transform()) break;
+    if (t == &button->transform()) return position;
     if (t->gameObject().activeSelf()) ++position;
   }
-  _footballScrollView->ScrollTo(position, /*animate=*/true);
+  return -1;
+}
+
+void FootballSelectionPopUpHandler::OnCentredFootball(int index) {
+  CustomizationManager* c = Catalogue();
+  if (!c || !c->IsFootballIndex(index)) return;
+  if (centredFootball != index && c->IsFootballIndex(centredFootball))
+    if (engine::GameObject* b = c->getFootballButton(centredFootball))
+      if (engine::Transform* t = b->transform().Find("Centred")) t->gameObject().SetActive(false);
+  centredFootball = index;
+  if (engine::GameObject* b = c->getFootballButton(index))
+    if (engine::Transform* t = b->transform().Find("Centred")) t->gameObject().SetActive(true);
+  selectedItemIndex = index;
+  c->ChangeSelectedFootball(UIFootball.get(), index);
+  OfferCentred();
+}
+
+// The button under the preview offers the centred football the way it can be had.
+void FootballSelectionPopUpHandler::OfferCentred() {
+  CustomizationManager* c = Catalogue();
+  if (!c || !c->IsFootballIndex(centredFootball)) return;
+  const int state = GenericVariables::checkUnlockedFootballWithStatus(centredFootball);
+  const bool buy = c->getFootballCoinBased(centredFootball) && state == kLocked;
+  Show(buyWithCoinsBtn.get(), buy);
+  Show(openWithRewardBtn.get(), state == kByVideo);
+  if (buy && buyPriceText) buyPriceText->SetText(buyLabel + std::to_string(c->getFootballPrice(centredFootball)));
+}
+
+void FootballSelectionPopUpHandler::OnTapFootball(int index) {
+  const int position = ListPosition(index);
+  if (_footballScrollView && position >= 0 && index != centredFootball) {
+    // A football beside the centre comes to the centre first; it is looked at, not bought.
+    Play(&SoundManager::clickSound);
+    _footballScrollView->ScrollTo(position, /*animate=*/true);
+    return;
+  }
+  OnClickSelectfootball(index);
 }
 
 void FootballSelectionPopUpHandler::UpdateFootballLockedUnlocked() {
@@ -150,6 +193,8 @@ void FootballSelectionPopUpHandler::OnClickSelectfootball(int index) {
     SelectedFootball::Choose(index);
   DisableAllSelectedImage();
   Show(c->getFootballSelectedBase(SelectedFootball::Current()), true);
+  // The centred football stays on offer (a purchase refused for too few coins can be tried again).
+  if (index == centredFootball) OfferCentred();
 }
 
 void FootballSelectionPopUpHandler::OnClickBuyFootballWithCoins() {
@@ -173,6 +218,7 @@ void FootballSelectionPopUpHandler::BuyWithCoins(const BallsDetails& football) {
     UpdateFootballLockedUnlocked();
     Show(buyWithCoinsBtn.get(), false);
     Show(openWithRewardBtn.get(), false);
+    OfferCentred();
     return;
   }
   Report(Trigger::Not_Enough_Coins);
@@ -201,6 +247,7 @@ void FootballSelectionPopUpHandler::GiveRewardedFootball(int index) {
   UpdateFootballLockedUnlocked();
   Show(buyWithCoinsBtn.get(), false);
   Show(openWithRewardBtn.get(), false);
+  OfferCentred();
 }
 
 void FootballSelectionPopUpHandler::OnClickGetMoreCoins() {

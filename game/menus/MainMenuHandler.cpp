@@ -31,9 +31,16 @@ void MainMenuHandler::OnDestroy() {
 void MainMenuHandler::OnEnable() {
   // The menu takes the place of the tap-to-continue prompt, which would cover it.
   if (PopUpsHandler* p = Registry()) p->TapToContinuePopUpEnableDisable(false);
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlayMenuMusic();
+  StartCoroutine(StartMenuMusic());
   SetProfileFlagAndPlayerName();
   StartCoroutine(CheckMenuButtonToEnable());
+}
+
+engine::Coroutine MainMenuHandler::StartMenuMusic() {
+  // The first menu of a run is shown while the scene is still being built, before the sound
+  // component of the run has woken: it starts the tune on the next frame then.
+  if (!SoundManager::Instance) co_await engine::WaitForNextFrame();
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayMenuMusic();
 }
 
 void MainMenuHandler::SetProfileFlagAndPlayerName() {

@@ -53,6 +53,7 @@ class MainMenuHandler : public engine::Component {
 
  private:
   engine::Coroutine CheckMenuButtonToEnable();
+  engine::Coroutine StartMenuMusic();
   void HideMenu();
 };
 

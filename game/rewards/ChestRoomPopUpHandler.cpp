@@ -164,7 +164,7 @@ void ChestRoomPopUpHandler::EnableAllChestBoxes() {
   for (ChestBoxDetails& c : _chestBoxDetails) {
     Show(c.chestBox, true);
     Show(c.RewardBase, false);
-    c.animationState = kPulseState;
+    if (c.chestAnimator) c.chestAnimator->Play(kPulseState);
   }
 }
 
@@ -174,7 +174,7 @@ void ChestRoomPopUpHandler::UpdateCollectedKeys() {
 
 void ChestRoomPopUpHandler::PlayOnClosedChests(const char* state) {
   for (ChestBoxDetails& c : _chestBoxDetails)
-    if (c.chestBox && c.chestBox->activeSelf()) c.animationState = state;
+    if (c.chestBox && c.chestBox->activeSelf() && c.chestAnimator) c.chestAnimator->Play(state);
 }
 
 void ChestRoomPopUpHandler::BoxIdleAnimationPlay() { PlayOnClosedChests(kIdleState); }

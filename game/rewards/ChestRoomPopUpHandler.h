@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/content/LevelEndContent.h"
 #include "engine/core/Engine.h"
 #include "game/rules/ChestKeys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/ui/AnimatedElement.h"
 
 namespace game {
 
@@ -17,7 +19,7 @@ struct ChestBoxDetails {
   engine::Ref<engine::GameObject> RewardBase;  // what shows once it is open
   engine::Ref<engine::Image> rewardImage;
   engine::Ref<engine::Label> textToShow;
-  std::string animationState;  // the chest's animation state now playing
+  engine::Ref<AnimatedElement> chestAnimator;  // the closed chest's animator
 };
 
 class ChestRoomPopUpHandler : public engine::Component {
@@ -40,7 +42,7 @@ class ChestRoomPopUpHandler : public engine::Component {
 
   // Authored: keys a series spends, the coin amounts a chest may pay, the wait before continue
   // and the label of a won football.
-  int keysPerRoom = 3;
+  int keysPerRoom = LevelEndContent::kKeysPerRoom;  // levelend.json
   std::vector<int> coinSteps{50, 100, 150, 200};
   float continueDelay = 2.0f;
   std::string bestRewardLabel = "BALL";

@@ -39,11 +39,14 @@
 #include "game/scenes/GamePrefabs.h"
 #include "game/hud/GoalBanner.h"
 #include "game/hud/PauseOverlay.h"
+#include "game/ui/PanelWayOut.h"
 #include "game/ui/ButtonLooks.h"
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PopUpPanels.h"
 #include "game/ui/PanelCard.h"
+#include "game/menus/HandHintMotion.h"
+#include "game/ui/AnimatedElement.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -99,6 +102,20 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   // offers stand at the sides (the magnet beside the left column), clear of the ball and its way.
   hud->magnetClickBlock = engine::MakePanel(canvas, "magnetClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->strengthClickBlock = engine::MakePanel(canvas, "strengthClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
+  // Each blocker says what is on offer and points a hand at the button that takes it.
+  auto explain = [&](GameObject* blocker, const std::string& words, engine::Vec2 anchor, engine::Vec2 button) {
+    engine::Label* text = engine::MakeLabel(blocker, "OfferText", UILayout::Centered({900, 220}, {0, 260}), words, 64);
+    text->shadow = ui.textShadow;
+    text->bold = true;
+    engine::Image* hand = engine::MakeImage(blocker, "Hand", UILayout::At(anchor, {button.x, button.y - 215}, {130, 130}, {0.5f, 0.5f}),
+                                            "hand", {1, 1, 1, 0.95f});
+    hand->raycastTarget = false;
+    auto* motion = hand->gameObject().AddComponent<HandHintMotion>();
+    motion->swipe = {0, 30};
+    motion->seconds = 0.45f;
+  };
+  explain(hud->magnetClickBlock.get(), content.smallPopUps.freeMagnetText, {0, 0.5f}, {290, -100});
+  explain(hud->strengthClickBlock.get(), content.smallPopUps.freeStrengthText, {1, 0.5f}, {-155, -100});
   hud->magnetClickBlock->SetActive(false);
   hud->strengthClickBlock->SetActive(false);
   hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::At({0, 0.5f}, {165, -100}, {250, 180}, {0, 0.5f}), "Free Magnet",
@@ -125,6 +142,15 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   hud->playerNameText->shadow = ui.textShadow;
   badge->SetActive(false);
   hud->flagProfileObject = badge;
+  // The level's number at the top right, under the header's keys.
+  hud->levelLabel = ui.levelLabel;
+  hud->levelNumberText = engine::MakeLabel(canvas, "LevelNumberText", UILayout::At({1, 1}, {-30, -ui.headerHeight - 10}, {360, 70}, {1, 1}),
+                                           "", 48, engine::TextAlignment::MiddleRight);
+  hud->levelNumberText->shadow = ui.textShadow;
+  hud->levelNumberText->bold = true;
+  // Each on-screen button leaves by its own exit state of the HUD button animator.
+  for (GameObject* b : {hud->countryBtn.get(), hud->trophyBtn.get(), hud->achivementBtn.get(), hud->footballBtn.get(), badge})
+    AnimatedElement::Add(*b, content.animations.FindController("HudButton"), "Shown");
   for (int i = 0; i < kCountryFlags; ++i) hud->countrySprites.push_back("flag_" + std::to_string(i));
   hud->finalScoreText = engine::MakeLabel(canvas, "finalScoreText", UILayout::Centered({800, 200}, {0, 300}), "", 110);
   hud->finalScoreText->shadow = ui.textShadow;
@@ -162,6 +188,10 @@ void WireRewardProgress(const GameContent& content) {
   handler->progressPerLevel = content.levelEnd.rewardProgressPerLevel;
   handler->chestRoomKeys = content.levelEnd.rewardProgressChestKeys;
   handler->rateUsEvery = content.levelEnd.rewardProgressRateUsEvery;
+  // Whatever way out the content gives it, leaving goes on to the next step instead of cutting it.
+  PanelWayOut::SetCloseAction(panel, [h = engine::Ref<RewardProgressHandler>(handler)] {
+    if (h) h->GoOn();
+  });
   // A card round the football and its percentage, not a screen-sized frame.
   PanelCard::Fit(panel, {680, 540}, {0, 50}, kPanelTitleHeight);
   handler->offer.footballBaseImage =

@@ -21,6 +21,7 @@
 #include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/rewards/NoEnoughCoinsHandler.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/AnimatedElement.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -231,6 +232,7 @@ void WireChestRoom(const GameContent& content) {
         },
         kChestColour);
     d.chestBox = &chest->gameObject();
+    d.chestAnimator = AnimatedElement::Add(chest->gameObject(), content.animations.FindController("ChestBox"), "");
     GameObject* base = engine::MakePanel(panel, "Reward" + std::to_string(i), UILayout::Centered(kChest, at), {0.2f, 0.22f, 0.3f, 1});
     d.rewardImage = engine::MakeImage(base, "RewardImage", UILayout::Centered({100, 100}, {0, 20}), "coin", content.ui.coinColor);
     d.textToShow = engine::MakeLabel(base, "Text", UILayout::Centered({170, 50}, {0, -60}), "", 40);

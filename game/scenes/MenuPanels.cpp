@@ -24,6 +24,7 @@
 #include "game/menus/ShopPopUpHandler.h"
 #include "game/rewards/AchievementsHandler.h"
 #include "game/rewards/FortuneWheelManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/PanelWayOut.h"
 #include "game/ui/PopUpsHandler.h"
 
@@ -106,21 +107,32 @@ void WireMainMenu(const GameContent& content) {
   m->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {180, 0}, {0, 0}), "", 56,
                                         engine::TextAlignment::MiddleLeft);
   using M = MainMenuHandler;
-  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 430, 105), "Profile", m, &M::OnClickCountryPanelButton);
-  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 430, 105), "Footballs", m,
+  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 330, 105), "Profile", m, &M::OnClickCountryPanelButton);
+  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 330, 105), "Footballs", m,
                                           &M::OnClickFootballSelectionPanelButton);
-  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 430, 105), "Achievements", m,
+  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 330, 105), "Achievements", m,
                                &M::OnClickAchivementPanelButton);
-  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 430, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
-  m->shopButton = Button(body, "ShopButton", C(0, 0, 430, 105), "Shop", m, &M::OnClickShopPanelButton);
-  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 430, 105), "Lucky Wheel", m, &M::OnClickFortuneWheelButton);
-  // The panels the menu opens, two a row under the profile line; the rows close up round the
+  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 330, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
+  m->shopButton = Button(body, "ShopButton", C(0, 0, 330, 105), "Shop", m, &M::OnClickShopPanelButton);
+  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 330, 105), "Fortune Wheel", m, &M::OnClickFortuneWheelButton);
+  // The tournament and how-to-play panels open from buttons of the menu; the tournament button
+  // also reports the tournament press as the menu does.
+  engine::Ref<MainMenuHandler> menu(m);
+  GameObject* tournament = &engine::MakeButton(body, "TournamentButton", C(0, 0, 330, 105), "Tournament", [menu] {
+                              if (menu) menu->OnClickPlayTournamnetButton();
+                              if (PopUpsHandler* reg = PopUpsHandler::Instance.get()) reg->TournamentPopUpEnableDisable(true);
+                            }, kButton)->gameObject();
+  GameObject* tutorial = &engine::MakeButton(body, "TutorialButton", C(0, 0, 330, 105), "How To Play", [] {
+                            if (SoundManager* snd = SoundManager::Instance.get()) snd->PlayEffect(snd->clickSound);
+                            if (PopUpsHandler* reg = PopUpsHandler::Instance.get()) reg->TutorialPopUpEnableDisable(true);
+                          }, kButton)->gameObject();
+  // The panels the menu opens, three a row under the profile line; the rows close up round the
   // ones the menu does not offer.
   auto* rows = body->AddComponent<MenuButtonRows>();
-  rows->buttons = {m->countrySelectionButton, m->footballCustomizationButton, m->achivementButton,
-                   m->trophyButton, m->shopButton, m->fortuneWheelButton};
-  rows->columns = 2;
-  rows->cellSize = {430, 105};
+  rows->buttons = {m->countrySelectionButton, m->footballCustomizationButton, m->achivementButton, m->trophyButton,
+                   m->shopButton,             m->fortuneWheelButton,          tournament,          tutorial};
+  rows->columns = 3;
+  rows->cellSize = {330, 105};
   rows->spacing = {30, 15};
   rows->top = {0, 258};
   rows->Layout();
@@ -166,10 +178,14 @@ void WireFootballSelection(const GameContent& content) {
     BallsDetails& d = catalogue->_ballsDetails[static_cast<std::size_t>(i)];
     engine::Ref<H> ref(h);
     engine::Button* item = engine::MakeButton(list, "Football" + std::to_string(i), UILayout::Centered({260, 260}), "", [ref, i] {
-      if (ref) ref->OnClickSelectfootball(i);
+      if (ref) ref->OnTapFootball(i);
     }, {1, 1, 1, 0.12f});
     GameObject* go = &item->gameObject();
     go->SetTag(d.group);
+    // The football centred in the list stands out on a gold plate.
+    engine::Image* centred = engine::MakeImage(go, "Centred", UILayout::Fill(), "plate", {1.0f, 0.8f, 0.1f, 0.45f});
+    centred->raycastTarget = false;
+    centred->gameObject().SetActive(false);
     engine::MakeImage(go, "Picture", UILayout::Centered({200, 200}, {0, 10}), d.ballImage)->raycastTarget = false;
     auto mark = [&](const char* name, UILayout layout, const std::string& sprite, engine::Color color, const std::string& text) {
       engine::Image* img = engine::MakeImage(go, name, layout, sprite, color);
@@ -184,11 +200,20 @@ void WireFootballSelection(const GameContent& content) {
     d.videoAdBase = mark("Video", UILayout::At({1, 1}, {-6, -6}, {90, 60}, {1, 1}), "", kVideo, "AD");
     d.footballButton = go;
   }
-  snap->onPageChanged.AddListener([h = engine::Ref<H>(h), snap = engine::Ref<engine::ScrollSnap>(snap)](int page) {
+  snap->onPageChanged.AddListener([h = engine::Ref<H>(h), snap = engine::Ref<engine::ScrollSnap>(snap), count](int page) {
     PopUpsHandler* reg = PopUpsHandler::Instance.get();
     if (!h || !snap || !snap->content || !reg || !reg->checkFootballSelectionPopUpActive()) return;
     if (engine::Transform* t = snap->content->transform().GetChild(static_cast<std::size_t>(page))) h->ItemUnlockDetails(&t->gameObject());
+    // Items are the footballs in catalogue order.
+    if (page >= 0 && page < count) h->OnCentredFootball(page);
   });
+  // What the centred football costs, or its video unlock, beside the preview.
+  h->buyWithCoinsBtn = Button(body, "BuyButton", C(330, 170, 330, 110), "Buy", h, &H::OnClickBuyFootballWithCoins, kPlay);
+  if (engine::Transform* label = h->buyWithCoinsBtn->transform().Find("Label"))
+    h->buyPriceText = label->gameObject().GetComponent<engine::Label>();
+  h->openWithRewardBtn = Button(body, "UnlockVideoButton", C(330, 170, 330, 110), "Unlock", h, &H::OnClickGetRewardedFootball, kVideo);
+  h->buyWithCoinsBtn->SetActive(false);
+  h->openWithRewardBtn->SetActive(false);
   h->getMoreCoinsButton = Button(body, "GetMoreCoinsButton", C(-230, -330, 420, 115),
                                  std::string("+").append(std::to_string(content.menus.footballMoreCoins)).append(" coins"), h, &H::OnClickGetMoreCoins, kVideo);
   Button(body, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);

@@ -152,10 +152,15 @@ void WireTrophies(const GameContent& content) {
 void WireNotices(const GameContent& content) {
   // The connection and no-video notices: a small card with its heading, a sign and its close.
   for (auto field : {&PopUpsHandler::_noInternetPopUp, &PopUpsHandler::_noRewardAvailablePopUp})
-    if (GameObject* panel = Panel(field); panel && PanelCard::Fit(panel, kNoticeCard, {0, 40}, kNoticeTitle))
-      engine::MakeImage(panel, "Sign", UILayout::Centered({120, 120}, {0, -20}), field == &PopUpsHandler::_noInternetPopUp ? "icon_info" : "icon_video",
-                        kNoticeSign)
+    if (GameObject* panel = Panel(field); panel && PanelCard::Fit(panel, kNoticeCard, {0, 40}, kNoticeTitle)) {
+      const bool offline = field == &PopUpsHandler::_noInternetPopUp;
+      // The no-internet notice says what to do beside its sign.
+      engine::Vec2 sign = offline && !content.smallPopUps.noInternetText.empty() ? engine::Vec2{-340, -20} : engine::Vec2{0, -20};
+      engine::MakeImage(panel, "Sign", UILayout::Centered({120, 120}, sign), offline ? "icon_info" : "icon_video", kNoticeSign)
           ->raycastTarget = false;
+      if (offline && !content.smallPopUps.noInternetText.empty())
+        engine::MakeLabel(panel, "Text", UILayout::Centered({620, 170}, {90, -20}), content.smallPopUps.noInternetText, 40);
+    }
   if (GameObject* panel = Panel(&PopUpsHandler::_tournamentPopUp)) {
     auto* h = panel->AddComponent<TournamentPopUpHandler>();
     engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.62f}), content.smallPopUps.tournamentText, 52);

@@ -324,6 +324,55 @@ TEST_F(Content, ABadFieldFallsBackAloneAndMissingFilesLeaveCompleteDefaults) {
   }
 }
 
+// The tuning table and the shipped file agree: every row names a field tuning.json authors, so a
+// row whose path is misspelt cannot quietly keep its default.
+TEST_F(Content, EveryTuningRowNamesAFieldOfTheShippedFile) {
+  auto file = engine::ContentFile::Load(GameContent::ResolveDir("") + "/tuning.json");
+  ASSERT_TRUE(file);
+  for (const game::TuningField& f : game::TuningFields()) {
+    engine::JsonNode n = file->root();
+    std::string_view path = f.path;
+    for (std::size_t dot; (dot = path.find('.')) != std::string_view::npos; path.remove_prefix(dot + 1))
+      n = n[path.substr(0, dot)];
+    EXPECT_TRUE(n.Has(path)) << f.path;
+  }
+}
+
+// A misspelt key is ignored with one line naming the file and the key's path; the field keeps
+// its default and the file still loads. A "comment" key is the author's and never named.
+TEST_F(Content, AMisspeltKeyIsNamedOnceAndTheFieldKeepsItsDefault) {
+  const game::Tuning builtIn;
+  struct Case {
+    const char* file;
+    const char *from, *to;
+    const char* line;  // the whole line after the content folder
+  } cases[] = {
+      {"/tuning.json", "\"radius_m\": 0.22", "\"radius_mm\": 0.5", "/tuning.json: $.ball.radius_mm: unknown key, ignored"},
+      {"/tuning.json", "\"ball\": {", "\"ball\": {\"comment\": \"metres\", ", nullptr},
+      {"/levels.json", "\"levelZonesNumber\"", "\"levelZoneNumbers\": [1], \"levelZonesNumber\"",
+       "/levels.json: $.levelZoneNumbers: unknown key, ignored"},
+      {"/levels/000_first_touch.json", "\"flags\": {}", "\"flags\": {\"zoen\": true}",
+       "/levels/000_first_touch.json: $.flags.zoen: unknown key, ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.to);
+    testing_support::TempDir tmp;
+    std::string dir = testing_support::CopyProjectContent(tmp);
+    testing_support::WriteFile(dir + c.file, ReplaceOnce(ReadText(dir + c.file), c.from, c.to));
+    log.Clear();
+    GameContent g = GameContent::Load(dir);
+    std::vector<std::string> named;
+    for (const auto& l : log.lines())
+      if (l.text.find("unknown key") != std::string::npos) named.push_back(l.text);
+    if (c.line)
+      EXPECT_EQ(named, std::vector<std::string>{dir + c.line});
+    else
+      EXPECT_TRUE(named.empty()) << named.front();
+    EXPECT_TRUE(g.skippedFiles.empty()) << "an unknown key skips nothing: " << g.skippedFiles.front();
+    if (std::string(c.to).starts_with("\"radius_mm\"")) EXPECT_FLOAT_EQ(g.tuning.ball.radius, builtIn.ball.radius);
+  }
+}
+
 // Coordinates no pitch has (1.8e19, -1e9) are named with file and path, and the level is skipped.
 TEST_F(Content, ALevelPlacedOutsideTheWorldIsNamedAndSkipped) {
   struct Case {

@@ -267,6 +267,36 @@ TEST_F(BallFlow, AReplayEndsWithTheSameStoreByteForByte) {
 
 // The first press of a level is taken by the physics step that follows it, which lands in the
 // press's own frame or, when that frame has no step, in the next one; the kick must not care.
+// The first levels as shipped leave room for a player's first swipes: a plain flick of 250 px
+// upwards, quick or a little slower (83 or 117 ms), scores on each of them instead of dribbling
+// the ball into a hole before it goes.
+TEST_F(BallFlow, APlainFirstFlickScoresOnEachOfTheFirstLevels) {
+  testing_support::TempDir dir;
+  testing_support::HarnessOptions o;
+  o.contentDir = testing_support::CopyProjectContent(dir);
+  o.start = false;
+  for (int level : {0, 1, 2})
+    for (int frames : {5, 7}) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", over " + std::to_string(frames) + " frames");
+      h.reset();
+      Start(o);
+      GenericVariables::setLevelNumber(level);
+      GenericVariables::SetFreeStrength("YES");
+      GenericVariables::SetFreeMagnet("YES");
+      H().app().Start();
+      ASSERT_TRUE(UntilGameplay());
+      StepSeconds(0.7);
+      ASSERT_FALSE(Ball()->stopBall);
+      engine::Vec3 at = Ball()->mainCamera->WorldToScreenPoint(Ball()->transform().position());
+      Press({at.x, at.y});
+      MoveBy({0, 250}, frames);
+      Release();
+      for (int i = 0; i < 8 * 60 && !GM()->_levelPassedCheck && !GM()->_levelFailCheck; ++i) Step();
+      EXPECT_FALSE(GM()->_levelFailCheck);
+      EXPECT_TRUE(GM()->_levelPassedCheck);
+    }
+}
+
 struct FirstSwipeCase {
   const char* name;
   bool stepInPressFrame;

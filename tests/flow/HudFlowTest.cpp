@@ -12,6 +12,7 @@
 #include "game/perks/PerksAnimationManager.h"
 #include "game/perks/PerksObjectHandler.h"
 #include "game/player/GenericVariables.h"
+#include "game/ui/AnimatedElement.h"
 #include "game/ui/PopUpsHandler.h"
 #include "tests/flow/FlowFixture.h"
 
@@ -212,9 +213,8 @@ TEST_F(Hud, AButtonSlidOutIsHiddenAndOneDestroyedOnItsWayOutIsLeftAlone) {
   auto* hud = game::GameplayHudHandler::Instance.get();
   ASSERT_TRUE(hud->countryBtn->activeSelf());
   hud->EnableDisableCountryButton(false);
-  StepSeconds(0.5);  // the exit shrinks it for a quarter second
+  StepSeconds(0.5);  // the exit slides it away for 0.3 s
   EXPECT_FALSE(hud->countryBtn->activeSelf());
-  EXPECT_EQ(hud->countryBtn->transform().localScale(), engine::Vec3(0));
 
   hud->EnableDisableCountryButton(true);
   StepSeconds(1.6);
@@ -225,6 +225,54 @@ TEST_F(Hud, AButtonSlidOutIsHiddenAndOneDestroyedOnItsWayOutIsLeftAlone) {
   engine::GameObject::Destroy(hud->countryBtn.get());
   StepSeconds(0.5);  // its end comes and goes without the button
   EXPECT_FALSE(hud->countryBtn);
+}
+
+// The first touch of the pitch sends each on-screen button out by its own exit state: it slides
+// off to the side and hides itself at the end; shown again, it stands where it was laid out.
+TEST_F(Hud, EachOnScreenButtonLeavesByItsOwnExitState) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::setLevelNumber(4);
+  GenericVariables::SetFreeStrength("YES");  // no free offer holding the pitch
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(2.3);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  struct Case {
+    engine::GameObject* button;
+    const char* exitState;
+  };
+  const Case cases[] = {{hud->countryBtn.get(), "ContryButtonExit"},
+                        {hud->trophyBtn.get(), "TrophyButtonExit"},
+                        {hud->achivementBtn.get(), "AchivementButtonExit"},
+                        {hud->footballBtn.get(), "footballButtonExit"},
+                        {hud->flagProfileObject.get(), "PlayerProfileButtonExit"}};
+  std::vector<Vec2> rest;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.button->activeSelf()) << c.exitState;
+    rest.push_back(c.button->GetComponent<engine::RectTransform>()->anchoredPosition);
+  }
+  Input::Inject({0, PointerAction::Down, Home()});
+  Step();
+  Input::Inject({0, PointerAction::Up, Home()});
+  StepSeconds(0.2);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].exitState);
+    auto* element = cases[i].button->GetComponent<game::AnimatedElement>();
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->playing(), cases[i].exitState);
+    EXPECT_TRUE(cases[i].button->activeSelf());
+    EXPECT_LT(cases[i].button->GetComponent<engine::RectTransform>()->anchoredPosition.x, rest[i].x - 100);
+  }
+  StepSeconds(0.3);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_FALSE(cases[i].button->activeSelf()) << cases[i].exitState;
+    cases[i].button->SetActive(true);
+    EXPECT_EQ(cases[i].button->GetComponent<engine::RectTransform>()->anchoredPosition, rest[i]) << cases[i].exitState;
+    EXPECT_EQ(cases[i].button->transform().localScale(), engine::Vec3(1)) << cases[i].exitState;
+    EXPECT_EQ(cases[i].button->GetComponent<game::AnimatedElement>()->playing(), "Shown");
+  }
 }
 
 TEST_F(Hud, LevelZeroShowsNoOverlay) {

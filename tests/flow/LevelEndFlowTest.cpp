@@ -143,7 +143,11 @@ TEST_P(RewardedOffers, GrantOnceOnlyWhenTheVideoPays) {
        [](LevelEnd& t) {
          for (int i = 0; i < 3; ++i) t.Tap(t.Reg()._chestRoomPopUp, "Chest" + std::to_string(i));
        },
-       [](LevelEnd& t, int) { return t.Reg()._chestRoomPopUp->GetComponent<game::ChestRoomPopUpHandler>()->keysCollected == 3; }},
+       [](LevelEnd& t, int) {
+         auto* room = t.Reg()._chestRoomPopUp->GetComponent<game::ChestRoomPopUpHandler>();
+         // The bought keys set the closed chests pulsing again.
+         return room->keysCollected == 3 && room->_chestBoxDetails[3].chestAnimator->playing() == "ChestBoxAnim3";
+       }},
       {"gift", &PopUpsHandler::_claimGiftPopUp, "UnlockButton", {}, {},
        [](LevelEnd& t, int) {
          return GenericVariables::checkUnlockedFootballWithStatus(48) == 2 && GenericVariables::getCurSelectedBall() == 48 &&
@@ -292,7 +296,9 @@ TEST_F(LevelEnd, ChestRoomFirstVisitWinsTheChestFootball) {
     EXPECT_EQ(Active(d.chestBox), i >= 3);
     EXPECT_EQ(d.rewardImage->gameObject().activeInHierarchy(), i < 3);
     EXPECT_EQ(d.textToShow->gameObject().activeInHierarchy(), i < 3);
-    if (i < 2) EXPECT_EQ(d.rewardImage->sprite, "coin");
+    if (i < 2) {
+      EXPECT_EQ(d.rewardImage->sprite, "coin");
+    }
   }
   EXPECT_EQ(room->_chestBoxDetails[2].rewardImage->sprite, football48);
   EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(48), 2);
@@ -356,8 +362,17 @@ TEST_F(LevelEnd, ChestRoomOffersNoWayOutBeforeTheKeysAreSpent) {
   StepSeconds(2);
   ASSERT_TRUE(Active(Reg()._chestRoomPopUp));
   EXPECT_EQ(GenericVariables::getLevelNumber(), 4);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(Reg()._chestRoomPopUp, "Chest" + std::to_string(i)));
   auto* room = panel->GetComponent<game::ChestRoomPopUpHandler>();
+  auto states = [&] {
+    std::string out;
+    for (const game::ChestBoxDetails& d : room->_chestBoxDetails)
+      out += (Active(d.chestBox) ? d.chestAnimator->playing() : std::string("open")) + " ";
+    return out;
+  };
+  // The closed chests pulse while keys can open them, and bob once the keys are spent.
+  EXPECT_EQ(states(), "ChestBoxAnim3 ChestBoxAnim3 ChestBoxAnim3 ChestBoxAnim3 ChestBoxAnim3 ChestBoxAnim3 ");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(Reg()._chestRoomPopUp, "Chest" + std::to_string(i)));
+  EXPECT_EQ(states(), "open open open ChestBoxAnim2 ChestBoxAnim2 ChestBoxAnim2 ");
   EXPECT_FALSE(Active(room->ContinueButton));  // 2 s of game time after the last key
   StepSeconds(2.1);
   EXPECT_EQ(game::PanelWayOut::Of(panel)->VisibleButton(), room->ContinueButton.get());

@@ -9,10 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ball/BallRendererHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/customization/CustomizationManager.h"
+#include "game/hud/GameplayHudHandler.h"
 #include "game/menus/CountrySelectionPopUpHandler.h"
 #include "game/menus/FlagView.h"
 #include "game/menus/FootballSelectionPopUpHandler.h"
@@ -249,6 +251,60 @@ TEST_F(Footballs, VideoUnlocksTheFootballAskedForEvenIfAnotherIsTappedMeanwhile)
   EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(20), 2);
   EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(21), 1) << "no free unlock for the other one";
   EXPECT_EQ(GenericVariables::getCurSelectedBall(), 20);
+}
+
+// After a drag the football in the middle of the list is the one looked at: highlighted,
+// shown in the preview and offered by the buy button at its price. A tap on a football beside it
+// brings that one to the middle instead of trying to buy it.
+TEST_F(Footballs, TheCentredFootballIsPreviewedHighlightedAndOffered) {
+  PlayAt(1);
+  Reg().FootballSelectionPopUpEnableDisable(true);
+  StepSeconds(1);
+  auto* h = Reg()._footballSelectionPopUp->GetComponent<game::FootballSelectionPopUpHandler>();
+  auto* snap = In(&PopUpsHandler::_footballSelectionPopUp, "FootballList")->GetComponent<engine::ScrollSnap>();
+  ASSERT_EQ(snap->page(), 0);
+  auto centredShown = [&](int i) { return Item(i)->transform().Find("Centred")->gameObject().activeSelf(); };
+  EXPECT_TRUE(centredShown(0));
+  EXPECT_FALSE(h->buyWithCoinsBtn->activeInHierarchy());  // football 0 is owned and in play
+  // A finger drags the list two footballs' width to the left.
+  engine::Rect view = In(&PopUpsHandler::_footballSelectionPopUp, "FootballList")
+                          ->GetComponent<engine::RectTransform>()
+                          ->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
+  engine::Rect item = Item(0)->GetComponent<engine::RectTransform>()->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight());
+  Vec2 from{view.center().x + item.width * 0.5f, view.center().y};
+  const float step = Item(1)->GetComponent<engine::RectTransform>()->ScreenRect(engine::Camera::pixelWidth(), engine::Camera::pixelHeight()).center().x -
+                     item.center().x;
+  Input::Inject({0, PointerAction::Down, from});
+  Step();
+  for (int i = 1; i <= 8; ++i) {
+    Input::Inject({0, PointerAction::Move, {from.x - step * 2 * i / 8, from.y}});
+    Step();
+  }
+  StepSeconds(0.3);  // the finger rests, then lets go
+  Input::Inject({0, PointerAction::Up, {from.x - step * 2, from.y}});
+  StepSeconds(1);
+  const int centred = snap->page();
+  ASSERT_EQ(centred, 2);
+  EXPECT_EQ(h->UIFootball->sprite, C().getFootballImage(centred));
+  EXPECT_TRUE(centredShown(centred));
+  EXPECT_FALSE(centredShown(0));
+  ASSERT_TRUE(C().getFootballCoinBased(centred));
+  ASSERT_TRUE(h->buyWithCoinsBtn->activeInHierarchy());
+  EXPECT_EQ(h->buyPriceText->text(), "Buy " + std::to_string(C().getFootballPrice(centred)));
+  EXPECT_EQ(GenericVariables::getCurSelectedBall(), 0);
+  // A tap on the football beside it centres that one; nothing is bought or refused.
+  ASSERT_TRUE(Tap(Item(centred + 1)));
+  StepSeconds(1);
+  EXPECT_EQ(snap->page(), centred + 1);
+  EXPECT_TRUE(centredShown(centred + 1));
+  EXPECT_EQ(h->UIFootball->sprite, C().getFootballImage(centred + 1));
+  EXPECT_FALSE(Open(&PopUpsHandler::_notEnoughCoinsPopUp));
+  // The buy button buys the centred football when the coins are there.
+  GenericVariables::addCoins(C().getFootballPrice(centred + 1) - GenericVariables::getCoins());
+  ASSERT_TRUE(Tap(h->buyWithCoinsBtn.get()));
+  EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(centred + 1), 2);
+  EXPECT_EQ(GenericVariables::getCurSelectedBall(), centred + 1);
+  EXPECT_FALSE(h->buyWithCoinsBtn->activeInHierarchy());
 }
 
 TEST_F(Footballs, FreshInstallShowsLevelEndFootballsAsSilhouettes) {
@@ -523,3 +579,77 @@ TEST_F(Bot, PlainAutoplayOnlyPressesPlay) {
 }
 
 }  // namespace
+
+// A press that closes a panel never reaches the pitch: closing the first menu by its close
+// button (or taking the free kick-power offer) hands over to play without waking the defenders
+// or sending the HUD's buttons away, whenever in the frame and physics step the press lands.
+TEST_F(Menus, APressThatClosesAPanelIsNotATouchOfThePitch) {
+  struct Case {
+    const char* name;
+    int level;
+    bool mainMenu;
+    engine::Ref<GameObject> PopUpsHandler::*panel;  // null: the HUD's free kick-power offer
+    const char* button;
+  };
+  const Case cases[] = {{"menu close, level 1", 1, true, &PopUpsHandler::_mainMenuPopUp, "CloseButton"},
+                        {"menu close, zone level", 4, true, &PopUpsHandler::_mainMenuPopUp, "CloseButton"},
+                        {"free kick power", 2, false, nullptr, "freestrengthBtn"}};
+  for (const Case& c : cases)
+    for (int lateBy = 0; lateBy < 7; ++lateBy) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lateBy) + " frames late");
+      h.reset();
+      timed.clear();
+      PlayAt(c.level, c.mainMenu, [] { GenericVariables::SetFreeMagnet("YES"); });
+      StepSeconds(1.6);  // the HUD's buttons have slid in
+      for (int i = 0; i < lateBy; ++i) Step();
+      auto* hud = game::GameplayHudHandler::Instance.get();
+      GameObject* button = c.panel ? In(c.panel, c.button) : hud->freestrengthBtn.get();
+      ASSERT_TRUE(Tap(button));
+      StepSeconds(2);
+      if (c.panel) EXPECT_FALSE(Open(c.panel));
+      auto* ball = game::RollTheBallController::Instance.get();
+      EXPECT_FALSE(ball->stopBall);
+      EXPECT_FALSE(ball->firstTouch);
+      EXPECT_FALSE(H().log().Contains("Ball first touch happened"));
+      EXPECT_TRUE(hud->countryBtn->activeSelf());
+    }
+}
+
+// Each menu button opens its panel by a press, and a button named after its panel reads as the
+// panel's heading does; the tournament press is reported as the menu's tournament play.
+TEST_F(Menus, MenuButtonsOpenThePanelsTheyName) {
+  struct Case {
+    const char* button;
+    engine::Ref<GameObject> PopUpsHandler::*panel;
+    bool sameName;
+  };
+  const Case cases[] = {{"WheelButton", &PopUpsHandler::_fortuneWheelPopUp, true},
+                        {"ShopButton", &PopUpsHandler::_shopPopUp, true},
+                        {"TournamentButton", &PopUpsHandler::_tournamentPopUp, true},
+                        {"TutorialButton", &PopUpsHandler::_tutorialPopUp, false},
+                        {"FootballButton", &PopUpsHandler::_footballSelectionPopUp, true},
+                        {"TrophyButton", &PopUpsHandler::_trophyPopUp, true}};
+  PlayAt(5, /*mainMenu=*/true, [] { GenericVariables::setLevelZone(1); });
+  StepSeconds(0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    GameObject* button = In(&PopUpsHandler::_mainMenuPopUp, c.button);
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    ASSERT_TRUE(Tap(button));
+    StepSeconds(0.3);
+    ASSERT_TRUE(Open(c.panel));
+    if (c.sameName) {
+      std::string label = button->transform().Find("Label")->gameObject().GetComponent<engine::Label>()->text();
+      std::string title = (Reg().*c.panel)->transform().Find("Title")->gameObject().GetComponent<engine::Label>()->text();
+      EXPECT_EQ(label, title);
+    }
+    (Reg().*c.panel)->SetActive(false);
+    Step();
+  }
+  EXPECT_TRUE(Sent("Menu_Events", "Play_Tournament_Clicked"));
+  // The how-to-play panel says how to play.
+  Reg().TutorialPopUpEnableDisable(true);
+  Step();
+  auto* text = Reg()._tutorialPopUp->transform().Find("Text")->gameObject().GetComponent<engine::Label>();
+  EXPECT_NE(text->text().find("Flick up to shoot"), std::string::npos);
+}

@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Label.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/menus/ScreenInactivityHandler.h"
 #include "game/menus/TrophyPopUpHandler.h"
@@ -151,4 +152,69 @@ TEST_F(Flow, VideoNoticesOpenOverTheOfferThatAskedAndTheirCloseIsPressable) {
     EXPECT_FALSE((reg->*notice)->activeInHierarchy()) << (reg->*notice)->name() << " was hidden under the offer";
     Flow::h.reset();
   }
+}
+
+// The first free offers dim the pitch: they say what they give and a hand points at the button
+// that takes it, without catching the press itself.
+TEST_F(Flow, FreeOffersSayWhatTheyGiveAndPointAtTheirButton) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::setLevelNumber(2);  // a zone level from level 2 on offers both
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.5);
+  game::GameplayHudHandler* hud = game::GameplayHudHandler::Instance.get();
+  struct Case {
+    engine::GameObject* blocker;
+    engine::GameObject* button;
+    const char* words;
+  };
+  for (const Case& c : {Case{hud->strengthClickBlock.get(), hud->freestrengthBtn.get(), "free power kick"},
+                        Case{hud->magnetClickBlock.get(), hud->freeMagnetBtn.get(), "free coin magnet"}}) {
+    SCOPED_TRACE(c.words);
+    c.blocker->SetActive(true);
+    c.button->SetActive(true);
+    Step();
+    engine::Transform* text = c.blocker->transform().Find("OfferText");
+    ASSERT_TRUE(text && text->gameObject().activeInHierarchy());
+    EXPECT_NE(text->gameObject().GetComponent<engine::Label>()->text().find(c.words), std::string::npos);
+    engine::Transform* hand = c.blocker->transform().Find("Hand");
+    ASSERT_TRUE(hand && hand->gameObject().activeInHierarchy());
+    const int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
+    engine::Rect b = c.button->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+    engine::Rect r = hand->gameObject().GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+    EXPECT_GE(r.center().x, b.xMin());
+    EXPECT_LE(r.center().x, b.xMax());
+    EXPECT_LT(r.yMax(), b.yMin() + 1);      // under the button, pointing up at it
+    EXPECT_GT(r.yMax(), b.yMin() - 0.1f * h);  // and close to it
+    // The hand is a picture: a press on it goes to what lies under it.
+    auto hits = engine::Input::RaycastUI(r.center());
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NE(hits.front().gameObject.get(), &hand->gameObject());
+    c.blocker->SetActive(false);
+    c.button->SetActive(false);
+  }
+}
+
+// The no-internet notice says what happened and what to do, beside its sign; the level being
+// played shows its number, counted from 1.
+TEST_F(Flow, NoInternetNoticeHasItsWordsAndTheLevelShowsItsNumber) {
+  testing_support::HarnessOptions o;
+  o.start = false;
+  Start(o);
+  GenericVariables::setLevelNumber(6);
+  H().app().Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.5);
+  PopUpsHandler* reg = PopUpsHandler::Instance.get();
+  reg->_noInternetPopUp->SetActive(true);
+  Step();
+  engine::Transform* text = reg->_noInternetPopUp->transform().Find("Text");
+  ASSERT_TRUE(text && text->gameObject().activeInHierarchy());
+  EXPECT_NE(text->gameObject().GetComponent<engine::Label>()->text().find("internet"), std::string::npos);
+  reg->_noInternetPopUp->SetActive(false);
+  auto* hud = game::GameplayHudHandler::Instance.get();
+  ASSERT_TRUE(hud->levelNumberText && hud->levelNumberText->gameObject().activeInHierarchy());
+  EXPECT_EQ(hud->levelNumberText->text(), "Level 7");
 }

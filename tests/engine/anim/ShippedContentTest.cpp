@@ -35,7 +35,38 @@ TEST_F(ShippedAnimations, LoadWithoutErrors) {
   for (const char* clip : {"Idle", "Dance", "Dance2", "Run", "SlideTackle", "GKSideStepLeft", "GKSideStepRight",
                            "GKDiveLeft", "GKDiveRight", "GKMidSave", "StandUp", "Win", "Lose", "Fall"})
     EXPECT_NE(shipped.FindClip(clip), nullptr) << clip;
-  EXPECT_EQ(shipped.controllerNames(), (std::vector<std::string>{"Defender", "Goalkeeper"}));
+  EXPECT_EQ(shipped.controllerNames(), (std::vector<std::string>{"ChestBox", "Defender", "Goalkeeper", "HudButton"}));
+}
+
+// The interface animators carry every state the HUD and the chest room play; each HUD exit
+// moves its button away and hides it at its end.
+TEST_F(ShippedAnimations, InterfaceControllersCarryEveryStateTheGamePlays) {
+  struct Case {
+    const char* controller;
+    std::vector<const char*> states;
+    bool exits;
+  };
+  const Case cases[] = {{"HudButton",
+                         {"ContryButtonExit", "TrophyButtonExit", "AchivementButtonExit", "footballButtonExit", "PlayerProfileButtonExit"},
+                         true},
+                        {"ChestBox", {"ChestBoxAnim2", "ChestBoxAnim3"}, false}};
+  for (const Case& c : cases) {
+    auto ctl = shipped.FindController(c.controller);
+    ASSERT_NE(ctl, nullptr) << c.controller;
+    for (const char* name : c.states) {
+      SCOPED_TRACE(name);
+      int s = ctl->FindState(name);
+      ASSERT_GE(s, 0);
+      auto clip = ctl->states()[static_cast<std::size_t>(s)].clip;
+      ASSERT_NE(clip, nullptr);
+      EXPECT_TRUE(clip->HasObjectTrack());
+      if (!c.exits) continue;
+      EXPECT_LT(clip->SampleObject(clip->length(), false).offset.x, -300.0f);
+      ASSERT_FALSE(clip->events().empty());
+      EXPECT_EQ(clip->events().back().functionName, "HideObjectOnComplete");
+      EXPECT_FLOAT_EQ(clip->events().back().time, clip->length());
+    }
+  }
 }
 
 TEST_F(ShippedAnimations, ControllersCarryEveryNameTheOpponentsUse) {

@@ -323,6 +323,52 @@ TEST_F(LoadTest, ReadsARealFileAndNamesItInErrors) {
   EXPECT_EQ(file->errors()[0], path + ": $.n: expected integer, found string \"x\"");
 }
 
+// ---- keys nobody asked for ------------------------------------------------------------------
+
+TEST_F(LoadTest, AMisspeltKeyIsToldOnceWithFileAndPathWhenTheLastReaderGoes) {
+  std::string path = Write("tuning.json", R"({
+    "comment": "the author's note",
+    "ball": {"radius_mm": 0.2, "mass_kg": 0.4, "comment": "metres"},
+    "parts": [{"bone": "hips", "lenght": 1}],
+    "look": {"anything": 1},
+    "unread": {"x": 1}
+  })");
+  {
+    auto file = ContentFile::Load(path);
+    ASSERT_TRUE(file);
+    JsonNode r = file->root();
+    float radius = r["ball"].Float("radius_m", 0.1f);
+    r["ball"].Float("mass_kg", 1.0f);
+    for (const JsonNode& part : r.Array("parts").Items()) part.String("bone");
+    std::string whole = r["look"].Text();  // taken whole: not looked into
+    EXPECT_EQ(radius, 0.1f);
+    EXPECT_EQ(file->UnknownKeys(), (std::vector<std::string>{"$.ball.radius_mm", "$.parts[0].lenght", "$.unread"}));
+    EXPECT_TRUE(file->ok()) << "an unknown key is no reason to skip the file";
+    EXPECT_FALSE(log.ContainsPart("unknown key")) << "told when the reading is over, not before";
+  }
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{path + ": $.ball.radius_mm: unknown key, ignored",
+                                                   path + ": $.parts[0].lenght: unknown key, ignored",
+                                                   path + ": $.unread: unknown key, ignored"}));
+}
+
+TEST_F(LoadTest, KeysListedOrProbedAreKnownAndTextIsNotChecked) {
+  std::string path = Write("ui.json", R"({"buttons": {"Play": {"icon": "play"}}, "maybe": 1})");
+  {
+    auto file = ContentFile::Load(path);
+    JsonNode r = file->root();
+    for (const std::string& name : r["buttons"].Keys()) r["buttons"][name].String("icon", "");
+    EXPECT_TRUE(r.Has("maybe"));
+    EXPECT_TRUE(file->UnknownKeys().empty());
+  }
+  {
+    // Text parsed in memory (remote values, stored JSON) is not the author's file.
+    auto text = ContentFile::FromText("remote", R"({"a": {"b": 1, "c": 2}})");
+    text->root()["a"].Int("b");
+    EXPECT_EQ(text->UnknownKeys(), (std::vector<std::string>{"$.a.c"}));
+  }
+  EXPECT_FALSE(log.ContainsPart("unknown key"));
+}
+
 TEST_F(LoadTest, MissingFolderOrBrokenFileGivesNothing) {
   std::string missing = (dir / "nope.json").string();
   std::string broken = Write("broken.json", "[1, 2");

@@ -252,21 +252,30 @@ TEST_F(StoreTest, FailedCommitIsLoggedOnceAndRetriedLater) {
 }
 
 TEST_F(StoreTest, ActiveFallsBackToADetachedStoreThatDropsWrites) {
+  auto before = Open();
+  Store::SetCurrent(before.get());  // a store was open: the next loss of it is told afresh
   Store::SetCurrent(nullptr);
+  before.reset();
+  Log::Capture log;
   Store::Active().SetInt("coins", 10);
+  const char* told = "No store is open: saved values read as their defaults and writes are dropped";
+  EXPECT_EQ(log.Count(told), 1u);
   EXPECT_EQ(Store::Active().GetInt("coins", 7), 7);
   EXPECT_FALSE(Store::Active().HasKey("coins"));
   EXPECT_FALSE(Store::Active().CommitIfDirty());
   EXPECT_TRUE(Store::Active().Entries().empty());
+  EXPECT_EQ(log.Count(told), 1u) << "once, not for every write";
 
   auto s = Open();
   Store::SetCurrent(s.get());
   EXPECT_EQ(&Store::Active(), s.get());
+  EXPECT_EQ(log.Count(told), 1u);
   Store::Active().SetInt("coins", 10);
   EXPECT_EQ(s->GetInt("coins"), 10);
   s.reset();
   EXPECT_EQ(Store::Current(), nullptr) << "a destroyed store must not stay current";
   EXPECT_EQ(Store::Active().GetInt("coins", 7), 7);
+  EXPECT_EQ(log.Count(told), 2u) << "the store went missing again";
 }
 
 class DefaultDataDirTest : public ::testing::Test {
