@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -47,7 +49,33 @@ using engine::Log;
 
 namespace {
 volatile std::sig_atomic_t g_quitSignal = 0;
-void OnSignal(int) { g_quitSignal = 1; }
+// A stop signal ends the run within a second whatever a frame is doing: the loop sees the flag
+// between frames and shuts down cleanly; a frame (or a shutdown) that has not finished when this
+// timer fires is cut short, and the store keeps its last commit.
+timer_t g_stopTimer{};
+bool g_stopTimerMade = false;
+constexpr long kStopGraceNs = 900'000'000;
+void OnStopTimer(int) { _exit(128 + SIGTERM); }
+void OnSignal(int sig) {
+  if (g_quitSignal) _exit(128 + sig);  // asked twice: at once
+  g_quitSignal = 1;
+  if (g_stopTimerMade) {
+    itimerspec t{};
+    t.it_value.tv_nsec = kStopGraceNs;
+    timer_settime(g_stopTimer, 0, &t, nullptr);
+  }
+}
+void ArmStopSignals() {
+  if (!g_stopTimerMade) {
+    std::signal(SIGALRM, OnStopTimer);
+    sigevent ev{};
+    ev.sigev_notify = SIGEV_SIGNAL;
+    ev.sigev_signo = SIGALRM;
+    g_stopTimerMade = timer_create(CLOCK_MONOTONIC, &ev, &g_stopTimer) == 0;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+}
 
 std::string DataDirOf(const Options& o) { return o.dataDir.empty() ? engine::Store::DefaultDataDir() : o.dataDir; }
 
@@ -658,8 +686,7 @@ int PrintStore(const std::string& dataDir) {
 int Main(int argc, const char* const* argv) {
   // First of all: a SIGTERM or SIGINT at any moment of start-up ends the run cleanly, with the
   // store committed, instead of killing it half-way.
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  ArmStopSignals();
   Options options;
   if (auto exit = ParseOptions(argc, argv, options)) return *exit;
   if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {

@@ -35,10 +35,17 @@ void LoadLevels(GameContent& c) {
   auto index = ContentFile::Load(c.dir + "/levels.json");
   if (index) {
     c.levelZonesNumber = index->root().IntList("levelZonesNumber");
-    for (int n : c.levelZonesNumber)
-      if (n < 1) {
-        index->root()["levelZonesNumber"].Fail("level counts of at least 1");
-        break;
+    if (c.levelZonesNumber.size() > GameContent::kMaxZones) {
+      index->root()["levelZonesNumber"].Fail("at most " + std::to_string(GameContent::kMaxZones) + " zones");
+      c.levelZonesNumber.resize(GameContent::kMaxZones);
+    }
+    bool reported = false;
+    for (int& n : c.levelZonesNumber)
+      if (n < 1 || n > GameContent::kMaxZoneLevels) {
+        if (!reported)
+          index->root()["levelZonesNumber"].Fail("level counts from 1 to " + std::to_string(GameContent::kMaxZoneLevels));
+        reported = true;
+        n = std::clamp(n, 1, GameContent::kMaxZoneLevels);
       }
     if (index->root().Has("wrap")) {
       // Within the list of templates that loaded: out of range is reported and clamped.

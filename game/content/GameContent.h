@@ -70,7 +70,9 @@ struct UiContent {
   std::vector<PanelSpec> specialPanels{
       {"_tapToContinuePopUp", "Tap To Continue", {0, 0, 0, 0.4f}, true, true, "close",
        CloseSpec{"Tap To Continue", {0.5f, 0.5f}, {0, 0}, {700, 160}}},
-      {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false, "through", {}}};
+      {"_handTutorialPopUp", "Hand Hint", {0, 0, 0, 0}, false, false, "through", {}},
+      // It leads on to the next panel or level by itself.
+      {"_rewardProgressPopUp", "Reward Progress", {0.1f, 0.12f, 0.2f, 0.92f}, false, true, "self", {}}};
   std::vector<PanelSpec> panels;  // one per registry field: content's, else a built-in default
   PanelSpec DefaultPanel(const std::string& field) const;
   std::map<std::string, ButtonLook> buttons;
@@ -96,6 +98,10 @@ struct GameContent {
   std::string dir;
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
+  // Zone sizes and the zone count size work at every level end (the zone header, the advance):
+  // larger values are reported and clamped.
+  static constexpr int kMaxZoneLevels = 1000;
+  static constexpr std::size_t kMaxZones = 1000;
   LevelWrap levelWrap;                // where play goes on after the last template
   std::vector<ZoneKits> zoneKits;     // per zone index; may be shorter (the last one goes on)
   UiContent ui;

@@ -22,6 +22,8 @@ void RewardProgressHandler::OnEnable() {
     gm->invertStrengthCheck = false;
     gm->coinMagnetCheck = false;
   }
+  next_ = Next::Undecided;
+  wentOn_ = false;
   SelectRewardToOffer();
   StartCoroutine(CheckForRewardsPopUp());
   AdController::HideBannerAd(BannerAdTypes::BANNER);
@@ -41,6 +43,26 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
   progressValue = GenericVariables::getRewardProgress();
   SetFill(progressValue);
   co_await engine::WaitForSecondsRealtime(1.0);
+  Decide();
+  switch (next_) {
+    case Next::LevelEndReward:
+      if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->normalRewardSound);
+      co_await engine::WaitForSecondsRealtime(1.0);
+      break;
+    case Next::ChestRoom:
+      co_await engine::WaitForSecondsRealtime(2.0);
+      break;
+    case Next::NextLevel:
+      co_await engine::WaitForSecondsRealtime(3.0);
+      break;
+    default:
+      break;
+  }
+  GoOn();
+}
+
+void RewardProgressHandler::Decide() {
+  if (next_ != Next::Undecided) return;
   int level = GenericVariables::getLevelNumber();
   engine::Log::Info("Level Number ----- : " + std::to_string(level));
   SoundManager* sound = SoundManager::Instance.get();
@@ -55,58 +77,43 @@ engine::Coroutine RewardProgressHandler::CheckForRewardsPopUp() {
   GameplayManager* gm = GameplayManager::Instance.get();
   bool zoneLevel = gm && gm->isZoneLevel();
   const int keys = GenericVariables::getKeys();
-  const AfterProgress next = RewardProgressRule::Route(progressValue, keys, chestRoomKeys, zoneLevel);
-  if (next == AfterProgress::LevelEndReward) {
-    EnableLevelEndRewadPanel();
+  const AfterProgress route = RewardProgressRule::Route(progressValue, keys, chestRoomKeys, zoneLevel);
+  if (route == AfterProgress::LevelEndReward) {
+    next_ = Next::LevelEndReward;
   } else {
     if (RewardProgressRule::AskRateUs(level, keys, chestRoomKeys, rateUsEvery))
       if (MenuManager* m = MenuManager::Instance.get()) m->ShowRateUs();
-    if (next == AfterProgress::ChestRoom) {
-      StartCoroutine(delayEnablingChestRoom());
-    } else if (next == AfterProgress::ComboReward) {
-      if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
-        p->ComboRewardPopUpEnableDisable(true);
-        p->RewardProgressPopUpEnableDisable(false);
-      }
-    } else {
-      StartCoroutine(closeMenu());
-    }
+    next_ = route == AfterProgress::ChestRoom     ? Next::ChestRoom
+            : route == AfterProgress::ComboReward ? Next::ComboReward
+                                                  : Next::NextLevel;
   }
   GenericVariables::setRewardProgress(progressValue);
 }
 
-void RewardProgressHandler::EnableLevelEndRewadPanel() {
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->normalRewardSound);
-  StartCoroutine(delayEnablingLevelEndRewadPanel());
+void RewardProgressHandler::GoOn() {
+  if (wentOn_) return;
+  Decide();
+  wentOn_ = true;
+  PopUpsHandler* p = PopUpsHandler::Instance.get();
+  switch (next_) {
+    case Next::LevelEndReward:
+      if (p) p->LevelEndRewardPopUpEnableDisable(true);
+      break;
+    case Next::ChestRoom:
+      if (p) p->ChestRoomPopUpEnableDisable(true);
+      break;
+    case Next::ComboReward:
+      if (p) p->ComboRewardPopUpEnableDisable(true);
+      break;
+    default:
+      if (GameplayManager* gm = GameplayManager::Instance.get()) gm->LoadNextLevel();
+      break;
+  }
+  if (p) p->RewardProgressPopUpEnableDisable(false);
 }
-
-void RewardProgressHandler::EnableChestRoomPanel() { StartCoroutine(delayEnablingChestRoom()); }
 
 void RewardProgressHandler::EnableDisableLevelPasssedCanvas(bool active) {
   if (levelPassedCanvas) levelPassedCanvas->SetActive(active);
-}
-
-engine::Coroutine RewardProgressHandler::delayEnablingLevelEndRewadPanel() {
-  co_await engine::WaitForSecondsRealtime(1.0);
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
-    p->LevelEndRewardPopUpEnableDisable(true);
-    p->RewardProgressPopUpEnableDisable(false);
-  }
-}
-
-engine::Coroutine RewardProgressHandler::delayEnablingChestRoom() {
-  co_await engine::WaitForSecondsRealtime(2.0);
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) {
-    p->RewardProgressPopUpEnableDisable(false);
-    p->ChestRoomPopUpEnableDisable(true);
-  }
-}
-
-engine::Coroutine RewardProgressHandler::closeMenu() {
-  co_await engine::WaitForSecondsRealtime(3.0);
-  GameplayManager* gm = GameplayManager::Instance.get();
-  if (gm) gm->LoadNextLevel();
-  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->RewardProgressPopUpEnableDisable(false);
 }
 
 }  // namespace game

@@ -26,17 +26,19 @@ class RewardProgressHandler : public engine::Component {
 
   void SelectRewardToOffer() { offer.SelectRewardToOffer(); }
   void IncrementRewardNumber() { offer.IncrementRewardNumber(); }
-  void EnableLevelEndRewadPanel();
-  void EnableChestRoomPanel();
   void EnableDisableLevelPasssedCanvas(bool active);
+  // Leaves the panel for where the level goes next, now: what a press of its way out does, so
+  // leaving early never cuts the flow (the bar's gain is decided first if it was not yet).
+  void GoOn();
 
  private:
+  enum class Next { Undecided, LevelEndReward, ChestRoom, ComboReward, NextLevel };
   engine::Coroutine CheckForRewardsPopUp();
-  engine::Coroutine closeMenu();
-  engine::Coroutine delayEnablingChestRoom();
-  engine::Coroutine delayEnablingLevelEndRewadPanel();
+  void Decide();
   void SetFill(float amount);
   engine::TweenHandle fill_;
+  Next next_ = Next::Undecided;
+  bool wentOn_ = false;
 };
 
 }  // namespace game

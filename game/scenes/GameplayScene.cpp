@@ -39,6 +39,7 @@
 #include "game/scenes/GamePrefabs.h"
 #include "game/hud/GoalBanner.h"
 #include "game/hud/PauseOverlay.h"
+#include "game/ui/PanelWayOut.h"
 #include "game/ui/ButtonLooks.h"
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
@@ -187,6 +188,10 @@ void WireRewardProgress(const GameContent& content) {
   handler->progressPerLevel = content.levelEnd.rewardProgressPerLevel;
   handler->chestRoomKeys = content.levelEnd.rewardProgressChestKeys;
   handler->rateUsEvery = content.levelEnd.rewardProgressRateUsEvery;
+  // Whatever way out the content gives it, leaving goes on to the next step instead of cutting it.
+  PanelWayOut::SetCloseAction(panel, [h = engine::Ref<RewardProgressHandler>(handler)] {
+    if (h) h->GoOn();
+  });
   // A card round the football and its percentage, not a screen-sized frame.
   PanelCard::Fit(panel, {680, 540}, {0, 50}, kPanelTitleHeight);
   handler->offer.footballBaseImage =
