@@ -9,7 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := g++ cmake pkg-config make \
   libbullet-dev librecast-dev libsdl2-dev libasound2-dev \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
-  libimgui-dev libstb-dev fonts-dejavu-core \
+  libimgui-dev libstb-dev fonts-dejavu-core fonts-league-spartan \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev libcurl4 \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
@@ -27,7 +27,14 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots
+# The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm;
+# npm comes as its own package unless the installed node brings it).
+WEB_PACKAGES := emscripten chromium nodejs dpkg-dev pkg-config python3 fonts-dejavu-core
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test web-bench serve-web
 
 deps:
 	@missing=""; \
@@ -81,5 +88,26 @@ fuzz: deps fuzz-deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@./tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+web-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WEB_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps DEB_PACKAGES=npm
+
+# The libraries are built once into a cache folder outside the tree (tools/web/libs.sh).
+web: deps web-deps
+	@prefix=$$(JOBS=$(JOBS) tools/web/libs.sh) && \
+	  emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKA_WEB_PREFIX=$$prefix >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-test: web
+	@./tools/web/test.sh $(WEB_DIR)
+
+# Size, first frame, busiest zone and memory in headless chromium, beside the native build.
+web-bench: web build
+	@cd tests/web && [ -d node_modules/playwright-core ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	@node bench/web/bench.js $(WEB_DIR)
+
+serve-web: web
+	@python3 tools/web/serve.py $(WEB_DIR) --port $(WEB_PORT)
+
 clean:
-	rm -rf build build-san build-fuzz
+	rm -rf build build-san build-fuzz build-web

@@ -41,6 +41,8 @@
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/player/StoredStateCheck.h"
+#include "game/rewards/ChestRoomPopUpHandler.h"
+#include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace app {
@@ -414,9 +416,11 @@ void App::RecordPassTimes() {
   constexpr int kPasses = static_cast<int>(engine::RenderPass::Count);
   passMs_.resize(kPasses + 2);
   for (int i = 0; i < kPasses; ++i) passMs_[i].Add(renderer_->stats().passMs[i]);
+  lastRender_ = renderer_->stats();
   if (uiDraws_) {
     passMs_[kPasses].Add(ui_->stats().buildMs);
     passMs_[kPasses + 1].Add(ui_->stats().submitMs);
+    lastUiDrawCommands_ = ui_->stats().drawCommands;
   }
 }
 
@@ -451,6 +455,13 @@ std::string App::StatsJson() const {
     passes.Set("ui_build", times(passMs_[kPasses]));
     passes.Set("ui", times(passMs_[kPasses + 1]));
     out.Set("pass_ms", passes);
+    // What the last play frame drew.
+    out.Set("render", engine::JsonWriter::Object()
+                          .Set("draw_calls", lastRender_.drawCalls)
+                          .Set("triangles", lastRender_.triangles)
+                          .Set("objects", lastRender_.objects)
+                          .Set("culled", lastRender_.culled)
+                          .Set("ui_draw_commands", lastUiDrawCommands_));
   }
   out.Set("level_load_ms", game::GameplayManager::lastLevelLoadMs.get());
   out.Set("levels_played", game::GameplayManager::levelsStarted.get());
@@ -577,6 +588,7 @@ void App::CaptureScreenshots() {
   adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
+  CaptureChangesInPanels(*reg);
   const auto& names = game::PopUpsHandler::FieldNames();
   panelsShown_.resize(names.size(), false);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -588,6 +600,26 @@ void App::CaptureScreenshots() {
   }
 }
 
+void App::CaptureChangesInPanels(game::PopUpsHandler& reg) {
+  int open = 0;
+  if (reg._chestRoomPopUp && reg._chestRoomPopUp->activeInHierarchy())
+    if (auto* room = reg._chestRoomPopUp->GetComponent<game::ChestRoomPopUpHandler>())
+      for (const game::ChestBoxDetails& d : room->_chestBoxDetails) open += d.RewardBase && d.RewardBase->activeInHierarchy();
+  const double now = engine_->realtimeSinceStartup();
+  if (open > chestsOpenShown_) chestShotDue_ = now + kChestShotSettleSeconds;
+  chestsOpenShown_ = open;
+  if (chestShotDue_ >= 0 && now >= chestShotDue_) {
+    chestShotDue_ = -1;
+    if (open > 0) Screenshot("panel_chestRoomPopUp-open" + std::to_string(open));
+  }
+  bool decline = false;
+  if (reg._claimGiftPopUp && reg._claimGiftPopUp->activeInHierarchy())
+    if (auto* gift = reg._claimGiftPopUp->GetComponent<game::ClaimGiftPopUpHandler>())
+      decline = gift->nothanksbtn && gift->nothanksbtn->activeInHierarchy();
+  if (decline && !giftDeclineShown_) Screenshot("panel_claimGiftPopUp-decline");
+  giftDeclineShown_ = decline;
+}
+
 void App::TakeReviewShot(double dt) {
   const std::string& what = options_.shot;
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
@@ -596,7 +628,9 @@ void App::TakeReviewShot(double dt) {
   const double sinceKickOff = engine_->time() - levelStartedAt_;
   bool appeared = false;
   if (what == "start") {
-    appeared = levelStarted;
+    // Kick-off as the player sees it: once the menu and any advertisement over it are gone.
+    game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+    appeared = levelStarted && !(reg && reg->AnyCoveringPanelShown()) && !engine::AdService::IsShowing();
     shotSettle_ = appeared ? kShotSettleSeconds : -1;
   } else if (what == "goal") {
     appeared = gm->_levelPassedCheck;

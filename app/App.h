@@ -24,6 +24,7 @@
 #include "engine/store/Store.h"
 #include "game/content/GameContent.h"
 #include "game/level/GameplayManager.h"
+#include "game/ui/PopUpsHandler.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ class App {
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
   static constexpr int kHeadlessWidth = 1280, kHeadlessHeight = 720;
   static constexpr int kLevelStartShotFrames = 45;  // the level is built and lit by then
+  static constexpr double kChestShotSettleSeconds = 0.25;  // an opened chest's reward is up (the bot taps every third of a second)
   // An autoplay run in which no level ends for this long has hung; it stops with this status.
   static constexpr double kWatchdogSeconds = 120;
   static constexpr int kWatchdogExitCode = 3;
@@ -84,6 +86,7 @@ class App {
   void WatchForHang(double dt);
   bool OpenWindow();
   void CaptureScreenshots();
+  void CaptureChangesInPanels(game::PopUpsHandler& reg);
   void Screenshot(const std::string& cause);
   // The one settled picture of --shot, then the end of the run.
   void TakeReviewShot(double dt);
@@ -114,6 +117,8 @@ class App {
   engine::FrameTimeHistogram frameMs_, loadingFrameMs_;
   // With --pass-times: each render pass of the play frames, then the interface's build and draw.
   std::vector<engine::FrameTimeHistogram> passMs_;
+  engine::RenderStats lastRender_;  // kept: the renderer is gone when the figures are printed
+  int lastUiDrawCommands_ = 0;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
@@ -122,6 +127,11 @@ class App {
   std::size_t soundBytesAtEnd_ = 0;  // the sound samples in memory when the run ended
   std::vector<bool> panelsShown_;
   std::string adShown_;  // what the ad layer showed at the last screenshot check
+  // Changes a panel shows in place: chests opened in the chest room (pictured once the reward
+  // has settled) and the gift's decline coming up.
+  int chestsOpenShown_ = 0;
+  double chestShotDue_ = -1;  // real time of the next chest picture; -1 for none
+  bool giftDeclineShown_ = false;
   std::int64_t levelFirstFrame_ = 0;
   bool levelStartShot_ = false;
   bool screenshotsFailed_ = false;

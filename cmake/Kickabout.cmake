@@ -1,7 +1,33 @@
-# ka_engine_module(<name> [DEPS ...]): engine/<name>/*.cpp as the static library engine_<name>.
+# ka_platform_sources(<list var>): a source X.web.cpp is the browser form of X.cpp. The browser
+# build takes it in X.cpp's place; the native build leaves every *.web.cpp out.
+function(ka_platform_sources var)
+  set(out "")
+  foreach(f ${${var}})
+    if(f MATCHES "\\.web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND out ${f})
+      endif()
+    else()
+      string(REGEX REPLACE "\\.cpp$" ".web.cpp" web ${f})
+      if(NOT (EMSCRIPTEN AND EXISTS ${web}))
+        list(APPEND out ${f})
+      endif()
+    endif()
+  endforeach()
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()
+
+# ka_engine_module(<name> [DEPS ...] [NATIVE_ONLY <file.cpp> ...]): engine/<name>/*.cpp as the
+# static library engine_<name>; the NATIVE_ONLY sources have no browser form and stay out of it.
 function(ka_engine_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;NATIVE_ONLY" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  ka_platform_sources(srcs)
+  if(EMSCRIPTEN)
+    foreach(f ${M_NATIVE_ONLY})
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
   if(NOT srcs)
     message(WARNING "engine/${name} has no sources yet; skipped")
     return()

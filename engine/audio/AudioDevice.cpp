@@ -1,7 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <alsa/asoundlib.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +17,12 @@
 namespace engine {
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+// The browser's audio has no ALSA underneath and nothing to route.
+struct AlsaLinesToLog {
+  void Flush() {}
+};
+#else
 // The sound library reports every step of a failed device search on stderr itself. While the
 // device opens, its lines are kept and go to the game's log; at other times (its own threads)
 // they are dropped, since the log is the main thread's.
@@ -52,6 +60,7 @@ class AlsaLinesToLog {
  private:
   std::vector<std::string> lines_;
 };
+#endif
 }  // namespace
 
 AudioDevice::AudioDevice(Engine& engine, SoundBank bank) : engine_(engine), bank_(std::move(bank)) {
@@ -120,6 +129,8 @@ void AudioDevice::SetPaused(bool paused) {
 void AudioDevice::Publish() {
   // Gathered into a buffer kept between frames; the mixer gets a new copy only when something
   // changed, so a steady frame allocates nothing.
+  // Without a worker thread the bank's queue is made here, a slice a frame.
+  if (!bank_.hasWorker()) bank_.MakeQueued(kMakeSliceSeconds);
   channels_.clear();
   engine_.ForEachObjectOfType<AudioSource>([&](AudioSource* s) {
     if (s->hasCue()) bank_.Prepare(s->TakeCue());
@@ -127,7 +138,7 @@ void AudioDevice::Publish() {
     // A clip still being made at start-up joins the mix on the first frame after it is ready.
     std::shared_ptr<const SoundBank::Samples> samples = bank_.ShareIfReady(s->clip.name);
     if (!samples) return;
-    channels_.push_back({s->audioId(), std::move(samples), s->volume, s->mute, s->loop, s->playCount()});
+    channels_.push_back({s->audioId(), std::move(samples), s->volume * s->gain, s->mute, s->loop, s->playCount(), s->pan});
   });
   if (publishedOnce_ && channels_ == lastPublished_) return;
   lastPublished_ = channels_;

@@ -19,6 +19,8 @@ class AudioDevice {
   static constexpr int kOutputChannels = 2;
   static constexpr int kBufferFrames = 1024;  // about 23 ms
   static constexpr int kDummyBufferFrames = 256;
+  // A bank without a worker thread makes its queued clips for about this long each frame.
+  static constexpr double kMakeSliceSeconds = 0.006;
 
   // Opens the default output and hooks into the engine's frame end. The device must be
   // destroyed before the engine.

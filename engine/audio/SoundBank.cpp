@@ -1,6 +1,7 @@
 #include "engine/audio/SoundBank.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,7 @@ SoundBank& SoundBank::operator=(SoundBank&& other) noexcept {
     silence_ = std::move(other.silence_);
     queue_ = std::move(other.queue_);
     worker_ = std::move(other.worker_);
+    workerThread_ = other.workerThread_;
   }
   return *this;
 }
@@ -89,10 +91,46 @@ void SoundBank::GenerateInBackground(const std::vector<AudioClip>& clips) {
   Enqueue(std::move(jobs));
 }
 
+void SoundBank::Make(Slot& slot) {
+  slot.samples = std::make_shared<const Samples>(SoundSynth::Make(slot.name, slot.frames, slot.rate));
+  slot.state.store(kReady, std::memory_order_release);
+  slot.state.notify_all();
+}
+
+bool SoundBank::MakeNow(const std::shared_ptr<Slot>& slot) {
+  if (!queue_) return false;
+  {
+    std::lock_guard<std::mutex> lock(queue_->mutex);
+    auto it = std::find(queue_->jobs.begin(), queue_->jobs.end(), slot);
+    if (it == queue_->jobs.end()) return false;
+    queue_->jobs.erase(it);
+  }
+  Make(*slot);
+  return true;
+}
+
+bool SoundBank::MakeQueued(double seconds) {
+  if (!queue_) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    std::shared_ptr<Slot> job;
+    {
+      std::lock_guard<std::mutex> lock(queue_->mutex);
+      if (queue_->jobs.empty()) return true;
+      job = std::move(queue_->jobs.front());
+      queue_->jobs.pop_front();
+    }
+    Make(*job);
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  std::lock_guard<std::mutex> lock(queue_->mutex);
+  return queue_->jobs.empty();
+}
+
 void SoundBank::Enqueue(std::vector<std::shared_ptr<Slot>> slots) {
   if (slots.empty()) return;
-  if (!worker_.joinable()) {
-    queue_ = std::make_shared<Queue>();
+  if (!queue_) queue_ = std::make_shared<Queue>();
+  if (workerThread_ && !worker_.joinable()) {
     worker_ = std::thread([q = queue_] {
       for (;;) {
         std::shared_ptr<Slot> job;
@@ -103,9 +141,7 @@ void SoundBank::Enqueue(std::vector<std::shared_ptr<Slot>> slots) {
           job = std::move(q->jobs.front());
           q->jobs.pop_front();
         }
-        job->samples = std::make_shared<const Samples>(SoundSynth::Make(job->name, job->frames, job->rate));
-        job->state.store(kReady, std::memory_order_release);
-        job->state.notify_all();
+        Make(*job);
       }
     });
   }
@@ -176,6 +212,8 @@ std::shared_ptr<const SoundBank::Samples> SoundBank::Share(const std::string& na
       if (auto playing = slot.dropped.lock()) return playing;
       Prepare(name);
     }
+    // Without a worker nobody else would make it: a clip asked for before its turn is made now.
+    if (!workerThread_) MakeNow(it->second);
     slot.state.wait(kMaking, std::memory_order_acquire);
     return slot.samples;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The samples of every clip, made by SoundSynth from the clips' names and lengths, either at once
-// (Generate) or on a worker thread while the game starts (GenerateInBackground).
+// (Generate) or on a worker thread while the game starts (GenerateInBackground). Without a worker
+// (the browser build has one thread) the queued clips are made in slices by MakeQueued, which the
+// frames call, and a clip asked for before its turn is made there and then.
 // A clip marked onDemand (the long beds of sound behind a level) is not made at start: the game
 // asks for it ahead of time (Prepare) and the worker makes it; asking for another such clip lets
 // the bank drop the one before, which lives on only while something still plays it. So only the
@@ -29,7 +31,14 @@ class SoundBank {
   static constexpr int kSampleRate = kAudioOutputRate;
   static constexpr float kSilenceSeconds = 0.1f;
 
+  // The browser build runs on one thread: its bank has no worker.
+#if defined(__EMSCRIPTEN__)
+  static constexpr bool kWorkerByDefault = false;
+#else
+  static constexpr bool kWorkerByDefault = true;
+#endif
   SoundBank() = default;
+  explicit SoundBank(bool workerThread) : workerThread_(workerThread) {}
   SoundBank(SoundBank&&) noexcept = default;
   SoundBank& operator=(SoundBank&&) noexcept;
   ~SoundBank();
@@ -47,6 +56,11 @@ class SoundBank {
   // Has the worker make an on-demand clip that is not kept (without waiting) and lets every other
   // on-demand clip go. Anything else, or an unknown name, is left as it is.
   void Prepare(const std::string& name);
+
+  // Makes queued clips on this thread, one after another, until about `seconds` have gone (at
+  // least one clip when any waits). True when none is left waiting.
+  bool MakeQueued(double seconds);
+  bool hasWorker() const { return workerThread_; }
 
   bool Has(const std::string& name) const { return clips_.count(name) > 0; }
   std::size_t size() const { return clips_.size(); }
@@ -90,12 +104,16 @@ class SoundBank {
   std::shared_ptr<const Samples> Silence();
   void Enqueue(std::vector<std::shared_ptr<Slot>> slots);
   void StopWorker();
+  // Takes a waiting slot out of the queue and makes it on this thread; false when it is not waiting.
+  bool MakeNow(const std::shared_ptr<Slot>& slot);
+  static void Make(Slot& slot);
 
   std::unordered_map<std::string, std::shared_ptr<Slot>> clips_;
   std::unordered_set<std::string> reported_;
   std::shared_ptr<const Samples> silence_;
   std::shared_ptr<Queue> queue_;
   std::thread worker_;
+  bool workerThread_ = kWorkerByDefault;
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ RealValues ReadReal() {
     r.memoryMB = *mb;
   } else {
     r.memoryMB = Device::kDefaultSystemMemoryMB;
-    Log::Error("device: cannot read MemTotal from /proc/meminfo; assuming " +
+    Log::Error("device: cannot read the memory size (MemTotal of /proc/meminfo, or the browser's deviceMemory); assuming " +
                std::to_string(r.memoryMB) + " MB");
   }
   r.graphicsMemoryMB = DeviceProbe::GraphicsMemoryMB().value_or(Device::kDefaultGraphicsMemoryMB);

@@ -1,5 +1,8 @@
 #include "engine/device/DeviceProbe.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -45,9 +49,53 @@ std::optional<T> ParseNumber(const std::string& text) {
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+#if defined(__EMSCRIPTEN__)
+// In a page the browser is the machine: what its navigator tells (memory in whole gigabytes where
+// it says at all, the user agent, the battery once its promise has answered, on-line or not).
+EM_JS(int, ka_browser_memory_mb, (), {
+  var gb = (typeof navigator !== "undefined" && navigator.deviceMemory) || 0;
+  return Math.round(gb * 1024);
+});
+EM_JS(int, ka_browser_processors, (), {
+  return (typeof navigator !== "undefined" && navigator.hardwareConcurrency) || 0;
+});
+EM_JS(char*, ka_browser_user_agent, (), {
+  var ua = (typeof navigator !== "undefined" && navigator.userAgent) || "a web browser";
+  var n = lengthBytesUTF8(ua) + 1;
+  var p = _malloc(n);
+  stringToUTF8(ua, p, n);
+  return p;
+});
+// Percent 0..100, or -1 while unknown; the first call asks, later ones read the answer.
+EM_JS(int, ka_browser_battery, (), {
+  if (Module["kaBattery"] === undefined) {
+    Module["kaBattery"] = -1;
+    try {
+      if (navigator.getBattery) navigator.getBattery().then(function(b) {
+        var read = function() { Module["kaBattery"] = Math.round(b.level * 100); };
+        read();
+        b.addEventListener("levelchange", read);
+      }, function() {});
+    } catch (e) {}
+  }
+  return Module["kaBattery"];
+});
+// 0 off line, 1 on line, 2 on line over a cellular connection (where the browser tells).
+EM_JS(int, ka_browser_network, (), {
+  if (typeof navigator === "undefined" || navigator.onLine === false) return 0;
+  var c = navigator.connection;
+  return c && c.type === "cellular" ? 2 : 1;
+});
+#endif
 }  // namespace
 
 std::optional<int> DeviceProbe::MemoryMB(const std::string& meminfoPath) {
+#if defined(__EMSCRIPTEN__)
+  (void)meminfoPath;
+  if (int mb = ka_browser_memory_mb(); mb > 0) return mb;
+  return std::nullopt;
+#endif
   std::ifstream in(meminfoPath);
   std::string line;
   while (std::getline(in, line)) {
@@ -65,6 +113,10 @@ std::optional<int> DeviceProbe::MemoryMB(const std::string& meminfoPath) {
 }
 
 std::optional<int> DeviceProbe::GraphicsMemoryMB(const std::string& drmDir) {
+#if defined(__EMSCRIPTEN__)
+  (void)drmDir;
+  return std::nullopt;  // WebGL does not tell
+#endif
   std::error_code ec;
   std::optional<int> best;
   for (fs::directory_iterator it(drmDir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -82,17 +134,31 @@ std::optional<int> DeviceProbe::GraphicsMemoryMB(const std::string& drmDir) {
 }
 
 int DeviceProbe::ProcessorCount() {
+#if defined(__EMSCRIPTEN__)
+  if (int n = ka_browser_processors(); n > 0) return n;
+#endif
   unsigned n = std::thread::hardware_concurrency();  // 0 when the library cannot tell
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
 std::string DeviceProbe::OperatingSystem() {
+#if defined(__EMSCRIPTEN__)
+  char* ua = ka_browser_user_agent();
+  std::string text = ua;
+  std::free(ua);
+  return text;
+#endif
   utsname u{};
   if (uname(&u) != 0) return "Linux";
   return std::string(u.sysname) + " " + u.release + " " + u.machine;
 }
 
 float DeviceProbe::BatteryLevel(const std::string& powerSupplyDir) {
+#if defined(__EMSCRIPTEN__)
+  (void)powerSupplyDir;
+  int percent = ka_browser_battery();
+  return percent < 0 ? -1.0f : static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+#endif
   std::error_code ec;
   std::vector<fs::path> entries;
   for (fs::directory_iterator it(powerSupplyDir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -117,6 +183,12 @@ float DeviceProbe::BatteryLevel(const std::string& powerSupplyDir) {
 
 std::vector<DeviceProbe::NetInterface> DeviceProbe::Interfaces() {
   std::vector<NetInterface> out;
+#if defined(__EMSCRIPTEN__)
+  // The browser's connection, named as Classify names a cellular link or any other.
+  const int network = ka_browser_network();
+  out.push_back({network == 2 ? "wwan-browser" : "browser", network > 0, false, network > 0});
+  return out;
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return out;
   std::map<std::string, NetInterface> byName;

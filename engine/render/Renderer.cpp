@@ -133,6 +133,13 @@ struct Renderer::Impl {
   float tanHalfFov = 0.577f;
   bool shadowsOn = false;
   float shadowTexel = 0;
+  // Where this frame's casters fall on the shadow map (uv; min > max when none): only that part
+  // is cleared and drawn, and only there does a pixel look up its shadow. Everywhere else the
+  // lookups could only find the cleared far depth, so they would all say "lit".
+  Vec2 casterMin{1, 1}, casterMax{0, 0};
+  Vec2 lightScale{0, 0};
+  std::array<int, 4> shadowScissor{0, 0, 0, 0};
+  Vec4 shadowRect{1, 1, 0, 0};
 
   ~Impl() { Release(); }
 
@@ -252,7 +259,33 @@ struct Renderer::Impl {
     opaque.clear();
     transparent.clear();
     casters.clear();
+    casterMin = Vec2(1, 1);
+    casterMax = Vec2(0, 0);
     e.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* mr) { GatherOne(mr, frustum, fog); });
+    FitShadowRect();
+  }
+
+  // The casters' square in texels, with room for the lookups' reach: a pixel looks 0.75 texel
+  // each way and each look filters the 2x2 texels round it, so within three texels of a caster
+  // it may see one, and its looks stay within six. The map is cleared and drawn over the wider
+  // square; pixels look up shadows only inside the narrower one.
+  void FitShadowRect() {
+    constexpr int kLookPad = 3, kDrawPad = 6;
+    if (casters.empty() || casterMin.x > casterMax.x || casterMin.y > casterMax.y || casterMax.x < 0 ||
+        casterMax.y < 0 || casterMin.x > 1 || casterMin.y > 1) {
+      shadowScissor = {0, 0, 0, 0};
+      shadowRect = Vec4(1, 1, 0, 0);  // holds nothing
+      return;
+    }
+    const float size = static_cast<float>(shadowSize);
+    auto texel = [&](float uv, float round) { return static_cast<int>(round < 0 ? std::floor(uv * size) : std::ceil(uv * size)); };
+    int x0 = std::max(0, texel(casterMin.x, -1) - kDrawPad), y0 = std::max(0, texel(casterMin.y, -1) - kDrawPad);
+    int x1 = std::min(shadowSize, texel(casterMax.x, 1) + kDrawPad), y1 = std::min(shadowSize, texel(casterMax.y, 1) + kDrawPad);
+    shadowScissor = {x0, y0, x1 - x0, y1 - y0};
+    // At the map's own edges the lookups clamp to texels inside the square: no narrowing there.
+    const int look = kDrawPad - kLookPad;
+    auto narrowed = [&](int edge, int by, int limit) { return static_cast<float>(edge == limit ? edge : edge + by) / size; };
+    shadowRect = Vec4(narrowed(x0, look, 0), narrowed(y0, look, 0), narrowed(x1, -look, shadowSize), narrowed(y1, -look, shadowSize));
   }
 
   void GatherOne(MeshRenderer* mr, const Frustum& frustum, bool fog) {
@@ -265,11 +298,17 @@ struct Renderer::Impl {
       Mat4 model = mr->transform().localToWorldMatrix();
       // See-through surfaces (nets, glass) would cast solid shadows; they cast none.
       bool solid = mat.color.a >= 0.999f && mat.texture != TextureKind::Net;
+      Vec3 centre = Vec3(model * Vec4(gm->centre, 1.0f));
       if (mr->castShadows && shadowsOn && solid) {
         casters.emplace_back(gm, Instance{});
         FillInstance(casters.back().second, model, mat.color, mat.color2);
+        // The light's projection is orthographic: a bounding sphere maps to a square.
+        Vec4 c = lightViewProj * Vec4(centre, 1.0f);
+        float r = gm->radius * MaxScale(model);
+        Vec2 uv = Vec2(c) * 0.5f + 0.5f, half = Vec2(r * lightScale.x, r * lightScale.y) * 0.5f;
+        casterMin = glm::min(casterMin, uv - half);
+        casterMax = glm::max(casterMax, uv + half);
       }
-      Vec3 centre = Vec3(model * Vec4(gm->centre, 1.0f));
       if (!frustum.Sees(centre, gm->radius * MaxScale(model))) {
         ++stats.culled;
         return;
@@ -344,13 +383,16 @@ struct Renderer::Impl {
     Mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - back, -c.z + radius);
     lightViewProj = lightProj * lightView;
     shadowTexel = 1.0f / static_cast<float>(shadowSize);
+    lightScale = Vec2(lightProj[0][0], lightProj[1][1]);  // clip units per metre across the light
   }
 
   void ShadowPass(std::size_t base) {
-    if (casters.empty()) return;
+    if (casters.empty() || shadowScissor[2] <= 0 || shadowScissor[3] <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(shadowScissor[0], shadowScissor[1], shadowScissor[2], shadowScissor[3]);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -364,6 +406,7 @@ struct Renderer::Impl {
       i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
   }
 
   void SetFrameUniforms(GlProgram& p, bool fog) {
@@ -465,6 +508,7 @@ struct Renderer::Impl {
           if (d.variant & kShadow) {
             p->Set("uLightViewProj", lightViewProj);
             p->Set("uShadowTexel", shadowTexel);
+            p->Set("uShadowRect", shadowRect);
             p->Set("uNormalBias", shadowTexel * options.shadowDistance * 1.5f);
           }
         }

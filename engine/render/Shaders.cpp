@@ -85,6 +85,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform float uShadowTexel;
+uniform vec4 uShadowRect;  // the part of the map where casters may be seen (uv min, max)
 uniform highp int uShadowOn;
 uniform highp int uFogOn;
 out vec4 fragColor;
@@ -97,7 +98,7 @@ float FogFactor(float d) {
 
 float Visibility() {
   if (uShadowOn == 0) return 1.0;
-  if (vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) return 1.0;
+  if (vShadow.z >= 1.0 || any(lessThan(vShadow.xy, uShadowRect.xy)) || any(greaterThan(vShadow.xy, uShadowRect.zw))) return 1.0;
   float o = uShadowTexel * 0.75;
   float s = texture(uShadowMap, vShadow + vec3(-o, -o, 0.0));
   s += texture(uShadowMap, vShadow + vec3(o, -o, 0.0));

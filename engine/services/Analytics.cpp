@@ -385,7 +385,10 @@ UploadSettings Analytics::GetUploadSettings() { return S().upload; }
 
 UploadStats Analytics::GetUploadStats() { return S().worker ? S().worker->stats() : UploadStats{}; }
 
-void Analytics::Poll() { ForwardWorkerMessages(); }
+void Analytics::Poll() {
+  if (S().worker) S().worker->Poll();  // the browser build's worker works here, a step a frame
+  ForwardWorkerMessages();
+}
 
 std::vector<AnalyticsRecord> Analytics::ReadOutbox(const std::string& dataDir) {
   std::vector<OutboxEvent> rows = ReadOutboxRows(dataDir);

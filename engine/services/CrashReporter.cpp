@@ -1,9 +1,13 @@
 #include "engine/services/CrashReporter.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -15,13 +19,14 @@
 namespace engine {
 namespace {
 
-constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kMaxFrames = 48;
-
 // Everything the handler needs is prepared beforehand: it may not allocate.
 char g_path[4096] = {};
 char g_version[64] = {};
 bool g_enabled = false;
+
+#if !defined(__EMSCRIPTEN__)
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kMaxFrames = 48;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 
 const char* SignalName(int sig) {
@@ -62,6 +67,7 @@ void OnFatalSignal(int sig) {
   signal(sig, SIG_DFL);
   raise(sig);
 }
+#endif
 
 }  // namespace
 
@@ -71,6 +77,29 @@ void CrashReporter::Configure(const std::string& dataDir, const std::string& ver
   std::strncpy(g_version, version.c_str(), sizeof g_version - 1);
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page has no fatal signals: a trap or an abort of the game's code reaches the page's error
+// handlers (the shell page's `onAbort` and `error` listeners), which call the function set here
+// with the reason. It writes the same report, with the JavaScript stack as the backtrace, and
+// saves the data folder so the report outlives the page.
+EM_JS(void, ka_crash_report_handler, (const char* pathText, const char* versionText, int on), {
+  var path = UTF8ToString(pathText);
+  var version = UTF8ToString(versionText);
+  Module["kaCrashReport"] = on ? function(what) {
+    try {
+      var reason = String(what || "abort").split("\n")[0];
+      FS.writeFile(path, "signal " + reason + "\nversion " + version + "\nbacktrace\n" + (new Error().stack || "") + "\n");
+      if (Module["kaSaveData"]) Module["kaSaveData"]();
+    } catch (e) {}
+  } : null;
+});
+
+void CrashReporter::SetCollectionEnabled(bool enabled) {
+  if (enabled == g_enabled || !g_path[0]) return;
+  ka_crash_report_handler(g_path, g_version, enabled ? 1 : 0);
+  g_enabled = enabled;
+}
+#else
 void CrashReporter::SetCollectionEnabled(bool enabled) {
   if (enabled == g_enabled || !g_path[0]) return;
   std::size_t i = 0;
@@ -88,6 +117,7 @@ void CrashReporter::SetCollectionEnabled(bool enabled) {
   }
   g_enabled = enabled;
 }
+#endif
 
 bool CrashReporter::CollectionEnabled() { return g_enabled; }
 

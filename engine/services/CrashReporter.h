@@ -3,6 +3,8 @@
 // writes a short report into <data dir>/crash_report.txt — the signal, the build version and a
 // backtrace — using only async-signal-safe calls, then lets the signal end the process as it
 // would have. The next start takes the report (once: the file is removed) to send it on.
+// In a web page there are no signals: the page's abort and error handlers write the same report,
+// with the reason and the JavaScript stack, and save it with the rest of the data folder.
 #include <optional>
 #include <string>
 

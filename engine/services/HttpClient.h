@@ -4,6 +4,7 @@
 // every request fails with an error saying so and the caller's usual failure path takes over.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,16 @@ class HttpClient {
                    std::size_t maxBytes);
   // Any thread: aborts the transfer in progress and every later one.
   void Cancel();
+
+#if defined(__EMSCRIPTEN__)
+  // A page's one thread cannot wait for an answer: there the blocking forms fail at once and
+  // these go through the browser's fetch (CORS as the server allows). `done` runs later on the
+  // page's thread, between frames, never inside the call; after Cancel or the client's end it
+  // does not run at all.
+  using Done = std::function<void(HttpResponse)>;
+  void PostJsonAsync(const std::string& url, const std::string& body, double timeoutSeconds, Done done);
+  void GetAsync(const std::string& url, double timeoutSeconds, std::size_t maxBytes, Done done);
+#endif
 
  private:
   // Returns libcurl's result code.

@@ -41,6 +41,10 @@ std::string SecondsText(double s) {
 }
 }  // namespace
 
+struct OutboxWorker::Steps {};
+
+void OutboxWorker::Poll() {}
+
 OutboxWorker::OutboxWorker(std::string file, std::string endpoint, UploadSettings settings, std::int64_t keepSent)
     : file_(std::move(file)), endpoint_(std::move(endpoint)), settings_(settings), keepSent_(keepSent) {
   thread_ = std::thread(&OutboxWorker::Run, this);

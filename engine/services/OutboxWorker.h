@@ -1,8 +1,11 @@
 #pragma once
 // The outbox's background thread: checkpoints the WAL off the game's thread and, with an
 // endpoint, uploads unsent events and marks them sent, through a connection of its own.
+// The browser build has no thread: there Poll, called every frame, does the same work a step at a
+// time and the uploads go through the browser's fetch, answered between frames.
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +39,9 @@ class OutboxWorker {
   UploadStats stats() const;
   // Cuts off a request in flight and joins the thread; idempotent.
   void Stop();
+  // The game's thread, once a frame: the browser build's worker does its next step here; the
+  // threaded one needs nothing.
+  void Poll();
 
  private:
   void Run();
@@ -56,6 +62,8 @@ class OutboxWorker {
   UploadStats stats_;
   std::vector<Message> messages_;
   std::thread thread_;
+  struct Steps;  // the browser build's state between its steps
+  std::unique_ptr<Steps> steps_;
 };
 
 }  // namespace engine

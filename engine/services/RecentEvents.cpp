@@ -10,7 +10,7 @@ constexpr std::size_t kParameterCapacity = 6;
 // Long parameter texts (past the string's inline room) get a spare buffer of this size; there
 // are as many spares as entries, and a dropped parameter gives its buffer back.
 constexpr std::size_t kSpareTextCapacity = 64;
-constexpr std::size_t kInlineText = std::string().capacity();
+const std::size_t kInlineText = std::string().capacity();
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -89,13 +90,20 @@ GLuint CreateBackendWithCoverageFont(ImGuiIO& io) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#if defined(__EMSCRIPTEN__)
+  // WebGL 2 has no texture swizzle: two channels, white and the coverage, read the same way.
+  std::vector<unsigned char> whiteAndCoverage(static_cast<std::size_t>(w) * h * 2, 255);
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) whiteAndCoverage[2 * i + 1] = pixels[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, whiteAndCoverage.data());
+#else
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+#endif
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
   real->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
   real->ClearTexData();
@@ -142,7 +150,8 @@ struct UIRenderer::Impl {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    fonts.Load(*io.Fonts, options.fontPath, options.boldFontPath);
+    const bool display = std::filesystem::exists(options.boldFontPath);
+    fonts.Load(*io.Fonts, options.fontPath, display ? options.boldFontPath : options.fallbackBoldFontPath);
     if (ImGui_ImplOpenGL3_Init("#version 300 es")) {
       fontGlTexture = CreateBackendWithCoverageFont(io);
       backend = fontGlTexture != 0;

@@ -256,6 +256,7 @@ void Window::Handle(const void* event) {
           case SDL_WINDOWEVENT_CLOSE:
             shouldClose_ = true;
             break;
+          case SDL_WINDOWEVENT_HIDDEN:      // a browser tab in the background, a hidden window
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!focused_) break;
             focused_ = false;

@@ -68,7 +68,9 @@ void Tuning::ReadLayers(const JsonNode& table) {
     std::string name = table.String(key, "");
     if (!name.empty()) read[index] = name;
   }
-  for (const auto& [index, name] : layers) {
+  for (const auto& layer : layers) {
+    const int index = layer.first;
+    const std::string& name = layer.second;
     bool named = std::any_of(read.begin(), read.end(), [&](const auto& e) { return e.second == name; });
     if (named) continue;
     table.Fail("a layer named \"" + name + "\"");
@@ -103,6 +105,8 @@ T ReadField(const JsonNode& n, std::string_view key, const T& current, const T* 
     return n.ColorAt(key, current);
   } else if constexpr (std::is_same_v<T, Vec3>) {
     return n.Vec3At(key, current);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return n.String(key, current);
   } else {
     static_assert(std::is_same_v<T, Strings>);
     return n.StringList(key, current);
@@ -185,6 +189,7 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("enemy.labelMaxScreenHeight", enemy.labelMaxScreenHeight, 0.05f, 0.0f, 1.0f),
       KA_FIELD("enemy.labelFadeNear_m", enemy.labelFadeNear, 2.5f, 0.0f, 100.0f),
       KA_FIELD("enemy.labelFadeFar_m", enemy.labelFadeFar, 6.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.labelsShown", enemy.labelsShown, 5, 0, 100),
       KA_FIELD("enemy.bodyColor", enemy.bodyColor, engine::Color{0.8f, 0.15f, 0.15f, 1.0f}),
       KA_FIELD("enemy.goalkeeperColor", enemy.goalkeeperColor, engine::Color{0.95f, 0.8f, 0.1f, 1.0f}),
       KA_FIELD("enemy.goalkeeperOffset_m", enemy.goalkeeperOffset, Vec3{0.0f, 0.0f, -1.2f}),
@@ -241,6 +246,9 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("looks.fan", looks.fan, engine::Color{0.7f, 0.9f, 1.0f, 0.3f}),
       KA_FIELD("looks.follower", looks.follower, engine::Color{1.0f, 1.0f, 1.0f, 0.5f}),
       KA_FIELD("looks.followerRadius_m", looks.followerRadius, 0.45f, 0.05f, 5.0f),
+      KA_FIELD("looks.fanMachine", looks.fanMachine, engine::Color{0.3f, 0.32f, 0.36f, 1.0f}),
+      KA_FIELD("looks.fanBlades", looks.fanBlades, engine::Color{0.9f, 0.92f, 0.95f, 1.0f}),
+      KA_FIELD("looks.fanTurn_s", looks.fanTurnSeconds, 0.4f, 0.05f, 10.0f),
       // scoreLabel
       KA_FIELD("scoreLabel.lifetime_s", scoreLabel.lifetime, 1.2f, 0.1f, 10.0f),
       KA_FIELD("scoreLabel.fontSize", scoreLabel.fontSize, 3.0f, 0.1f, 50.0f),
@@ -252,6 +260,22 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("emoji.look.features", emojiLook.features, engine::Color{0.23f, 0.14f, 0.07f, 1.0f}),
       KA_FIELD("emoji.look.tears", emojiLook.tears, engine::Color{0.42f, 0.77f, 1.0f, 1.0f}),
       KA_FIELD("emoji.look.shine", emojiLook.shine, 0.4f, 0.0f, 1.0f),
+      // eyes
+      KA_FIELD("eyes.on", eyes.on, true),
+      KA_FIELD("eyes.left_m", eyes.left, Vec3{0.042f, 0.1f, 0.098f}),
+      KA_FIELD("eyes.whiteRadius_m", eyes.whiteRadius, 0.028f, 0.005f, 0.2f),
+      KA_FIELD("eyes.pupilRadius_m", eyes.pupilRadius, 0.013f, 0.002f, 0.2f),
+      KA_FIELD("eyes.speed", eyes.speed, 1.0f, 0.0f, 10.0f),
+      KA_FIELD("eyes.gravityMultiplier", eyes.gravityMultiplier, 1.0f, 0.0f, 10.0f),
+      KA_FIELD("eyes.bounciness", eyes.bounciness, 0.4f, 0.0f, 1.0f),
+      KA_FIELD("eyes.white", eyes.white, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}),
+      KA_FIELD("eyes.pupil", eyes.pupil, engine::Color{0.05f, 0.05f, 0.06f, 1.0f}),
+      // loadingDecorations
+      KA_FIELD("loadingDecorations.count", loadingDecorations.count, 4, 0, 20),
+      KA_FIELD("loadingDecorations.sprite", loadingDecorations.sprite, std::string("football")),
+      KA_FIELD("loadingDecorations.size", loadingDecorations.size, 110.0f, 10.0f, 600.0f),
+      KA_FIELD("loadingDecorations.speed_pxps", loadingDecorations.speed, 160.0f, 0.0f, 5000.0f),
+      KA_FIELD("loadingDecorations.color", loadingDecorations.color, engine::Color{1.0f, 1.0f, 1.0f, 0.35f}),
       // the top level
       KA_FIELD("loadingTips", loadingTips, Strings{}),
       KA_FIELD("loadingScene_s", loadingSceneSeconds, 1, 0, 60),
@@ -292,6 +316,10 @@ bool Tuning::Read(const JsonNode& r) {
   winEmoji = ReadFaces(r["emoji"].Array("win"));
   loseEmoji = ReadFaces(r["emoji"].Array("lose"));
   shootEmoji = ReadFaces(r["emoji"].Array("shoot"));
+  if (eyes.pupilRadius >= eyes.whiteRadius) {
+    r["eyes"]["pupilRadius_m"].Fail("a pupil smaller than its white");
+    eyes.pupilRadius = eyes.whiteRadius / 2;
+  }
   return true;
 }
 

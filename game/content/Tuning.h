@@ -76,6 +76,7 @@ struct Tuning {
     float acceleration, radius, height, labelHeight;
     engine::Color skinColor;
     float labelSize, labelMaxScreenHeight, labelFadeNear, labelFadeFar;
+    int labelsShown;  // name labels up at once, the nearest first, none overlapping
     engine::Color bodyColor;
     engine::Color goalkeeperColor;
     engine::Vec3 goalkeeperOffset;  // from the goal line, into the pitch
@@ -101,6 +102,8 @@ struct Tuning {
     engine::Color coin, key, gift, giftRibbon;
     engine::Color billboard, billboardStripe;
     engine::Color fan, follower;
+    engine::Color fanMachine, fanBlades;
+    float fanTurnSeconds;  // one turn of the rotors
     float followerRadius;
     int pitchStripes;
   } looks;
@@ -136,7 +139,22 @@ struct Tuning {
     engine::Color features, tears;
     float shine;
   } emojiLook;
+  // Cartoon eyes on the players' heads: a white socket each with a pupil that wobbles in it.
+  struct Eyes {
+    bool on;
+    engine::Vec3 left;  // socket centre on the head bone; the right eye mirrors x
+    float whiteRadius, pupilRadius;
+    float speed, gravityMultiplier, bounciness;
+    engine::Color white, pupil;
+  } eyes;
   std::vector<std::string> loadingTips;
+  // Footballs that drift about the loading curtain behind its tip.
+  struct LoadingDecorations {
+    int count;
+    std::string sprite;
+    float size, speed;  // canvas units; pixels per second
+    engine::Color color;
+  } loadingDecorations;
   int loadingSceneSeconds;
   std::vector<std::string> playerNames;      // 50 defender names
   std::vector<std::string> goalkeeperNames;  // 10 goalkeeper names

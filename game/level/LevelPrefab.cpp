@@ -8,7 +8,9 @@
 #include "game/content/Tuning.h"
 #include "game/level/LevelGround.h"
 #include "game/level/LevelSetter.h"
+#include "game/props/CopyMotion.h"
 #include "game/props/FanEffect.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/props/ObjectsWorldTransformHandler.h"
 #include "game/stadium/NetGive.h"
 #include "game/stadium/StadiumBuilder.h"
@@ -52,6 +54,41 @@ GameObject* TriggerBox(const std::string& name, const std::string& tag, engine::
   box->SetSize(size);
   box->SetIsTrigger(true);
   return g;
+}
+
+// The machine that makes a fan's wind: a stand on the windward edge of the volume with two rotors,
+// one above the other, blowing along the fan's left. The lower rotor turns; the upper one is
+// coupled to it and copies its every turn.
+void BuildFanMachine(GameObject& fan, const Vec3& size, const Tuning::Looks& looks) {
+  engine::Material metal;
+  metal.color = looks.fanMachine;
+  engine::Material blade;
+  blade.color = looks.fanBlades;
+  const float height = std::min(size.y, 1.6f);
+  GameObject* machine = GameObject::Create("FanMachine", &fan.transform());
+  machine->transform().SetLocalPosition(Vec3(size.x / 2, -size.y / 2, 0));
+  GameObject* stand = GameObject::Create("Stand", &machine->transform());
+  stand->transform().SetLocalPosition(Vec3(0.05f, height / 2, 0));
+  stand->AddComponent<engine::MeshFilter>(std::make_shared<engine::MeshData>(engine::MeshData::Box(Vec3(0.1f, height, 0.12f))));
+  stand->AddComponent<engine::MeshRenderer>()->material = metal;
+  const float radius = std::min(0.35f, height / 4.5f);
+  auto blades = std::make_shared<engine::MeshData>(engine::MeshData::Box(Vec3(0.03f, 2 * radius, 0.09f)));
+  GameObject* rotors[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* rotor = GameObject::Create(i == 0 ? "Rotor" : "CoupledRotor", &machine->transform());
+    rotor->transform().SetLocalPosition(Vec3(-0.04f, height * (i == 0 ? 0.3f : 0.75f), 0));
+    for (int b = 0; b < 3; ++b) {
+      GameObject* arm = GameObject::Create("Blade" + std::to_string(b), &rotor->transform());
+      arm->transform().SetLocalEulerAngles(Vec3(60.0f * static_cast<float>(b), 0, 0));
+      arm->AddComponent<engine::MeshFilter>(blades);
+      arm->AddComponent<engine::MeshRenderer>()->material = blade;
+    }
+    rotors[i] = rotor;
+  }
+  engine::tw::DOLocalRotate(rotors[0]->transform(), Vec3(360, 0, 0), looks.fanTurnSeconds, engine::tw::RotateMode::FastBeyond360)
+      ->SetLoops(-1, engine::LoopType::Incremental)
+      .SetEase(engine::Ease::Linear);
+  rotors[1]->AddComponent<CopyMotion>()->targetLimb = rotors[0];
 }
 
 // A collider only: the goal's drawn net is apart from it, so the net can give without moving it.
@@ -196,6 +233,7 @@ engine::Prefab MakeLevelPrefab(const LevelTemplate& level, const Tuning& tuning,
       air.color = looks.fan;
       air.unlit = true;
       fan->AddComponent<engine::MeshRenderer>()->material = air;
+      BuildFanMachine(*fan, f.size, looks);
     }
     if (t.follower) {
       // Drawn only: the level controller hands it the ball once the ball is placed.

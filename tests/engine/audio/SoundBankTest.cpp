@@ -341,6 +341,52 @@ TEST(SoundBankBackgroundTest, GivesWhatGenerateGives) {
   abandoned.GenerateInBackground(clips);  // destroyed while the worker runs
 }
 
+// One thread (the browser build): nothing is made until the frames make it in slices, a clip
+// asked for before its turn is made at once instead of waited for, and beds come the same way.
+TEST(SoundBankSlicedTest, WithoutAWorkerTheQueueIsMadeInSlicesAndAskingMakesAClipAtOnce) {
+  using State = SoundBank::ClipState;
+  const AudioClip crowd{"crowd", 1.0f, 22050, true};
+  const std::vector<AudioClip> clips = {{"click", 0.08f}, {"slide", 0.6f}, {"confetti", 1.2f}, crowd};
+  SoundBank made;
+  made.Generate(clips);
+  SoundBank bank(false);
+  EXPECT_FALSE(bank.hasWorker());
+  bank.GenerateInBackground(clips);
+  EXPECT_FALSE(bank.ready());
+  EXPECT_EQ(bank.StateOf("confetti"), State::Making) << "no thread made it behind the frames' back";
+
+  // The longest clip asked for first: made there and then, the rest left waiting.
+  EXPECT_EQ(bank.ShareIfReady("confetti"), nullptr);
+  EXPECT_EQ(bank.Get("confetti"), made.Get("confetti"));
+  EXPECT_EQ(bank.StateOf("click"), State::Making);
+
+  // A zero budget still makes one clip per slice, shortest first, until the queue is empty.
+  EXPECT_FALSE(bank.MakeQueued(0));
+  EXPECT_EQ(bank.StateOf("click"), State::Kept);
+  EXPECT_EQ(bank.StateOf("slide"), State::Making);
+  EXPECT_TRUE(bank.MakeQueued(0));
+  EXPECT_TRUE(bank.ready());
+  EXPECT_TRUE(bank.MakeQueued(0)) << "nothing left is no error";
+  for (const AudioClip& c : clips)
+    if (!c.onDemand) EXPECT_EQ(bank.Get(c.name), made.Get(c.name)) << c.name;
+
+  // A bed asked for ahead of its level waits for the next slice, or is made when it must play.
+  bank.Prepare("crowd");
+  EXPECT_EQ(bank.StateOf("crowd"), State::Making);
+  EXPECT_EQ(bank.ShareIfReady("crowd"), nullptr);
+  EXPECT_TRUE(bank.MakeQueued(1.0));
+  EXPECT_EQ(bank.Get("crowd"), made.Get("crowd"));
+
+  SoundBank moved;
+  {
+    SoundBank waiting(false);
+    waiting.GenerateInBackground(clips);
+    moved = std::move(waiting);
+  }
+  EXPECT_FALSE(moved.hasWorker()) << "a moved bank keeps its one-thread way";
+  EXPECT_EQ(moved.Get("slide"), made.Get("slide"));
+}
+
 }  // namespace
 
 namespace {

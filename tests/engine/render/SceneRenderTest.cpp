@@ -322,6 +322,32 @@ TEST_F(SceneRender, ShadowFallsUnderACasterOnlyWhenItCasts) {
   }
 }
 
+TEST_F(SceneRender, AMovedCasterTakesItsWholeShadowAlongAndLeavesNoneBehind) {
+  // Only the part of the shadow map under this frame's casters is redrawn: what an earlier frame
+  // drew elsewhere must not show, and the new shadow must be whole up to its edges.
+  RenderSettings::SetSun(SunLight{"Sun", {90, 0, 0}, {1, 1, 1, 1}, 1});
+  RenderSettings::SetAmbientMode(AmbientMode::Flat);
+  RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+  camera->transform().SetPosition({0, 2, -6});
+  camera->transform().SetEulerAngles({15, 0, 0});
+  AddMesh("Ground", MeshData::PlaneWithOpenings(20, 20, {}), Lit({0.8f, 0.8f, 0.8f, 1}), {0, 0, 0});
+  GameObject* box = AddMesh("Box", MeshData::Box({1, 1, 1}), Lit({0.8f, 0.8f, 0.8f, 1}), {0, 1.5f, 0});
+  Frame();
+  box->transform().SetPosition({-3, 1.5f, 0});
+  Bitmap b = Frame();
+  const float lit = 0.8f * 1.2f, shaded = 0.8f * 0.2f;
+  struct Spot {
+    Vec3 at;
+    float luma;
+  } spots[] = {{{0, 0, 0}, lit},  {{-3, 0, 0}, shaded}, {{-3.4f, 0, 0}, shaded}, {{-2.6f, 0, 0}, shaded},
+               {{-3, 0, 0.4f}, shaded}, {{-3.8f, 0, 0}, lit}, {{-2.2f, 0, 0}, lit}};
+  for (const Spot& s : spots) EXPECT_NEAR(Luma(At(b, s.at)), s.luma, 0.05f) << s.at.x << "," << s.at.z;
+  // With no caster left the ground is lit everywhere.
+  box->GetComponent<MeshRenderer>()->castShadows = false;
+  b = Frame();
+  EXPECT_NEAR(Luma(At(b, {-3, 0, 0})), lit, 0.05f);
+}
+
 TEST_F(SceneRender, NetShowsWhatIsBehindItsCells) {
   AddMesh("Backdrop", MeshData::Box({20, 20, 0.1f}), Unlit({1, 0, 0, 1}), {0, 0, 6});
   Material net = Unlit({1, 1, 1, 1});

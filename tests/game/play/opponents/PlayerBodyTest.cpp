@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/WobblingEye.h"
 #include "engine/core/ProjectTree.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Prefab.h"
@@ -161,4 +162,46 @@ TEST_F(Bodies, APartOnABoneTheSkeletonLacksIsReportedAndLeftOut) {
   auto meshes = game::BodyMeshes::Build(shape, *Content().animations.skeleton());
   EXPECT_EQ(meshes->pieces().size(), shape.parts[0].sides.size());
   EXPECT_TRUE(log.ContainsPart("bodies.json: part 'Tail': bone 'tail' is not in the skeleton"));
+}
+
+// The cartoon eyes: two whites on the front of the drawn head, each with a pupil that stays
+// in its white and swings while the player runs.
+TEST_F(Bodies, TwoWobblingEyesSitOnTheFaceAndSwingAsThePlayerRuns) {
+  GameObject* player = Spawn();
+  engine::Transform* head = player->transform().Find("Body/head");
+  ASSERT_TRUE(head);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const Vec3& v : head->Find("Head")->gameObject().GetComponent<engine::MeshFilter>()->mesh->vertices)
+    lo = glm::min(lo, v), hi = glm::max(hi, v);
+  const game::Tuning::Eyes& e = Content().tuning.eyes;
+  std::vector<engine::WobblingEye*> pupils;
+  for (const char* name : {"EyeL", "EyeR"}) {
+    SCOPED_TRACE(name);
+    engine::Transform* socket = head->Find(name);
+    ASSERT_TRUE(socket);
+    const Vec3 at = socket->localPosition();
+    EXPECT_GT(at.z, hi.z - 2 * e.whiteRadius) << "not on the front of the head";
+    EXPECT_LT(at.z - e.whiteRadius, hi.z) << "floating in front of the face";
+    EXPECT_GT(at.y, lo.y + (hi.y - lo.y) * 0.3f);
+    EXPECT_LT(at.y, lo.y + (hi.y - lo.y) * 0.7f);
+    EXPECT_LT(std::fabs(at.x), hi.x - e.whiteRadius);
+    auto* pupil = socket->Find("Pupil")->gameObject().GetComponent<engine::WobblingEye>();
+    ASSERT_TRUE(pupil);
+    EXPECT_FLOAT_EQ(pupil->bounciness, e.bounciness);
+    pupils.push_back(pupil);
+  }
+  EXPECT_FLOAT_EQ(head->Find("EyeL")->localPosition().x, -head->Find("EyeR")->localPosition().x);
+  auto* ec = player->GetComponent<game::EnemyController>();
+  ec->_enemyAnimator->SetApplyRootMotion(false);
+  ec->_enemyAnimator->SetBool("Running", true);
+  float farthest = 0, moved = 0;
+  for (int i = 0; i < 90; ++i) {
+    engine.StepFrames(1, 1.0 / 60);
+    for (engine::WobblingEye* p : pupils) {
+      farthest = std::max(farthest, glm::length(p->offset()));
+      moved = std::max(moved, glm::length(p->velocity()));
+    }
+  }
+  EXPECT_GT(moved, 0.0f);
+  EXPECT_LE(farthest, e.whiteRadius - e.pupilRadius + 1e-5f) << "a pupil left its white";
 }
