@@ -41,6 +41,8 @@
 #include "game/level/GameplayManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/player/StoredStateCheck.h"
+#include "game/rewards/ChestRoomPopUpHandler.h"
+#include "game/rewards/ClaimGiftPopUpHandler.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace app {
@@ -219,6 +221,7 @@ bool App::OpenWindow() {
     Log::Info("Window: the swap does not wait for the display; frames are paced to the target frame rate");
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
   renderer_->options().timePasses = options_.passTimes;
+  ApplyQuality(*renderer_);
   ui_ = std::make_unique<engine::UIRenderer>();
   ui_->options().timeDraw = options_.passTimes;
   uiDraws_ = ui_->Init();
@@ -323,6 +326,14 @@ bool App::Start() {
   engine_->LoadScene(game::kLoadingSceneName);
   startup_.Mark("scene");
   return true;
+}
+
+void App::ApplyQuality(engine::Renderer& renderer) const {
+  if (options_.quality != "low") return;
+  // Most of a software driver's time goes on shading pixels: seven tenths of the size in each
+  // direction is half the pixels; the interface is drawn over it at full size.
+  renderer.options().resolutionScale = kLowQualityScale;
+  renderer.options().shadowMapSize = kLowQualityShadowMap;
 }
 
 void App::SetDrawing(bool on) {
@@ -539,6 +550,7 @@ void App::Screenshot(const std::string& cause) {
   } else if (!renderer_) {
     offscreen_ = engine::OffscreenContext::Create(HeadlessWidth(), HeadlessHeight());
     renderer_ = std::make_unique<engine::Renderer>();
+    ApplyQuality(*renderer_);
     if (!offscreen_ || !renderer_->Init(HeadlessWidth(), HeadlessHeight())) {
       Log::Error("Screenshots need an offscreen GPU context, which could not be made; none are written");
       renderer_.reset();
@@ -586,6 +598,7 @@ void App::CaptureScreenshots() {
   adShown_ = ad;
   game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
   if (!reg) return;
+  CaptureChangesInPanels(*reg);
   const auto& names = game::PopUpsHandler::FieldNames();
   panelsShown_.resize(names.size(), false);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -597,6 +610,26 @@ void App::CaptureScreenshots() {
   }
 }
 
+void App::CaptureChangesInPanels(game::PopUpsHandler& reg) {
+  int open = 0;
+  if (reg._chestRoomPopUp && reg._chestRoomPopUp->activeInHierarchy())
+    if (auto* room = reg._chestRoomPopUp->GetComponent<game::ChestRoomPopUpHandler>())
+      for (const game::ChestBoxDetails& d : room->_chestBoxDetails) open += d.RewardBase && d.RewardBase->activeInHierarchy();
+  const double now = engine_->realtimeSinceStartup();
+  if (open > chestsOpenShown_) chestShotDue_ = now + kChestShotSettleSeconds;
+  chestsOpenShown_ = open;
+  if (chestShotDue_ >= 0 && now >= chestShotDue_) {
+    chestShotDue_ = -1;
+    if (open > 0) Screenshot("panel_chestRoomPopUp-open" + std::to_string(open));
+  }
+  bool decline = false;
+  if (reg._claimGiftPopUp && reg._claimGiftPopUp->activeInHierarchy())
+    if (auto* gift = reg._claimGiftPopUp->GetComponent<game::ClaimGiftPopUpHandler>())
+      decline = gift->nothanksbtn && gift->nothanksbtn->activeInHierarchy();
+  if (decline && !giftDeclineShown_) Screenshot("panel_claimGiftPopUp-decline");
+  giftDeclineShown_ = decline;
+}
+
 void App::TakeReviewShot(double dt) {
   const std::string& what = options_.shot;
   game::GameplayManager* gm = game::GameplayManager::Instance.get();
@@ -605,7 +638,9 @@ void App::TakeReviewShot(double dt) {
   const double sinceKickOff = engine_->time() - levelStartedAt_;
   bool appeared = false;
   if (what == "start") {
-    appeared = levelStarted;
+    // Kick-off as the player sees it: once the menu and any advertisement over it are gone.
+    game::PopUpsHandler* reg = game::PopUpsHandler::Instance.get();
+    appeared = levelStarted && !(reg && reg->AnyCoveringPanelShown()) && !engine::AdService::IsShowing();
     shotSettle_ = appeared ? kShotSettleSeconds : -1;
   } else if (what == "goal") {
     appeared = gm->_levelPassedCheck;

@@ -24,6 +24,7 @@
 #include "engine/store/Store.h"
 #include "game/content/GameContent.h"
 #include "game/level/GameplayManager.h"
+#include "game/ui/PopUpsHandler.h"
 
 namespace app {
 
@@ -33,12 +34,17 @@ class App {
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
   static constexpr int kHeadlessWidth = 1280, kHeadlessHeight = 720;
   static constexpr int kLevelStartShotFrames = 45;  // the level is built and lit by then
+  static constexpr double kChestShotSettleSeconds = 0.25;  // an opened chest's reward is up (the bot taps every third of a second)
   // An autoplay run in which no level ends for this long has hung; it stops with this status.
   static constexpr double kWatchdogSeconds = 120;
   static constexpr int kWatchdogExitCode = 3;
   static constexpr double kShotSettleSeconds = 0.9;  // a review shot waits for pop-ins to settle
   static constexpr double kShotActSeconds = 1.5;     // after kick-off, a review shot fails the level or opens its panel
   static constexpr double kLongestWindowStep = 0.25;  // seconds; a stall does not fast-forward play
+  // --quality low: the share of the frame's width and height the 3D view is drawn at, and the
+  // shadow map's size.
+  static constexpr float kLowQualityScale = 0.7f;
+  static constexpr int kLowQualityShadowMap = 1024;
 
   explicit App(Options options);
   ~App();
@@ -84,6 +90,7 @@ class App {
   void WatchForHang(double dt);
   bool OpenWindow();
   void CaptureScreenshots();
+  void CaptureChangesInPanels(game::PopUpsHandler& reg);
   void Screenshot(const std::string& cause);
   // The one settled picture of --shot, then the end of the run.
   void TakeReviewShot(double dt);
@@ -101,6 +108,7 @@ class App {
   // Whether the renderer and the interface draw in the coming frame's render phase.
   void SetDrawing(bool on);
   void RecordPassTimes();
+  void ApplyQuality(engine::Renderer& renderer) const;
 
   StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;
@@ -124,6 +132,11 @@ class App {
   std::size_t soundBytesAtEnd_ = 0;  // the sound samples in memory when the run ended
   std::vector<bool> panelsShown_;
   std::string adShown_;  // what the ad layer showed at the last screenshot check
+  // Changes a panel shows in place: chests opened in the chest room (pictured once the reward
+  // has settled) and the gift's decline coming up.
+  int chestsOpenShown_ = 0;
+  double chestShotDue_ = -1;  // real time of the next chest picture; -1 for none
+  bool giftDeclineShown_ = false;
   std::int64_t levelFirstFrame_ = 0;
   bool levelStartShot_ = false;
   bool screenshotsFailed_ = false;

@@ -49,10 +49,14 @@ void ChestRoomPopUpHandler::OnEnable() {
   if (FetchFootballReward()) {
     engine::Log::Info("Football will be shown in best reward");
     SpecialRewardAvailable = true;
+    if (BestRewardImage) BestRewardImage->SetColor({1, 1, 1, 1});
   } else {
     engine::Log::Info("Coins will be shown in best reward");
     SpecialRewardAvailable = false;
-    if (BestRewardImage) BestRewardImage->sprite = CoinSprite;
+    if (BestRewardImage) {
+      BestRewardImage->sprite = CoinSprite;
+      BestRewardImage->SetColor(CoinTint);
+    }
   }
   if (ThreeTierManager* native = ThreeTierManager::Instance.get()) native->HideBannerAd(BannerAdTypes::NATIVE);
   // Nothing to open (no keys, no chests): the way on is there from the start.
@@ -133,14 +137,20 @@ void ChestRoomPopUpHandler::GenerateRandomCoins() {
 void ChestRoomPopUpHandler::GiveCoinReward() {
   GenerateRandomCoins();
   ChestBoxDetails& chest = _chestBoxDetails[static_cast<std::size_t>(PressedBoxNumber)];
-  if (chest.rewardImage) chest.rewardImage->sprite = CoinSprite;
+  if (chest.rewardImage) {
+    chest.rewardImage->sprite = CoinSprite;
+    chest.rewardImage->SetColor(CoinTint);
+  }
   if (chest.textToShow) chest.textToShow->SetText(std::to_string(CoinsAmountReward));
   FlyCoinsToHeader(chest.rewardImage ? &chest.rewardImage->gameObject() : nullptr, CoinsAmountReward);
 }
 
 void ChestRoomPopUpHandler::GiveFootballReward() {
   ChestBoxDetails& chest = _chestBoxDetails[static_cast<std::size_t>(PressedBoxNumber)];
-  if (chest.rewardImage && BestRewardImage) chest.rewardImage->sprite = BestRewardImage->sprite;
+  if (chest.rewardImage && BestRewardImage) {
+    chest.rewardImage->sprite = BestRewardImage->sprite;
+    chest.rewardImage->SetColor(BestRewardImage->color);
+  }
   if (chest.textToShow) chest.textToShow->SetText(bestRewardLabel);
   GenericVariables::saveUnlockedFootballWithStatus(RewardFootballImageNumber, kOwned);
   GenericVariables::setSelectedFootball(RewardFootballImageNumber);

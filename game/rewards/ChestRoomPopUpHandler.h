@@ -32,6 +32,7 @@ class ChestRoomPopUpHandler : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> KeysArray;
   engine::Ref<engine::Image> BestRewardImage;
   std::string CoinSprite = "coin";
+  engine::Color CoinTint{1, 0.8f, 0.1f, 1};  // the coin picture's colour; a football shows in its own
   int keysCollected = 0;
   int PressedBoxNumber = 0;
   int CoinsAmountReward = 0;

@@ -210,6 +210,7 @@ void WireChestRoom(const GameContent& content) {
   h->coinSteps = c.chestCoinSteps;
   h->continueDelay = c.chestContinueDelay;
   h->bestRewardLabel = c.bestRewardLabel;
+  h->CoinTint = content.ui.coinColor;
   engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({260, 70}, {-330, kTopRowY}), "Best reward", 40);
   h->BestRewardImage = engine::MakeImage(panel, "BestRewardImage", UILayout::Centered({110, 110}, {-120, kTopRowY}), "coin");
   GameObject* keys = engine::MakeRect(panel, "Keys", UILayout::Centered({360, 100}, {250, kTopRowY}));

@@ -106,7 +106,9 @@ void WireDailyReward(const GameContent& content) {
                                h->rewardNames.back(), 44, engine::TextAlignment::MiddleLeft);
     GameObject* locked = engine::MakePanel(row, "Locked", UILayout::Fill(), kLockedColor);
     if (auto* img = locked->GetComponent<engine::Image>()) img->raycastTarget = false;
-    engine::MakeLabel(locked, "Claimed", UILayout::Fill(), "Claimed", 48);
+    // The mark sits at the row's end, clear of the day's own words.
+    engine::MakeLabel(locked, "Claimed", UILayout::Stretch({0, 0}, {1, 1}, {0, 0}, {-kRowGap * 2, 0}), "Claimed", 44,
+                      engine::TextAlignment::MiddleRight, {1.0f, 0.85f, 0.3f, 1});
     locked->SetActive(false);
     r.lockedImage = locked;
     h->dailyRewards.push_back(r);

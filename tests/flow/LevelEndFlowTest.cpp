@@ -301,6 +301,9 @@ TEST_F(LevelEnd, ChestRoomFirstVisitWinsTheChestFootball) {
     }
   }
   EXPECT_EQ(room->_chestBoxDetails[2].rewardImage->sprite, football48);
+  // In the football's own colours, not tinted like the coins.
+  EXPECT_EQ(room->_chestBoxDetails[2].rewardImage->color, (engine::Color{1, 1, 1, 1}));
+  EXPECT_NE(room->_chestBoxDetails[0].rewardImage->color, (engine::Color{1, 1, 1, 1}));
   EXPECT_EQ(GenericVariables::checkUnlockedFootballWithStatus(48), 2);
   EXPECT_EQ(GenericVariables::getCurSelectedBall(), 48);
   EXPECT_EQ(GenericVariables::getKeys(), 0);
