@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -149,7 +150,8 @@ struct UIRenderer::Impl {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    fonts.Load(*io.Fonts, options.fontPath, options.boldFontPath);
+    const bool display = std::filesystem::exists(options.boldFontPath);
+    fonts.Load(*io.Fonts, options.fontPath, display ? options.boldFontPath : options.fallbackBoldFontPath);
     if (ImGui_ImplOpenGL3_Init("#version 300 es")) {
       fontGlTexture = CreateBackendWithCoverageFont(io);
       backend = fontGlTexture != 0;

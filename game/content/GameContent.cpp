@@ -143,6 +143,8 @@ void LoadUi(GameContent& c) {
     ui.goalRibbonColor = goal.ColorAt("ribbon", ui.goalRibbonColor);
     ui.goalTextColor = goal.ColorAt("text", ui.goalTextColor);
     ui.goalBannerSeconds = goal.Float("seconds_s", 0.1f, 10.0f, static_cast<float>(ui.goalBannerSeconds));
+    ui.goalBannerBottom = goal.Float("bottom", 0.0f, 0.95f, ui.goalBannerBottom);
+    ui.goalBannerTop = goal.Float("top", ui.goalBannerBottom + 0.05f, 1.0f, std::max(ui.goalBannerTop, ui.goalBannerBottom + 0.05f));
     JsonNode pause = root["pause"];
     ui.pauseDimColor = pause.ColorAt("dim", ui.pauseDimColor);
     ui.pauseSignColor = pause.ColorAt("sign", ui.pauseSignColor);

@@ -26,6 +26,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/customization/CustomizationManager.h"
 #include "game/opponents/EnemyController.h"
+#include "game/opponents/NameLabelDeclutter.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
@@ -155,6 +156,7 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   for (int i = 0; i < kCountryFlags; ++i) hud->countrySprites.push_back("flag_" + std::to_string(i));
   hud->finalScoreText = engine::MakeLabel(canvas, "finalScoreText", UILayout::Centered({800, 200}, {0, 300}), "", 110);
   hud->finalScoreText->shadow = ui.textShadow;
+  hud->finalScoreText->bold = true;
   engine::MakeImage(&hud->finalScoreText->gameObject(), "CoinsFrom", UILayout::Centered({80, 80}, {0, -120}), "coin", ui.coinColor);
   hud->finalScoreText->gameObject().SetActive(false);
   return canvas;
@@ -239,6 +241,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
                                          "coin", ui.coinColor);
   handler->coinsText = engine::MakeLabel(coins, "CoinsText", UILayout::Stretch({0, 0}, {1, 1}, {110, 0}, {0, 0}), "0",
                                          56, engine::TextAlignment::MiddleLeft);
+  handler->coinsText->bold = true;  // counters in the display face
 
   GameObject* keys = engine::MakeRect(header, "Keys", UILayout::At({1, 0.5f}, {-30, 0}, {300, 110}, {1, 0.5f}));
   for (int i = 0; i < 3; ++i) {
@@ -427,6 +430,9 @@ void BuildGameplayScene(const GameContent& content) {
   gm->findClip = [&content](const std::string& name) { return content.sounds.Clip(name); };
   gm->navMeshSettings = t.nav;
   gm->goalkeeperOffset = t.enemy.goalkeeperOffset;
+
+  GameObject* labels = GameObject::Create("NameLabels");
+  labels->AddComponent<NameLabelDeclutter>()->maxShown = t.enemy.labelsShown;
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->SetTag("MainCamera");
