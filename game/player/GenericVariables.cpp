@@ -260,4 +260,9 @@ KA_ACHIEVEMENT(PlayerTackelDetails, "_playerTackelDetails")
 KA_ACHIEVEMENT(ZoneCompleteDetails, "_zoneCompleteDetails")
 #undef KA_ACHIEVEMENT
 
+void GenericVariables::SetUICheck(bool check) {
+  engine::Log::Info(std::string("UI Check is-------------- :") + (check ? "True" : "False"));
+  UICheck = check;
+}
+
 }  // namespace game

@@ -26,6 +26,8 @@ class GenericVariables {
   template <auto Member>
   using RunWideValue = engine::SystemField<RunWide, Member>;
   static inline RunWideValue<&RunWide::UICheck> UICheck;
+  // Set while a blocking panel or hint is shown (the menu manager's UICheck), with its log line.
+  static void SetUICheck(bool check);
   static inline RunWideValue<&RunWide::inactivityAdsTimer> inactivityAdsTimer;
   static inline RunWideValue<&RunWide::isLowEndDevice> isLowEndDevice;
   static inline RunWideValue<&RunWide::TotalGameOverRewards> TotalGameOverRewards;
