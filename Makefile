@@ -9,7 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := g++ cmake pkg-config make \
   libbullet-dev librecast-dev libsdl2-dev libasound2-dev \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
-  libimgui-dev libstb-dev fonts-dejavu-core \
+  libimgui-dev libstb-dev fonts-dejavu-core fonts-league-spartan \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev libcurl4 \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
@@ -25,6 +25,16 @@ FUZZ_SECONDS ?= 60
 ifeq ($(SAN),1)
   BUILD_DIR := build-san
   CMAKE_SAN := -DKA_SANITIZE=ON
+endif
+
+# `make test TSAN=1` builds and runs, under ThreadSanitizer, only the programs whose tests start
+# the game's worker threads: the sound bank (audio), and the outbox upload, remote configuration
+# and crash reporter (services). Only these are built there, so ctest finds only their tests.
+TSAN ?= 0
+THREAD_TESTS := test_audio test_services
+ifeq ($(TSAN),1)
+  BUILD_DIR := build-tsan
+  CMAKE_SAN := -DKA_TSAN=ON
 endif
 
 # The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm;
@@ -60,9 +70,16 @@ play: configure
 	  || { cat $(BUILD_DIR)/play-build.log; exit 1; }
 	@./tools/play.sh $(BUILD_DIR)
 
+ifeq ($(TSAN),1)
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(THREAD_TESTS)
+	@cd $(BUILD_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^App\.'
+else
 test: build
 	@./tools/check_includes.sh
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+endif
 
 bench: build
 	@./tools/bench.sh $(BUILD_DIR)
@@ -110,4 +127,4 @@ serve-web: web
 	@python3 tools/web/serve.py $(WEB_DIR) --port $(WEB_PORT)
 
 clean:
-	rm -rf build build-san build-fuzz build-web
+	rm -rf build build-san build-tsan build-fuzz build-web

@@ -41,6 +41,10 @@ class App {
   static constexpr double kShotSettleSeconds = 0.9;  // a review shot waits for pop-ins to settle
   static constexpr double kShotActSeconds = 1.5;     // after kick-off, a review shot fails the level or opens its panel
   static constexpr double kLongestWindowStep = 0.25;  // seconds; a stall does not fast-forward play
+  // --quality low: the share of the frame's width and height the 3D view is drawn at, and the
+  // shadow map's size.
+  static constexpr float kLowQualityScale = 0.7f;
+  static constexpr int kLowQualityShadowMap = 1024;
 
   explicit App(Options options);
   ~App();
@@ -85,6 +89,8 @@ class App {
   void WatchLevelOutcome();
   void WatchForHang(double dt);
   bool OpenWindow();
+  void PlaceWindow();
+  void RememberWindow();
   void CaptureScreenshots();
   void CaptureChangesInPanels(game::PopUpsHandler& reg);
   void Screenshot(const std::string& cause);
@@ -104,6 +110,7 @@ class App {
   // Whether the renderer and the interface draw in the coming frame's render phase.
   void SetDrawing(bool on);
   void RecordPassTimes();
+  void ApplyQuality(engine::Renderer& renderer) const;
 
   StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;
@@ -120,6 +127,7 @@ class App {
   engine::RenderStats lastRender_;  // kept: the renderer is gone when the figures are printed
   int lastUiDrawCommands_ = 0;
   std::unique_ptr<engine::Window> window_;
+  engine::Window::Placement windowed_;  // the window's place when last not fullscreen
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UIRenderer> ui_;

@@ -138,7 +138,7 @@ void AudioDevice::Publish() {
     // A clip still being made at start-up joins the mix on the first frame after it is ready.
     std::shared_ptr<const SoundBank::Samples> samples = bank_.ShareIfReady(s->clip.name);
     if (!samples) return;
-    channels_.push_back({s->audioId(), std::move(samples), s->volume, s->mute, s->loop, s->playCount()});
+    channels_.push_back({s->audioId(), std::move(samples), s->volume * s->gain, s->mute, s->loop, s->playCount(), s->pan});
   });
   if (publishedOnce_ && channels_ == lastPublished_) return;
   lastPublished_ = channels_;

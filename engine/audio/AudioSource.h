@@ -14,6 +14,8 @@ class AudioSource : public Component {
  public:
   AudioClip clip;
   float volume = 1.0f;
+  float gain = 1.0f;  // of this play only (a hard kick plays louder), on top of volume
+  float pan = 0.0f;   // -1 left .. +1 right
   bool loop = false;
   bool mute = false;
 

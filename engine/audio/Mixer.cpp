@@ -8,6 +8,7 @@ namespace engine {
 Mixer::Mixer() {
   voices_.reserve(kReservedVoices);
   tails_.reserve(kReservedVoices);
+  right_.reserve(8192);  // larger than any device block, so mixing does not allocate
   // The published copy, the one Render may still hold, and the next: made now with room for every
   // voice, so the first sounds of play take no memory.
   for (std::size_t i = 0; i < kSnapshotBuffers; ++i) {
@@ -68,7 +69,13 @@ float Mixer::ValueAt(const AudioSamples& s, std::uint64_t pos, bool loop) {
 }
 
 void Mixer::RetireToTail(const Voice& v) {
-  if (!v.done && v.samples && v.gain > 0) tails_.push_back({v.samples, v.pos, v.loop, v.gain, kFadeFrames, v.step});
+  if (!v.done && v.samples && v.gain > 0) tails_.push_back({v.samples, v.pos, v.loop, v.gain, kFadeFrames, v.step, v.pan});
+}
+
+void Mixer::PanGains(float pan, float& left, float& right) {
+  pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+  left = std::min(1.0f, 1.0f - pan);
+  right = std::min(1.0f, 1.0f + pan);
 }
 
 void Mixer::Render(float* out, int frames, int outChannels) {
@@ -81,8 +88,10 @@ void Mixer::Render(float* out, int frames, int outChannels) {
     std::lock_guard<std::mutex> lock(mutex_);
     snapshot = published_;
   }
-  // The mono mix goes into the first output channel and is copied to the others at the end.
+  // The left mix goes into the first output channel, the right into right_; both are spread over
+  // the output channels at the end.
   auto at = [&](int i) -> float& { return out[static_cast<std::size_t>(i) * outChannels]; };
+  right_.assign(static_cast<std::size_t>(frames), 0.0f);
 
   for (Voice& v : voices_) v.seen = false;
   if (snapshot) {
@@ -91,15 +100,18 @@ void Mixer::Render(float* out, int frames, int outChannels) {
       const float target = ch.mute || !std::isfinite(ch.volume) ? 0.0f : std::clamp(ch.volume, 0.0f, 1.0f);
       auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == ch.id; });
       if (it == voices_.end()) {
-        voices_.push_back({ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop, StepOf(*ch.samples)});
+        voices_.push_back({ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop, StepOf(*ch.samples), ch.pan});
         it = voices_.end() - 1;
       } else if (it->playCount != ch.playCount || it->samples != ch.samples) {
         RetireToTail(*it);
-        *it = {ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop, StepOf(*ch.samples)};
+        *it = {ch.id, ch.samples, ch.playCount, 0, target, false, false, ch.loop, StepOf(*ch.samples), ch.pan};
       }
       Voice& v = *it;
       v.seen = true;
       v.loop = ch.loop;
+      v.pan = ch.pan;
+      float gl, gr;
+      PanGains(v.pan, gl, gr);
       if (v.done) {
         v.gain = target;
         continue;
@@ -116,7 +128,9 @@ void Mixer::Render(float* out, int frames, int outChannels) {
           v.pos -= end;  // the fraction carries over, so a slow clip's loop keeps its length
         }
         // Volume changes glide over one block so a switch flipped mid-sound does not click.
-        at(i) += ValueAt(s, v.pos, v.loop) * (from + step * (i + 1));
+        const float x = ValueAt(s, v.pos, v.loop) * (from + step * (i + 1));
+        at(i) += x * gl;
+        right_[static_cast<std::size_t>(i)] += x * gr;
         v.pos += v.step;
       }
       v.gain = target;
@@ -128,6 +142,8 @@ void Mixer::Render(float* out, int frames, int outChannels) {
 
   for (Tail& t : tails_) {
     const AudioSamples& s = *t.samples;
+    float gl, gr;
+    PanGains(t.pan, gl, gr);
     const std::uint64_t end = static_cast<std::uint64_t>(s.size()) << kFractionBits;
     for (int i = 0; i < frames && t.left > 0; ++i, --t.left) {
       if (t.pos >= end) {
@@ -137,16 +153,38 @@ void Mixer::Render(float* out, int frames, int outChannels) {
         }
         t.pos -= end;
       }
-      at(i) += ValueAt(s, t.pos, t.loop) * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
+      const float x = ValueAt(s, t.pos, t.loop) * t.gain * static_cast<float>(t.left - 1) / kFadeFrames;
+      at(i) += x * gl;
+      right_[static_cast<std::size_t>(i)] += x * gr;
       t.pos += t.step;
     }
   }
   std::erase_if(tails_, [](const Tail& t) { return t.left <= 0; });
 
   const float masterTarget = master_, masterFrom = masterGain_, masterStep = (masterTarget - masterFrom) / frames;
+  const float release = std::exp(-1.0f / (kReleaseSeconds * kSampleRate));
   for (int i = 0; i < frames; ++i) {
-    float x = std::clamp(at(i) * (masterFrom + masterStep * (i + 1)), -1.0f, 1.0f);
-    for (int c = 0; c < outChannels; ++c) out[static_cast<std::size_t>(i) * outChannels + c] = x;
+    const float m = masterFrom + masterStep * (i + 1);
+    float l = at(i) * m, r = right_[static_cast<std::size_t>(i)] * m;
+    if (!std::isfinite(l)) l = 0;
+    if (!std::isfinite(r)) r = 0;
+    // The limiter: the envelope jumps to a new peak and falls back slowly; above the limit the
+    // mix is scaled so the peak lands on it.
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    envelope_ = std::max(peak, envelope_ * release);
+    if (envelope_ > kLimit) {
+      const float g = kLimit / envelope_;
+      l *= g;
+      r *= g;
+      ++limited_;
+    }
+    peakOut_ = std::max(peakOut_, std::max(std::fabs(l), std::fabs(r)));
+    float* frame = out + static_cast<std::size_t>(i) * outChannels;
+    if (outChannels == 1) {
+      frame[0] = (l + r) * 0.5f;
+    } else {
+      for (int c = 0; c < outChannels; ++c) frame[c] = c % 2 ? r : l;
+    }
   }
   masterGain_ = masterTarget;
 }

@@ -29,6 +29,7 @@ class Mixer {
     bool mute = false;
     bool loop = false;
     int playCount = 0;  // a new count, or other samples, starts the clip again from its beginning
+    float pan = 0;      // -1 hard left .. 0 centre (full in both) .. +1 hard right
     bool operator==(const Channel&) const = default;
   };
 
@@ -39,9 +40,18 @@ class Mixer {
   std::size_t publishedChannels() const;
   bool Publishes(std::uint64_t id) const;
 
-  // Fills frames of interleaved output (the same mono mix on every output channel), clamped to
-  // -1..1. While paused it writes silence and no channel moves on.
+  // Fills frames of interleaved output: left and right with each channel at its pan (a single
+  // output channel gets their average, more than two repeat them). A limiter holds the mix under
+  // kLimit: it turns the whole mix down at once when a peak would pass it and lets it back up
+  // over kReleaseSeconds, so loud moments never clip. While paused it writes silence and no
+  // channel moves on.
   void Render(float* out, int frames, int outChannels = 1);
+
+  static constexpr float kLimit = 0.95f;  // -0.45 dB: above the loudest single clip, under full scale
+  static constexpr float kReleaseSeconds = 0.08f;
+  // Render's own figures since the mixer was made (read on the thread that renders).
+  float peakOut() const { return peakOut_; }           // the loudest sample written
+  std::int64_t limitedFrames() const { return limited_; }  // frames the limiter turned down
 
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
@@ -62,6 +72,7 @@ class Mixer {
     bool seen = false;
     bool loop = false;
     std::uint64_t step = 0;
+    float pan = 0;
   };
   struct Tail {
     std::shared_ptr<const AudioSamples> samples;
@@ -70,7 +81,10 @@ class Mixer {
     float gain = 0;
     int left = kFadeFrames;
     std::uint64_t step = 0;
+    float pan = 0;
   };
+  // Left and right gains of a pan: the centre keeps full level on both sides.
+  static void PanGains(float pan, float& left, float& right);
 
   static std::uint64_t StepOf(const AudioSamples& s);
   // The clip at a play position: the sample itself on a whole position, else the line to the
@@ -90,7 +104,11 @@ class Mixer {
   // Render's own state.
   std::vector<Voice> voices_;
   std::vector<Tail> tails_;
+  std::vector<float> right_;  // the right side of the block while it is mixed; the left is out's first channel
   float masterGain_ = 1.0f;
+  float envelope_ = 0;  // the limiter's hold on recent peaks
+  float peakOut_ = 0;
+  std::int64_t limited_ = 0;
 };
 
 }  // namespace engine

@@ -801,6 +801,50 @@ void Grunt1(Buf& o, Rng& r) { Grunt(o, r, 130, 95, 640, 1190); }
 void Grunt2(Buf& o, Rng& r) { Grunt(o, r, 110, 80, 500, 850); }
 void Grunt3(Buf& o, Rng& r) { Grunt(o, r, 165, 120, 800, 1250); }
 
+// A crowd's roar at a goal: a wall of voices that leaps up, holds and dies away, with shouts
+// gliding up through it and claps scattered over the top.
+void CrowdCheer(Buf& o, Rng& rng) {
+  const float T = o.length();
+  Biquad low(Biquad::BandPass, 700, 0.6f, o.sr()), high(Biquad::BandPass, 1900, 0.9f, o.sr());
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    const float t = o.Sec(i), n = rng.Noise();
+    const float swell = std::min(1.0f, t / 0.18f) * (t < 0.45f * T ? 1.0f : std::exp(-(t - 0.45f * T) / (0.22f * T)));
+    o[i] = swell * (0.9f * low.Run(n) + 0.6f * high.Run(n) * (0.7f + 0.3f * Sin01(5.0 * t)));
+  }
+  for (int k = 0; k < 14; ++k) {
+    const float at = 0.05f + 0.5f * T * rng.Uniform(), len = 0.5f + 0.6f * rng.Uniform(), hz = 260 + 280 * rng.Uniform();
+    const float amp = 0.12f + 0.1f * rng.Uniform();
+    Add(o, at, len, [=](float t) {
+      const float glide = hz * (1.0f + 0.25f * std::min(1.0f, t / len));
+      return amp * Gate(t, len, 0.06f, 0.2f) * (Sin01(glide * t) + 0.4f * Sin01(2 * glide * t) + 0.2f * Sin01(3 * glide * t));
+    });
+  }
+  for (int k = 0; k < 60; ++k) {
+    const float u = rng.Uniform(), at = 0.1f + 0.8f * T * u * u, amp = 0.25f * (1.0f - at / T);
+    Add(o, at, 0.03f, [amp, &rng](float t) { return amp * rng.Noise() * Perc(t, 0.0005f, 0.006f); });
+  }
+}
+
+// A crowd's groan at a miss: a low "oh" of many voices that sags in pitch and fades.
+void CrowdGroan(Buf& o, Rng& rng) {
+  const float T = o.length();
+  Biquad body(Biquad::LowPass, 650, 0.7f, o.sr()), vowel(Biquad::BandPass, 480, 1.2f, o.sr());
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    const float t = o.Sec(i), n = rng.Noise();
+    const float env = std::min(1.0f, t / 0.25f) * std::exp(-std::max(0.0f, t - 0.3f) / (0.35f * T));
+    o[i] = env * (0.7f * body.Run(n) + 0.5f * vowel.Run(n));
+  }
+  for (int k = 0; k < 12; ++k) {
+    const float at = 0.02f + 0.15f * rng.Uniform(), len = T * (0.6f + 0.35f * rng.Uniform()), hz = 150 + 110 * rng.Uniform();
+    const float amp = 0.1f + 0.06f * rng.Uniform();
+    Add(o, at, len, [=](float t) {
+      const float sag = hz * std::pow(2.0f, -4.0f * t / len / 12.0f);
+      const float env = std::min(1.0f, t / 0.2f) * std::exp(-t / (0.45f * len));
+      return amp * env * (Sin01(sag * t) + 0.5f * Sin01(2 * sag * t) + 0.25f * Sin01(3 * sag * t));
+    });
+  }
+}
+
 const Recipe kRecipes[] = {
     {"click", Click, nullptr, false, 0.6f},
     {"kick", Kick, nullptr, false, 0.9f},
@@ -819,6 +863,8 @@ const Recipe kRecipes[] = {
     {"grunt2", Grunt2, nullptr, false, 0.7f},
     {"grunt3", Grunt3, nullptr, false, 0.7f},
     {"whistle", Whistle, nullptr, false, 0.6f},
+    {"crowd_cheer", CrowdCheer, nullptr, false, 0.7f},
+    {"crowd_groan", CrowdGroan, nullptr, false, 0.55f},
     {"crowd", nullptr, MakeBed<CrowdBed>, true, 0.5f},
     {"park", nullptr, MakeBed<ParkBed>, true, 0.4f},
     {"wind", nullptr, MakeBed<WindBed>, true, 0.4f},

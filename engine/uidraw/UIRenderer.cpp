@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -149,7 +150,8 @@ struct UIRenderer::Impl {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    fonts.Load(*io.Fonts, options.fontPath, options.boldFontPath);
+    const bool display = std::filesystem::exists(options.boldFontPath);
+    fonts.Load(*io.Fonts, options.fontPath, display ? options.boldFontPath : options.fallbackBoldFontPath);
     if (ImGui_ImplOpenGL3_Init("#version 300 es")) {
       fontGlTexture = CreateBackendWithCoverageFont(io);
       backend = fontGlTexture != 0;
@@ -286,7 +288,7 @@ struct UIRenderer::Impl {
       // The label's own units to pixels: the canvas scale and every scale above it.
       const Rect local = rt->rect(w, h);
       const float scale = local.height > 0 ? r.height / local.height : r.width / local.width;
-      float size = static_cast<float>(label->fontSize) * scale;
+      float size = static_cast<float>(label->fontSize) * scale * Canvas::textScale();
       if (!(size >= 1.0f)) return false;
       const ImFont* font = fonts.Pick(size, label->bold);
       if (!font) return false;

@@ -30,8 +30,11 @@ namespace engine {
 class Engine;
 
 struct UIDrawOptions {
+  // The readable face for running text, and the display face for headings, counters and
+  // banners (bold labels); without the display face's file bold labels use DejaVu's bold.
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  std::string boldFontPath = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+  std::string fallbackBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   // Times Draw's two halves into DrawStats, waiting for the GPU after the submit (measuring only).
   bool timeDraw = false;
 };

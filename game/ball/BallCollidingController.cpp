@@ -7,7 +7,7 @@
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 namespace game {
 
@@ -35,14 +35,14 @@ void BallCollidingController::OnTriggerEnter(const engine::Contact& other) {
     if (gm) StartCoroutine(gm->delayLevelPassedEnable());
   }
   if (other.tag == "Coin") {
-    if (sound) sound->PlayEffect(sound->coinCollectFromGroundSound);
+    if (sound) sound->PlayEffectAt(sound->coinCollectFromGroundSound, transform().position());
     Log::Info("Coin Collected");
     GenericVariables::addCoins(1);
     if (o) engine::GameObject::Destroy(o);
   }
   if (other.tag == "Key") {
     SoundManager::Vibrate();
-    if (sound) sound->PlayEffect(sound->coinCollectFromGroundSound);
+    if (sound) sound->PlayEffectAt(sound->coinCollectFromGroundSound, transform().position());
     Log::Info("Key Collected");
     GenericVariables::addKeys(1);
     if (gm) gm->KeyCollected();
@@ -80,7 +80,7 @@ void BallCollidingController::OnCollisionEnter(const engine::Contact& other) {
     if (!invertPowerCheck) {
       Log::Info("Apply force on ball because ther is no power up taken");
       SoundManager::Vibrate();
-      if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->filderKickSound);
+      if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffectAt(s->filderKickSound, transform().position());
       ballHitByEnemy = true;
       Vec3 ballPos = transform().position();
       if (GameplayManager* gm = GameplayManager::Instance.get()) gm->PlayParticle(ParticleType::enemyHit, ballPos);

@@ -16,7 +16,7 @@
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
 #include "game/player/GameControls.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 namespace game {
 
@@ -27,6 +27,7 @@ using engine::Vec3;
 
 namespace {
 constexpr double kGroundAreaDelay = 0.1;
+constexpr float kSoftestKick = 0.45f;  // the gain of the gentlest kick
 constexpr float kStillSquared = 9.9999994e-11f;
 constexpr float kTiny = 0.00001f;
 constexpr float kDeadDribble = 0.01f;  // squared joystick deflection below which the ball stops
@@ -147,10 +148,18 @@ void RollTheBallController::SwipeAndShoot() {
   }
 }
 
+void RollTheBallController::PlayKick(float speed) {
+  SoundManager* s = SoundManager::Instance.get();
+  if (!s) return;
+  // A tap of a pass is a soft knock, a full-power shot a hard thump.
+  const float strength = maxShootForce > 0 ? engine::Mathf::Clamp01(speed / maxShootForce) : 1.0f;
+  s->PlayEffectAt(s->shootSound, transform().position(), kSoftestKick + (1 - kSoftestKick) * strength);
+}
+
 void RollTheBallController::HandleShoot(const Vec3& swipe, float speedPx) {
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->shootSound);
   _ballStates = BallStates::shootState;
   float speed = speedPx / 100.0f;
+  PlayKick(speed);
   Log::Info("Shoot Speed :" + Num(speed));
   Vec3 w = CameraRotation() * Vec3(swipe.x, 0, swipe.y);
   Vec3 flat = FlatNormalized(w);
@@ -162,9 +171,9 @@ void RollTheBallController::HandleShoot(const Vec3& swipe, float speedPx) {
 }
 
 void RollTheBallController::HandleSwipe(const Vec3& swipe, float speedPx) {
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->shootSound);
   _ballStates = BallStates::dragState;
   float speed = speedPx / 100.0f;
+  PlayKick(speed);
   Log::Info("Swipe Speed :" + Num(speed));
   Vec3 flat = FlatNormalized(CameraRotation() * Vec3(swipe.x, 0, swipe.y));
   if (_rigidBody) {

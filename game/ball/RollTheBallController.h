@@ -89,6 +89,8 @@ class RollTheBallController : public engine::Component {
   void FirstTouch();
   void HandleShoot(const engine::Vec3& swipe, float speed);
   void HandleSwipe(const engine::Vec3& swipe, float speed);
+  // The kick's sound, at the ball, as loud as the kick is strong.
+  void PlayKick(float speed);
   // The kick button let go after `held` seconds with the given direction held (x right, y up).
   void KeyKick(engine::Vec2 direction, float held);
   // Keys and the gamepad steer the ball only while nothing covers the pitch.

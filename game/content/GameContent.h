@@ -77,12 +77,18 @@ struct UiContent {
   PanelSpec DefaultPanel(const std::string& field) const;
   std::map<std::string, ButtonLook> buttons;
   engine::Color goalRibbonColor{0.05f, 0.08f, 0.16f, 0.85f}, goalTextColor{1.0f, 0.84f, 0.1f, 1.0f};
+  // The ribbon's band, as shares of the screen height from its bottom: under the goal mouth of
+  // the goal view and the score above it.
+  float goalBannerBottom = 0.2f, goalBannerTop = 0.34f;
   double goalBannerSeconds = 1.0;
   engine::Color pauseDimColor{0, 0, 0, 0.6f}, pauseSignColor{1, 1, 1, 1};
   engine::Color cardColor{0.15f, 0.18f, 0.3f, 1};
   engine::Color cardBandColor{0.25f, 0.28f, 0.39f, 1};  // the heading band along a card's top
   engine::Color textShadow{0, 0, 0, 0.6f};    // under the HUD's texts over the 3D view
   engine::Color zoneBarColor{0.08f, 0.1f, 0.16f, 0.6f};  // the plate behind the zone bar
+  // The settings panel: the text sizes offered (small, normal, large) and a volume step.
+  float textScales[3] = {0.85f, 1.0f, 1.2f};
+  float volumeStep = 0.1f;
   std::string levelLabel = "Level ";  // before the level's number, under the header
 };
 

@@ -189,6 +189,7 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("enemy.labelMaxScreenHeight", enemy.labelMaxScreenHeight, 0.05f, 0.0f, 1.0f),
       KA_FIELD("enemy.labelFadeNear_m", enemy.labelFadeNear, 2.5f, 0.0f, 100.0f),
       KA_FIELD("enemy.labelFadeFar_m", enemy.labelFadeFar, 6.0f, 0.0f, 100.0f),
+      KA_FIELD("enemy.labelsShown", enemy.labelsShown, 5, 0, 100),
       KA_FIELD("enemy.bodyColor", enemy.bodyColor, engine::Color{0.8f, 0.15f, 0.15f, 1.0f}),
       KA_FIELD("enemy.goalkeeperColor", enemy.goalkeeperColor, engine::Color{0.95f, 0.8f, 0.1f, 1.0f}),
       KA_FIELD("enemy.goalkeeperOffset_m", enemy.goalkeeperOffset, Vec3{0.0f, 0.0f, -1.2f}),

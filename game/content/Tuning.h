@@ -76,6 +76,7 @@ struct Tuning {
     float acceleration, radius, height, labelHeight;
     engine::Color skinColor;
     float labelSize, labelMaxScreenHeight, labelFadeNear, labelFadeFar;
+    int labelsShown;  // name labels up at once, the nearest first, none overlapping
     engine::Color bodyColor;
     engine::Color goalkeeperColor;
     engine::Vec3 goalkeeperOffset;  // from the goal line, into the pitch

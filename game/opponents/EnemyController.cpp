@@ -122,7 +122,7 @@ void EnemyController::Patroling() {
 void EnemyController::ChasingPlayer() {
   if (!CheckGruntSound) {
     CheckGruntSound = true;
-    if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffectGrunts();
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffectGruntsAt(transform().position());
   }
   RollTheBallController* ball = RollTheBallController::Instance.get();
   if (_enemyType == EnemyType::GKEnemy && ((ball && !ball->Grounded()) || _alreadyAttacked)) return;
@@ -143,7 +143,7 @@ void EnemyController::EnemyRunningStateAnimation(bool check) {
 void EnemyController::AttackPlayer() {
   if (_alreadyAttacked) return;
   _alreadyAttacked = true;
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->slideSound);
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffectAt(s->slideSound, transform().position());
   if (!tackleCounted_) {
     tackleCounted_ = true;
     GenericVariables::setPlayerTackelDetailsProgress(1);

@@ -26,7 +26,7 @@ void CoinHandler::MoveTowardsPlayer() {
   if (!_checkMagnetSound) {
     _checkMagnetSound = true;
     engine::tw::DOScale(transform(), engine::Vec3(0), 0.5f);
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayEffect(sound->magnetSound);
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayEffectAt(sound->magnetSound, transform().position());
   }
   // The ball may have been placed after this coin was enabled.
   if (!_Player && GameplayManager::Instance) _Player = GameplayManager::Instance->_ballObject;

@@ -285,12 +285,51 @@ engine::Prefab MakeCoinPrefab(const Tuning& t) {
   });
 }
 
+namespace {
+engine::Mat4 At(const Vec3& p, const Vec3& euler = Vec3(0)) {
+  return glm::translate(engine::Mat4(1.0f), p) * glm::mat4_cast(engine::EulerQuat(euler));
+}
+
+// An old-fashioned key standing up in its box: a ring for a bow, a shaft and two teeth.
+MeshData KeyMesh(const Vec3& size) {
+  MeshData m;
+  const float h = size.y, ringR = h * 0.2f, bar = h * 0.07f, depth = std::max(size.z * 0.25f, bar);
+  const Vec3 ringCentre(0, h * 0.5f - ringR - bar, 0);
+  constexpr int kRingPieces = 10;
+  for (int i = 0; i < kRingPieces; ++i) {
+    const float a = 360.0f * i / kRingPieces, r = a * engine::Mathf::Deg2Rad;
+    const float chord = 2 * ringR * std::sin(engine::Mathf::PI / kRingPieces) + bar * 0.6f;
+    m.Append(MeshData::Box({chord, bar, depth}), At(ringCentre + Vec3(std::sin(r), std::cos(r), 0) * ringR, {0, 0, -a}));
+  }
+  const float shaftTop = ringCentre.y - ringR, shaftBottom = -h * 0.5f;
+  m.Append(MeshData::Box({bar, shaftTop - shaftBottom, depth}), At({0, (shaftTop + shaftBottom) / 2, 0}));
+  m.Append(MeshData::Box({h * 0.16f, bar, depth}), At({h * 0.08f, shaftBottom + bar * 0.5f, 0}));
+  m.Append(MeshData::Box({h * 0.12f, bar, depth}), At({h * 0.06f, shaftBottom + bar * 2.2f, 0}));
+  return m;
+}
+
+// The ribbon round a gift box: a band each way over the top and down the sides, and a bow.
+MeshData RibbonMesh(const Vec3& size) {
+  MeshData m;
+  const float band = std::min(size.x, size.z) * 0.18f, over = 1.04f;
+  m.Append(MeshData::Box({band, size.y * over, size.z * over}));
+  m.Append(MeshData::Box({size.x * over, size.y * over, band}));
+  const float top = size.y * 0.5f, loop = size.x * 0.28f;
+  for (float side : {-1.0f, 1.0f})
+    m.Append(MeshData::Box({loop, band * 0.9f, band * 1.4f}), At({side * loop * 0.45f, top + loop * 0.25f, 0}, {0, 0, side * -35.0f}));
+  return m;
+}
+}  // namespace
+
 engine::Prefab MakeKeyPrefab(const Tuning& t) {
   Vec3 size = t.pickups.keySize;
   engine::Color key = t.looks.key;
-  return Pickup("Key", "Key", [size, key](GameObject& g) {
-    g.AddComponent<engine::MeshFilter>(Shared(MeshData::Box(size)));
-    Look(g, key)->material.emissive = true;
+  auto mesh = Shared(KeyMesh(size));
+  return Pickup("Key", "Key", [size, key, mesh](GameObject& g) {
+    g.AddComponent<engine::MeshFilter>(mesh);
+    auto* look = Look(g, key);
+    look->material.emissive = true;
+    look->material.shine = 0.8f;
     auto* b = g.AddComponent<engine::BoxCollider>();
     b->SetSize(size);
     b->SetIsTrigger(true);
@@ -300,10 +339,13 @@ engine::Prefab MakeKeyPrefab(const Tuning& t) {
 engine::Prefab MakeGiftPrefab(const Tuning& t) {
   Vec3 size = t.pickups.giftSize;
   engine::Color gift = t.looks.gift, ribbon = t.looks.giftRibbon;
-  return Pickup("Gift", "Gift", [size, gift, ribbon](GameObject& g) {
-    g.AddComponent<engine::MeshFilter>(Shared(MeshData::Box(size)));
-    auto* look = Look(g, gift, engine::TextureKind::Stripes, ribbon);
-    look->material.mapping = engine::TextureMapping::Box;
+  auto box = Shared(MeshData::Box(size)), bands = Shared(RibbonMesh(size));
+  return Pickup("Gift", "Gift", [size, gift, ribbon, box, bands](GameObject& g) {
+    g.AddComponent<engine::MeshFilter>(box);
+    Look(g, gift)->material.shine = 0.3f;
+    GameObject* r = GameObject::Create("Ribbon", &g.transform());
+    r->AddComponent<engine::MeshFilter>(bands);
+    Look(*r, ribbon)->material.shine = 0.7f;
     auto* b = g.AddComponent<engine::BoxCollider>();
     b->SetSize(size);
     b->SetIsTrigger(true);
@@ -418,10 +460,12 @@ GameObject* BuildSoundManager(const SoundContent& sounds) {
   auto* effects = channel("Effects", false);
   auto* loop = channel("Ambience", true);
   auto* music = channel("Music", true);
+  auto* crowd = channel("Crowd", false);
   auto* sm = root->AddComponent<SoundManager>();
   sm->_effectSource = effects;
   sm->_loopSource = loop;
   sm->_musicSource = music;
+  sm->_crowdSource = crowd;
   sm->clickSound = sounds.Role("clickSound");
   sm->shootSound = sounds.Role("shootSound");
   sm->coinCollectFromGroundSound = sounds.Role("coinCollectFromGroundSound");
@@ -436,6 +480,8 @@ GameObject* BuildSoundManager(const SoundContent& sounds) {
   sm->strengthSound = sounds.Role("strengthSound");
   sm->footballUnlockSound = sounds.Role("footballUnlockSound");
   sm->menuBG = sounds.Role("menuBG");
+  sm->crowdCheerSound = sounds.Role("crowdCheerSound");
+  sm->crowdGroanSound = sounds.Role("crowdGroanSound");
   for (const std::string& g : sounds.grunts) sm->gruntsSounds.push_back(sounds.Clip(g));
   return root;
 }

@@ -26,6 +26,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/customization/CustomizationManager.h"
 #include "game/opponents/EnemyController.h"
+#include "game/opponents/NameLabelDeclutter.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/EnviornmentLightingHandler.h"
@@ -164,6 +165,7 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   for (int i = 0; i < kCountryFlags; ++i) hud->countrySprites.push_back("flag_" + std::to_string(i));
   hud->finalScoreText = engine::MakeLabel(canvas, "finalScoreText", UILayout::Centered({800, 200}, {0, 300}), "", 110);
   hud->finalScoreText->shadow = ui.textShadow;
+  hud->finalScoreText->bold = true;
   engine::MakeImage(&hud->finalScoreText->gameObject(), "CoinsFrom", UILayout::Centered({80, 80}, {0, -120}), "coin", ui.coinColor);
   hud->finalScoreText->gameObject().SetActive(false);
   return canvas;
@@ -248,6 +250,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
                                          "coin", ui.coinColor);
   handler->coinsText = engine::MakeLabel(coins, "CoinsText", UILayout::Stretch({0, 0}, {1, 1}, {110, 0}, {0, 0}), "0",
                                          56, engine::TextAlignment::MiddleLeft);
+  handler->coinsText->bold = true;  // counters in the display face
 
   GameObject* keys = engine::MakeRect(header, "Keys", UILayout::At({1, 0.5f}, {-30, 0}, {300, 110}, {1, 0.5f}));
   for (int i = 0; i < 3; ++i) {
@@ -269,7 +272,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   // In the middle, clear of the coins on the left and the keys on the right on a narrow phone.
   engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {0, 0}, {110, 110}), "Set",
                      call(&HeaderBarHandler::OnClickSettingButton));
-  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 420}, {0.5f, 1}));
+  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 550}, {0.5f, 1}));
   GameObject* bar = engine::MakePanel(settingBar, "Switches", UILayout::Fill(), ui.headerColor);
   handler->settingBar = settingBar;
   handler->settingSwitches = bar;
@@ -283,6 +286,8 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   handler->soundImage = toggle("Sound", -150, &HeaderBarHandler::OnClickSoundButton, GenericVariables::getSoundStatus() == 1);
   handler->vibrationImage =
       toggle("Vibration", -280, &HeaderBarHandler::OnClickVibrationButton, GenericVariables::getVibrationStatus() == 1);
+  engine::MakeButton(bar, "MoreSettings", UILayout::At({0.5f, 1}, {0, -410}, {110, 110}, {0.5f, 1}), "More",
+                     call(&HeaderBarHandler::OnClickMoreSettingsButton));
   bar->SetActive(false);
   // The zone bar: markers for the levels of the zone between the current and the next zone number.
   GameObject* zone = engine::MakeRect(canvas, "ZoneHeaderBar", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}));
@@ -436,6 +441,9 @@ void BuildGameplayScene(const GameContent& content) {
   gm->findClip = [&content](const std::string& name) { return content.sounds.Clip(name); };
   gm->navMeshSettings = t.nav;
   gm->goalkeeperOffset = t.enemy.goalkeeperOffset;
+
+  GameObject* labels = GameObject::Create("NameLabels");
+  labels->AddComponent<NameLabelDeclutter>()->maxShown = t.enemy.labelsShown;
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->SetTag("MainCamera");

@@ -5,6 +5,7 @@
 #include "engine/core/MeshFilter.h"
 #include "engine/core/Time.h"
 #include "game/level/GameplayManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -35,13 +36,16 @@ void CrowdController::Update() {
     watched_ = gm;
     sawPassed_ = sawFailed_ = false;
   }
+  SoundManager* sound = SoundManager::Instance.get();
   if (gm && gm->_levelPassedCheck && !sawPassed_) {
     sawPassed_ = true;
     Cheer();
+    if (sound) sound->PlayCrowd(sound->crowdCheerSound);
   }
   if (gm && gm->_levelFailCheck && !sawFailed_) {
     sawFailed_ = true;
     Groan();
+    if (sound) sound->PlayCrowd(sound->crowdGroanSound);
   }
   const double dt = engine::Time::deltaTime();
   clock_ += dt;

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/render/Camera.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/ui/PopUpsHandler.h"
@@ -39,6 +43,64 @@ TEST_F(Flow, TheLevelsAmbienceIsMadeAheadAndHeardFromTheFirstFrameOfPlay) {
   ASSERT_TRUE(sounds && sounds->_loopSource);
   EXPECT_EQ(sounds->_loopSource->clip.name, ambience);
   EXPECT_TRUE(audio->mixer().Publishes(sounds->_loopSource->audioId()));
+}
+
+// The crowd answers the level's outcome on its own channel, so the effect playing is not cut.
+TEST_F(Flow, TheCrowdCheersAGoalAndGroansAFailureOverTheEffects) {
+  struct Case {
+    bool goal;
+    const char* clip;
+  };
+  for (const Case& c : {Case{true, "crowd_cheer"}, Case{false, "crowd_groan"}}) {
+    SCOPED_TRACE(c.clip);
+    h.reset();
+    testing_support::HarnessOptions o;
+    o.autoplay = c.goal;  // the bot scores; a failure is the level controller's own
+    Start(o);
+    ASSERT_TRUE(UntilGameplay());
+    StepSeconds(0.5);
+    game::SoundManager* sounds = game::SoundManager::Instance.get();
+    ASSERT_TRUE(sounds && sounds->_crowdSource && sounds->_effectSource);
+    if (!c.goal) GM()->LevelFailed();
+    for (int i = 0; i < 20 * 60 && !(GM()->_levelPassedCheck || GM()->_levelFailCheck); ++i) Step();
+    Step();
+    EXPECT_EQ(sounds->_crowdSource->clip.name, c.clip);
+    EXPECT_TRUE(sounds->_crowdSource->isPlaying());
+    // Heard once the start-up worker has made it (it is made with the other effects, in real time).
+    engine::Mixer& mixer = H().app().audio()->mixer();
+    for (int i = 0; i < 500 && !mixer.Publishes(sounds->_crowdSource->audioId()); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      H().StepFrames(1);
+    }
+    EXPECT_TRUE(mixer.Publishes(sounds->_crowdSource->audioId()));
+  }
+}
+
+// A kick sounds where the ball is and as hard as it was struck; a panel's click stays centred.
+TEST_F(Flow, AKickIsPannedToTheBallAndAsLoudAsItIsStrong) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  StepSeconds(0.5);
+  game::SoundManager* sounds = game::SoundManager::Instance.get();
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_TRUE(sounds && cam);
+  const engine::Vec3 ahead = cam->transform().position() + cam->transform().forward() * 10.0f;
+  const engine::Vec3 right = cam->transform().right() * 8.0f;
+  struct Case {
+    engine::Vec3 at;
+    float gain;
+    float panAtLeast, panAtMost;
+  };
+  for (const Case& c : {Case{ahead, 1.0f, -0.05f, 0.05f}, Case{ahead + right, 0.5f, 0.5f, 0.8f},
+                        Case{ahead - right, 0.2f, -0.8f, -0.5f}, Case{ahead + right * 100.0f, 2.0f, 0.8f, 0.8f}}) {
+    sounds->PlayEffectAt(sounds->shootSound, c.at, c.gain);
+    EXPECT_GE(sounds->_effectSource->pan, c.panAtLeast);
+    EXPECT_LE(sounds->_effectSource->pan, c.panAtMost);
+    EXPECT_FLOAT_EQ(sounds->_effectSource->gain, std::min(c.gain, 1.0f));
+  }
+  sounds->PlayEffect(sounds->clickSound);
+  EXPECT_EQ(sounds->_effectSource->pan, 0.0f);
+  EXPECT_EQ(sounds->_effectSource->gain, 1.0f);
 }
 
 // The menus are not silent: the menu tune is heard under the first main menu of a run, on the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -125,14 +126,16 @@ TEST_F(MixerTest, LoopingClipRunsOnPastItsLengthAndAOneShotStops) {
 
 TEST_F(MixerTest, MusicAndAmbienceMixTogether) {
   const auto &music = S("menu_music"), &crowd = S("crowd");
-  mixer.Publish({Ch(kAmbience, "crowd", 1, true), Ch(kMusic, "menu_music", 1, true)});
+  // At these volumes the sum stays under the limiter, so the mix is exactly the sum.
+  mixer.Publish({Ch(kAmbience, "crowd", 1, true, 0.6f), Ch(kMusic, "menu_music", 1, true, 0.6f)});
   auto out = Render(8000);
-  for (int i = 0; i < 8000; ++i) ASSERT_FLOAT_EQ(out[i], std::clamp(music[i] + crowd[i], -1.0f, 1.0f)) << i;
+  for (int i = 0; i < 8000; ++i) ASSERT_FLOAT_EQ(out[i], 0.6f * music[i] + 0.6f * crowd[i]) << i;
+  EXPECT_EQ(mixer.limitedFrames(), 0);
 
   // Stopping the ambience fades it out and leaves the music exactly as it was.
-  mixer.Publish({Ch(kMusic, "menu_music", 1, true)});
+  mixer.Publish({Ch(kMusic, "menu_music", 1, true, 0.6f)});
   out = Render(4000);
-  for (int i = Mixer::kFadeFrames; i < 4000; ++i) ASSERT_EQ(out[i], music[8000 + i]) << i;
+  for (int i = Mixer::kFadeFrames; i < 4000; ++i) ASSERT_FLOAT_EQ(out[i], 0.6f * music[8000 + i]) << i;
 }
 
 TEST_F(MixerTest, PauseIsSilentAndHoldsThePlace) {
@@ -167,6 +170,67 @@ TEST_F(MixerTest, StereoOutputCarriesTheSameMixOnBothSides) {
     ASSERT_EQ(out[2 * i], S("menu_music")[i]);
     ASSERT_EQ(out[2 * i + 1], out[2 * i]);
   }
+}
+
+// Each channel sits at its pan; the centre keeps full level on both sides, so a centred mix is
+// what it always was, and a single output channel hears the average of the two sides.
+TEST_F(MixerTest, EachChannelIsHeardAtItsPan) {
+  struct Case {
+    float pan, left, right;
+  };
+  const auto& kick = S("kick");
+  for (const Case& c : {Case{-1, 1, 0}, Case{-0.5f, 1, 0.5f}, Case{0, 1, 1}, Case{0.5f, 0.5f, 1}, Case{1, 0, 1},
+                        Case{7, 0, 1}, Case{NAN, 1, 1}}) {
+    SCOPED_TRACE(c.pan);
+    for (int outputs : {1, 2}) {
+      Mixer m;
+      Mixer::Channel ch = Ch(kEffect, "kick", 1);
+      ch.pan = c.pan;
+      m.Publish({ch});
+      std::vector<float> out(static_cast<std::size_t>(outputs) * 800);
+      m.Render(out.data(), 800, outputs);
+      for (int i = 0; i < 800; ++i) {
+        if (outputs == 2) {
+          ASSERT_FLOAT_EQ(out[2 * i], c.left * kick[i]) << i;
+          ASSERT_FLOAT_EQ(out[2 * i + 1], c.right * kick[i]) << i;
+        } else {
+          ASSERT_FLOAT_EQ(out[i], 0.5f * (c.left + c.right) * kick[i]) << i;
+        }
+      }
+    }
+  }
+}
+
+// The loudest moment of the game, a goal: the stadium bed, the crowd's cheer, the coins and the
+// kick all at full volume at once (and twice over, as two sources might). The limiter holds the
+// peak under full scale, and once the moment has passed a quiet sound comes through untouched.
+TEST(MixerLimiterTest, TheLoudestMomentStaysUnderFullScaleAndTheMixComesBackAfter) {
+  SoundBank bank;
+  bank.Generate({{"stadium", 2.0f}, {"crowd_cheer", 2.5f}, {"coin", 0.3f}, {"kick", 0.25f}, {"click", 0.08f}});
+  Mixer m;
+  std::vector<Mixer::Channel> loud;
+  std::uint64_t id = 10;
+  for (int copy = 0; copy < 2; ++copy)
+    for (const char* clip : {"stadium", "crowd_cheer", "coin", "kick"})
+      loud.push_back({id++, bank.Share(clip), 1.0f, false, std::string(clip) == "stadium", 1, copy ? 0.4f : -0.4f});
+  m.Publish(loud);
+  std::vector<float> out(2 * 4096);
+  float before = 0;
+  for (int block = 0; block < 20; ++block) {
+    m.Render(out.data(), 4096, 2);
+    for (float x : out) before = std::max(before, std::fabs(x));
+  }
+  EXPECT_GT(m.limitedFrames(), 0);  // it had to work
+  EXPECT_LT(before, 1.0f);
+  EXPECT_LE(m.peakOut(), Mixer::kLimit + 1e-6f);
+  // Silence, then a lone click: past the release the limiter has let go.
+  m.Publish({});
+  for (int block = 0; block < 6; ++block) m.Render(out.data(), 4096, 2);
+  m.Publish({{99, bank.Share("click"), 1.0f, false, false, 1, 0}});
+  std::vector<float> click(2 * 1000);
+  m.Render(click.data(), 1000, 2);
+  const SoundBank::Samples& c = bank.Get("click");
+  for (int i = 0; i < 1000; ++i) ASSERT_FLOAT_EQ(click[2 * i], SampleToFloat(c[static_cast<std::size_t>(i)])) << i;
 }
 
 TEST_F(MixerTest, NothingPublishedOrNoSamplesIsSilence) {
