@@ -358,7 +358,14 @@ void RaiseClickBlockers() {
   auto huds = engine::FindObjectsOfType<GameplayHudHandler>();
   if (huds.empty()) return;
   GameplayHudHandler* hud = huds.front();
-  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
+  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock})
+    if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
+  // The offers' words and hands over both blockers, under the offers themselves.
+  for (ShownTogether* hints : {hud->magnetHints.get(), hud->strengthHints.get()})
+    if (hints)
+      for (auto& c : hints->companions)
+        if (c) c->transform().SetAsLastSibling();
+  for (auto* g : {&hud->freeMagnetBtn, &hud->freestrengthBtn})
     if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
 }
 // The joystick and the HUD go while a panel covers play.
