@@ -43,20 +43,15 @@ MeshData Painted(MeshData m, float v) {
   return m;
 }
 
-// A seated fan, origin at his seat, facing +z: shirt (color) and head and hands (color2).
+// A seated fan, origin at his seat, facing +z: shirt (color) and head (color2). Boxes only, a
+// couple of dozen triangles: the stands hold a couple of thousand of them.
 std::shared_ptr<const MeshData> FanMesh(bool armsUp) {
   auto build = [](bool up) {
     MeshData m;
     auto at = [](float x, float y, float z) { return glm::translate(engine::Mat4(1.0f), Vec3(x, y, z)); };
-    m.Append(Painted(MeshData::Box({0.44f, 0.52f, 0.3f}), 0.25f), at(0, 0.3f, 0));
-    m.Append(Painted(MeshData::Sphere(0.14f, 3, 6), 0.75f), at(0, 0.72f, 0.02f));
-    for (float side : {-1.0f, 1.0f}) {
-      if (up)
-        m.Append(Painted(MeshData::Box({0.1f, 0.46f, 0.1f}), 0.25f),
-                 at(side * 0.27f, 0.78f, 0.02f) * glm::mat4_cast(engine::EulerQuat({0, 0, side * -12.0f})));
-      else
-        m.Append(Painted(MeshData::Box({0.1f, 0.4f, 0.12f}), 0.25f), at(side * 0.27f, 0.32f, 0.06f));
-    }
+    m.Append(Painted(MeshData::Box({0.5f, 0.52f, 0.3f}), 0.25f), at(0, 0.3f, 0));
+    m.Append(Painted(MeshData::Box({0.22f, 0.24f, 0.22f}), 0.75f), at(0, 0.7f, 0.02f));
+    if (up) m.Append(Painted(MeshData::Box({0.62f, 0.42f, 0.08f}), 0.25f), at(0, 0.86f, 0.0f));
     return std::make_shared<const MeshData>(std::move(m));
   };
   static const auto down = build(false), upMesh = build(true);
@@ -121,7 +116,10 @@ void BuildStand(const std::string& name, engine::Transform& parent, const Vec3& 
   for (int i = 0; i < look.tiers; ++i) {
     const float top = (i + 1) * look.tierRise, z = (i + 0.5f) * look.tierDepth;
     const Color& seat = look.seatColors[static_cast<std::size_t>(i) % look.seatColors.size()];
-    Piece("Tier" + std::to_string(i), t, {0, top / 2, z}, {length, top, look.tierDepth}, Plain(i % 2 ? look.concrete : seat));
+    // One step each: its front from the step below up to its seats, so the steps never overlap
+    // on screen (a stand of solid blocks would be drawn over itself many times).
+    Piece("Tier" + std::to_string(i), t, {0, top - look.tierRise / 2, z}, {length, look.tierRise, look.tierDepth},
+          Plain(i % 2 ? look.concrete : seat));
     for (int s = 0; s < seatsPerTier; ++s) {
       const std::uint32_t id = salt * 100000u + static_cast<std::uint32_t>(i * 1000 + s);
       if (Hash01(id, 1) >= weather.crowdDensity) continue;
@@ -143,8 +141,9 @@ void BuildStand(const std::string& name, engine::Transform& parent, const Vec3& 
     }
   }
   const float depth = look.tiers * look.tierDepth, height = (look.tiers + 3) * look.tierRise;
-  Piece("BackWall", t, {0, height / 2, depth + 0.3f}, {length + 1, height, 0.6f}, Plain(look.concrete));
-  GameObject* roof = Piece("Roof", t, {0, height + 0.2f, depth * 0.55f}, {length + 2, 0.3f, depth * 1.05f}, Plain(look.roof));
+  const float wallFrom = look.tiers * look.tierRise;
+  Piece("BackWall", t, {0, (wallFrom + height) / 2, depth + 0.3f}, {length + 1, height - wallFrom, 0.6f}, Plain(look.concrete));
+  GameObject* roof = Piece("Roof", t, {0, height + 0.2f, depth * 0.7f}, {length + 2, 0.3f, depth * 0.7f}, Plain(look.roof));
   roof->transform().SetLocalEulerAngles({-8, 0, 0});
   for (int p = 0; p <= 4; ++p)
     Piece("Pillar", t, {-length / 2 + length * p / 4.0f, height / 2, depth}, {0.35f, height, 0.35f}, Plain(look.roof));
