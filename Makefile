@@ -27,6 +27,16 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
+# `make test TSAN=1` builds and runs, under ThreadSanitizer, only the programs whose tests start
+# the game's worker threads: the sound bank (audio), and the outbox upload, remote configuration
+# and crash reporter (services). Only these are built there, so ctest finds only their tests.
+TSAN ?= 0
+THREAD_TESTS := test_audio test_services
+ifeq ($(TSAN),1)
+  BUILD_DIR := build-tsan
+  CMAKE_SAN := -DKA_TSAN=ON
+endif
+
 # The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm;
 # npm comes as its own package unless the installed node brings it).
 WEB_PACKAGES := emscripten chromium nodejs dpkg-dev pkg-config python3 fonts-dejavu-core
@@ -60,9 +70,16 @@ play: configure
 	  || { cat $(BUILD_DIR)/play-build.log; exit 1; }
 	@./tools/play.sh $(BUILD_DIR)
 
+ifeq ($(TSAN),1)
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(THREAD_TESTS)
+	@cd $(BUILD_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^App\.'
+else
 test: build
 	@./tools/check_includes.sh
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+endif
 
 bench: build
 	@./tools/bench.sh $(BUILD_DIR)
@@ -110,4 +127,4 @@ serve-web: web
 	@python3 tools/web/serve.py $(WEB_DIR) --port $(WEB_PORT)
 
 clean:
-	rm -rf build build-san build-fuzz build-web
+	rm -rf build build-san build-tsan build-fuzz build-web

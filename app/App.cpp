@@ -221,6 +221,7 @@ bool App::OpenWindow() {
     Log::Info("Window: the swap does not wait for the display; frames are paced to the target frame rate");
   SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
   renderer_->options().timePasses = options_.passTimes;
+  ApplyQuality(*renderer_);
   ui_ = std::make_unique<engine::UIRenderer>();
   ui_->options().timeDraw = options_.passTimes;
   uiDraws_ = ui_->Init();
@@ -325,6 +326,14 @@ bool App::Start() {
   engine_->LoadScene(game::kLoadingSceneName);
   startup_.Mark("scene");
   return true;
+}
+
+void App::ApplyQuality(engine::Renderer& renderer) const {
+  if (options_.quality != "low") return;
+  // Most of a software driver's time goes on shading pixels: seven tenths of the size in each
+  // direction is half the pixels; the interface is drawn over it at full size.
+  renderer.options().resolutionScale = kLowQualityScale;
+  renderer.options().shadowMapSize = kLowQualityShadowMap;
 }
 
 void App::SetDrawing(bool on) {
@@ -541,6 +550,7 @@ void App::Screenshot(const std::string& cause) {
   } else if (!renderer_) {
     offscreen_ = engine::OffscreenContext::Create(HeadlessWidth(), HeadlessHeight());
     renderer_ = std::make_unique<engine::Renderer>();
+    ApplyQuality(*renderer_);
     if (!offscreen_ || !renderer_->Init(HeadlessWidth(), HeadlessHeight())) {
       Log::Error("Screenshots need an offscreen GPU context, which could not be made; none are written");
       renderer_.reset();

@@ -41,6 +41,10 @@ class App {
   static constexpr double kShotSettleSeconds = 0.9;  // a review shot waits for pop-ins to settle
   static constexpr double kShotActSeconds = 1.5;     // after kick-off, a review shot fails the level or opens its panel
   static constexpr double kLongestWindowStep = 0.25;  // seconds; a stall does not fast-forward play
+  // --quality low: the share of the frame's width and height the 3D view is drawn at, and the
+  // shadow map's size.
+  static constexpr float kLowQualityScale = 0.7f;
+  static constexpr int kLowQualityShadowMap = 1024;
 
   explicit App(Options options);
   ~App();
@@ -104,6 +108,7 @@ class App {
   // Whether the renderer and the interface draw in the coming frame's render phase.
   void SetDrawing(bool on);
   void RecordPassTimes();
+  void ApplyQuality(engine::Renderer& renderer) const;
 
   StartupTimes startup_;  // first: its clock starts as the App is made
   Options options_;

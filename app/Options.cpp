@@ -53,6 +53,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o) {
   cli.add_option("--record", o.recordFile, "Record the seed, frame steps and pointer input to FILE")->check(kPath);
   cli.add_option("--replay", o.replayFile, "Replay a recording made with --record")->check(kPath & CLI::ExistingFile);
   cli.add_flag("--stats", o.stats, "At exit, print frames, frame times, level load time and levels played as JSON");
+  cli.add_option("--quality", o.quality,
+                 "Drawing detail: high (default) or low (the 3D view drawn smaller and scaled up, for slow machines)")
+      ->check(CLI::IsMember({"low", "high"}));
   cli.add_flag("--pass-times", o.passTimes,
                "With --stats, in a window: wait for the GPU after each render pass and report each pass's time (slower frames)");
   cli.add_flag("--print-outbox", o.printOutbox, "Print the analytics outbox of --data-dir, one JSON event a line, and exit");

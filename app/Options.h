@@ -21,7 +21,9 @@ struct Options {
   std::string device;  // a device profile, e.g. "lowend"
   std::optional<int> level;  // stored level index to start at
   bool stats = false;        // one JSON object of run figures on stdout at exit
-  bool passTimes = false;    // with stats: the time of each render pass, waiting for the GPU after each
+  bool passTimes = false;
+  std::string quality = "high";  // "low": the 3D view at a smaller size, scaled up, and a smaller shadow map
+  bool passTimesUnused_ = false;    // with stats: the time of each render pass, waiting for the GPU after each
   bool autoplay = false;     // the bot plays through synthetic pointer input
   bool explore = false;      // with autoplay: the bot also uses every menu panel between levels
   bool mainMenuAtStart = true;  // the first level of the run opens under the main menu (tests turn it off)

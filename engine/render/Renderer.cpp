@@ -120,6 +120,10 @@ struct Renderer::Impl {
   GLuint fontTexture = 0, particleTexture = 0, whiteTexture = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
+  // The smaller frame of RenderOptions::resolutionScale.
+  GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+  int scaledW = 0, scaledH = 0;
+  float reservedScale = 1.0f;
 
   // Per-frame scratch, kept to avoid reallocating.
   std::vector<DrawItem> opaque, transparent;
@@ -158,6 +162,7 @@ struct Renderer::Impl {
     GLuint tex[] = {fontTexture, particleTexture, whiteTexture, shadowTexture};
     glDeleteTextures(4, tex);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    ReleaseScaled();
     instanceBuffer = spriteBuffer = spriteIndices = spriteVao = emptyVao = 0;
     fontTexture = particleTexture = whiteTexture = shadowTexture = shadowFbo = 0;
     shadowSize = 0;
@@ -690,7 +695,72 @@ struct Renderer::Impl {
     passMark = now;
   }
 
+  void ReleaseScaled() {
+    if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
+    GLuint rbs[] = {scaledColor, scaledDepth};
+    if (scaledColor || scaledDepth) glDeleteRenderbuffers(2, rbs);
+    scaledFbo = scaledColor = scaledDepth = 0;
+    scaledW = scaledH = 0;
+  }
+
+  bool EnsureScaled(int w, int h) {
+    if (scaledFbo && scaledW == w && scaledH == h) return true;
+    ReleaseScaled();
+    glGenFramebuffers(1, &scaledFbo);
+    GLuint rbs[2];
+    glGenRenderbuffers(2, rbs);
+    scaledColor = rbs[0];
+    scaledDepth = rbs[1];
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    scaledW = w;
+    scaledH = h;
+    if (!complete) {
+      Log::Error("Renderer: the scaled frame's framebuffer is incomplete; drawing at full size");
+      options.resolutionScale = 1.0f;
+      ReleaseScaled();
+    }
+    return complete;
+  }
+
   void Render(const Camera* cam) {
+    const float scale = std::clamp(options.resolutionScale, 0.25f, 1.0f);
+    if (!ready || !cam || scale >= 1.0f) {
+      RenderScene(cam);
+      return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const int fullW = width, fullH = height;
+    const int w = std::max(1, static_cast<int>(fullW * scale + 0.5f)), h = std::max(1, static_cast<int>(fullH * scale + 0.5f));
+    if (!EnsureScaled(w, h)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      RenderScene(cam);
+      return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+    width = w;
+    height = h;
+    reservedScale = static_cast<float>(h) / static_cast<float>(fullH);
+    RenderScene(cam);
+    width = fullW;
+    height = fullH;
+    reservedScale = 1.0f;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, fullW, fullH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, fullW, fullH);
+  }
+
+  void RenderScene(const Camera* cam) {
     stats = RenderStats{};
     if (!ready) return;
     if (options.timePasses) {
@@ -722,7 +792,7 @@ struct Renderer::Impl {
 
     view = cam->viewMatrix();
     // The view sits above the strip the screen keeps for a banner.
-    const int reserved = std::min(Camera::reservedBottom(), height / 2);
+    const int reserved = std::min(static_cast<int>(Camera::reservedBottom() * reservedScale + 0.5f), height / 2);
     proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, static_cast<float>(width) / (height - reserved),
                             cam->nearClipPlane, cam->farClipPlane);
     viewProj = proj * view;

@@ -24,6 +24,9 @@ struct RenderOptions {
   // Waits for the GPU after each pass and keeps its time in RenderStats::passMs (measuring only:
   // the waits make the frame slower).
   bool timePasses = false;
+  // Below 1, the 3D view is drawn at this share of the target's width and height and scaled up
+  // to it (the interface stays sharp): fewer pixels to shade on a slow machine.
+  float resolutionScale = 1.0f;
 };
 
 // The passes of a frame, in the order they run.

@@ -291,7 +291,7 @@ void Complete() {
     result.status = RemoteFetchStatus::Pending;
     result.end = RemoteFetchEnd::Canceled;
     result.error = a.error;
-    Log::Info("remote config: the fetch from " + s.url + " was cut off");
+    Log::Info("remote config: the fetch from " + HttpClient::Redacted(s.url) + " was cut off");
     s.last.end = RemoteFetchEnd::Canceled;
     if (w->done) w->done(result);
     return;
@@ -303,16 +303,16 @@ void Complete() {
     result.error = "throttled";
     result.throttledEndTimeMs = a.throttledUntilMs;
   } else if (!a.error.empty()) {
-    Log::Error("remote config: " + s.url + ": " + a.error);
+    Log::Error("remote config: " + HttpClient::Redacted(s.url) + ": " + a.error);
     result.status = RemoteFetchStatus::Failure;
     result.reason = RemoteFetchFailure::Error;
     result.end = RemoteFetchEnd::Faulted;
     result.error = a.error;
-  } else if (RemoteConfig::ApplyBody("remote config " + s.url, a.body)) {
+  } else if (RemoteConfig::ApplyBody("remote config " + HttpClient::Redacted(s.url), a.body)) {
     result.status = RemoteFetchStatus::Success;
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.1f", a.seconds * 1000.0);
-    Log::Info("remote config: " + std::to_string(a.body.size()) + " bytes from " + s.url + " in " + ms + " ms");
+    Log::Info("remote config: " + std::to_string(a.body.size()) + " bytes from " + HttpClient::Redacted(s.url) + " in " + ms + " ms");
   } else {
     result.status = RemoteFetchStatus::Failure;
     result.reason = RemoteFetchFailure::Error;

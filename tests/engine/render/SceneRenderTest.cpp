@@ -348,6 +348,25 @@ TEST_F(SceneRender, AMovedCasterTakesItsWholeShadowAlongAndLeavesNoneBehind) {
   EXPECT_NEAR(Luma(At(b, {-3, 0, 0})), lit, 0.05f);
 }
 
+TEST_F(SceneRender, AScaledViewIsTheSamePictureDrawnSmallerAndStretchedToTheFrame) {
+  AddMesh("Box", MeshData::Box({2, 2, 2}), Unlit({1, 0, 0, 1}), {0, 0, 6});
+  AddMesh("Left", MeshData::Box({1, 1, 1}), Unlit({0, 0, 1, 1}), {-4, 0, 8});
+  const Bitmap full = Frame();
+  for (float scale : {0.5f, 0.7f, 0.0f /* clamped to a quarter */}) {
+    SCOPED_TRACE(scale);
+    renderer()->options().resolutionScale = scale;
+    const Bitmap b = Frame();
+    ASSERT_EQ(b.width(), full.width());
+    EXPECT_LT(Diff(At(b, {0, 0, 6}), {1, 0, 0, 1}), 0.02f);
+    EXPECT_LT(Diff(At(b, {-4, 0, 8}), {0, 0, 1, 1}), 0.02f);
+    EXPECT_LT(Diff(b.ColorAt(2, 2), {0, 0, 0, 1}), 0.02f);  // the background, not stale or garbage
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) differ += Diff(b.ColorAt(x, y), full.ColorAt(x, y)) > 0.1f;
+    EXPECT_LT(differ, kW * kH / 10);  // only along edges
+  }
+}
+
 TEST_F(SceneRender, NetShowsWhatIsBehindItsCells) {
   AddMesh("Backdrop", MeshData::Box({20, 20, 0.1f}), Unlit({1, 0, 0, 1}), {0, 0, 6});
   Material net = Unlit({1, 1, 1, 1});
