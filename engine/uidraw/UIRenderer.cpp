@@ -288,7 +288,7 @@ struct UIRenderer::Impl {
       // The label's own units to pixels: the canvas scale and every scale above it.
       const Rect local = rt->rect(w, h);
       const float scale = local.height > 0 ? r.height / local.height : r.width / local.width;
-      float size = static_cast<float>(label->fontSize) * scale;
+      float size = static_cast<float>(label->fontSize) * scale * Canvas::textScale();
       if (!(size >= 1.0f)) return false;
       const ImFont* font = fonts.Pick(size, label->bold);
       if (!font) return false;

@@ -20,6 +20,7 @@
 #include "game/menus/HandHintMotion.h"
 #include "game/menus/NoInternetPopUpHandler.h"
 #include "game/menus/PauseMenuPopUpHandler.h"
+#include "game/menus/SettingsPopUpHandler.h"
 #include "game/menus/ScreenInactivityHandler.h"
 #include "game/menus/TournamentPopUpHandler.h"
 #include "game/menus/TrophyPopUpHandler.h"
@@ -264,6 +265,66 @@ void WirePauseMenu() {
   PanelWayOut::SetCloseAction(panel, Call<H>(h, &H::OnClickResume));
 }
 
+void WireSettings(const GameContent& content) {
+  GameObject* panel = Panel(&PopUpsHandler::_settingsPopUp);
+  if (!panel) return;
+  auto* h = panel->AddComponent<SettingsPopUpHandler>();
+  std::copy(std::begin(content.ui.textScales), std::end(content.ui.textScales), std::begin(h->textScales));
+  h->volumeStep = content.ui.volumeStep;
+  SettingsPopUpHandler::ApplyTextSize(h->textScales);
+  // It opens over the pause menu, and closing it goes back there.
+  panel->transform().SetAsLastSibling();
+  // Low enough that the zone bar under the header, shown during play, leaves its close free.
+  PanelCard::Fit(panel, {900, 700}, {0, -130}, kNoticeTitle);
+  using H = SettingsPopUpHandler;
+  auto button = [&](GameObject* parent, const char* name, engine::Vec2 at, engine::Vec2 size, const std::string& text, void (H::*op)(),
+                    engine::Color color = kRowColor) {
+    return engine::MakeButton(parent, name, UILayout::Centered(size, at), text, Call<H>(h, op), color);
+  };
+  auto caption = [&](const char* name, float y, const std::string& text) {
+    engine::MakeLabel(panel, name, UILayout::Centered({250, 90}, {-300, y}), text, 44, engine::TextAlignment::MiddleLeft)
+        ->raycastTarget = false;
+  };
+  auto volumeRow = [&](const char* what, float y, const std::string& text, void (H::*toggle)(), void (H::*down)(), void (H::*up)(),
+                       engine::Ref<engine::Image> H::*sw, engine::Ref<engine::Image> H::*bar, engine::Ref<engine::Label> H::*value) {
+    caption((std::string(what) + "Caption").c_str(), y, text);
+    engine::Button* s = button(panel, (std::string(what) + "Switch").c_str(), {-130, y}, {90, 90}, "", toggle, {1, 1, 1, 1});
+    s->icon = std::string(what) == "Music" ? "music" : "sound";
+    h->*sw = s->gameObject().GetComponent<engine::Image>();
+    button(panel, (std::string(what) + "Down").c_str(), {-20, y}, {90, 90}, "-", down);
+    GameObject* base = engine::MakePanel(panel, std::string(what) + "Volume", UILayout::Centered({200, 36}, {135, y}), {0, 0, 0, 0.4f});
+    if (auto* img = base->GetComponent<engine::Image>()) img->raycastTarget = false;
+    engine::Image* fill = engine::MakeImage(base, "Fill", UILayout::Fill(4), "", kClaimColor);
+    fill->type = engine::ImageType::Filled;
+    fill->raycastTarget = false;
+    h->*bar = fill;
+    button(panel, (std::string(what) + "Up").c_str(), {290, y}, {90, 90}, "+", up);
+    engine::Label* v = engine::MakeLabel(panel, std::string(what) + "Value", UILayout::Centered({100, 90}, {390, y}), "", 36);
+    v->raycastTarget = false;
+    h->*value = v;
+  };
+  volumeRow("Music", 30, "Music", &H::OnClickMusicSwitch, &H::OnClickMusicDown, &H::OnClickMusicUp, &H::musicSwitch, &H::musicBar,
+            &H::musicValue);
+  volumeRow("Sound", -70, "Effects", &H::OnClickSoundSwitch, &H::OnClickSoundDown, &H::OnClickSoundUp, &H::soundSwitch, &H::soundBar,
+            &H::soundValue);
+  caption("VibrationCaption", -170, "Vibration");
+  engine::Button* vib = button(panel, "VibrationSwitch", {-130, -170}, {90, 90}, "", &H::OnClickVibrationSwitch, {1, 1, 1, 1});
+  vib->icon = "vibration";
+  h->vibrationSwitch = vib->gameObject().GetComponent<engine::Image>();
+  caption("TextSizeCaption", -270, "Text size");
+  engine::Button* size = button(panel, "TextSizeButton", {120, -270}, {420, 90}, "Normal", &H::OnClickTextSize);
+  h->textSizeValue = size->gameObject().GetComponentInChildren<engine::Label>(true);
+  h->resetButton = &button(panel, "ResetProgressButton", {0, -380}, {520, 90}, "Reset progress", &H::OnClickResetProgress,
+                           kVideoColor)->gameObject();
+  GameObject* confirm = engine::MakeRect(panel, "ResetConfirm", UILayout::Centered({860, 100}, {0, -380}));
+  engine::MakeLabel(confirm, "Question", UILayout::Centered({400, 100}, {-200, 0}), "Reset all progress?", 40)->raycastTarget = false;
+  button(confirm, "ConfirmResetButton", {110, 0}, {180, 90}, "Yes", &H::OnClickConfirmReset, kVideoColor);
+  button(confirm, "CancelResetButton", {320, 0}, {180, 90}, "No", &H::OnClickCancelReset);
+  confirm->SetActive(false);
+  h->resetConfirm = confirm;
+  PanelWayOut::SetCloseAction(panel, Call<H>(h, &H::OnClickClosePanel));
+}
+
 void WireIdleHint(const GameContent& content) {
   GameObject* panel = Panel(&PopUpsHandler::_handTutorialPopUp);
   // The hint belongs to the pitch: it is the back-most panel, so any panel that opens covers it.
@@ -284,7 +345,14 @@ void RaiseClickBlockers() {
   auto huds = engine::FindObjectsOfType<GameplayHudHandler>();
   if (huds.empty()) return;
   GameplayHudHandler* hud = huds.front();
-  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock, &hud->freeMagnetBtn, &hud->freestrengthBtn})
+  for (auto* g : {&hud->magnetClickBlock, &hud->strengthClickBlock})
+    if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
+  // The offers' words and hands over both blockers, under the offers themselves.
+  for (ShownTogether* hints : {hud->magnetHints.get(), hud->strengthHints.get()})
+    if (hints)
+      for (auto& c : hints->companions)
+        if (c) c->transform().SetAsLastSibling();
+  for (auto* g : {&hud->freeMagnetBtn, &hud->freestrengthBtn})
     if (GameObject* o = g->get()) o->transform().SetAsLastSibling();
 }
 // The joystick and the HUD go while a panel covers play.
@@ -321,6 +389,7 @@ void WirePopUpPanels(const GameContent& content) {
   WireOwnButtons();
   WireIdleHint(content);
   WirePauseMenu();
+  WireSettings(content);
   RaiseClickBlockers();
   CoverPitchUi();
 }

@@ -94,12 +94,13 @@ struct FlagWatcher : Component {
 };
 
 TEST(HierarchyState, EnableAndDisableHooksSeeTheNewFlagsOfTheirWholeSubtree) {
+  // The log outlives the engine: its shutdown still disables the watcher.
+  std::vector<bool> seen;
   ManualClock clock;
   Engine engine(&clock);
   GameObject* parent = GameObject::Create("parent");
   GameObject* child = GameObject::Create("child", &parent->transform());
   GameObject* other = GameObject::Create("other");
-  std::vector<bool> seen;
   child->AddComponent<FlagWatcher>(&seen);
   seen.clear();
   parent->SetActive(false);
