@@ -43,8 +43,8 @@ namespace {
 constexpr int kListVertexBudget = 32768;
 constexpr std::size_t kMaxLabelBytes = 8000;
 // A button's word, as a share of the height its face leaves for it.
-constexpr float kButtonWordMin = 0.42f;
-constexpr float kButtonWordMax = 0.8f;
+constexpr float kButtonWordMin = ButtonPainter::kWordMin;
+constexpr float kButtonWordMax = ButtonPainter::kWordMax;
 // A label's shadow, offset down and right by this share of its font size.
 constexpr float kShadowOffset = 0.06f;
 
