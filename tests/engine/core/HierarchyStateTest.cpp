@@ -94,12 +94,12 @@ struct FlagWatcher : Component {
 };
 
 TEST(HierarchyState, EnableAndDisableHooksSeeTheNewFlagsOfTheirWholeSubtree) {
+  std::vector<bool> seen;  // outlives the engine, whose teardown disables the watcher once more
   ManualClock clock;
   Engine engine(&clock);
   GameObject* parent = GameObject::Create("parent");
   GameObject* child = GameObject::Create("child", &parent->transform());
   GameObject* other = GameObject::Create("other");
-  std::vector<bool> seen;
   child->AddComponent<FlagWatcher>(&seen);
   seen.clear();
   parent->SetActive(false);
