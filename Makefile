@@ -14,6 +14,11 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 
+# Only `make package` and its check need these: CPack's dependency reader, and a fresh Debian
+# root to install the package in.
+PACKAGE_PACKAGES := dpkg-dev fakeroot debootstrap
+PREFIX ?= /usr/local
+
 # Only `make shots` needs this: ImageMagick lays the pictures out on contact sheets.
 SHOTS_PACKAGES := imagemagick
 
@@ -27,6 +32,16 @@ ifeq ($(SAN),1)
   CMAKE_SAN := -DKA_SANITIZE=ON
 endif
 
+# `make test TSAN=1` builds and runs, under ThreadSanitizer, only the programs whose tests start
+# the game's worker threads: the sound bank (audio), and the outbox upload, remote configuration
+# and crash reporter (services). Only these are built there, so ctest finds only their tests.
+TSAN ?= 0
+THREAD_TESTS := test_audio test_services
+ifeq ($(TSAN),1)
+  BUILD_DIR := build-tsan
+  CMAKE_SAN := -DKA_TSAN=ON
+endif
+
 # The browser build: Debian's emscripten and chromium, node for the tests (playwright-core from npm;
 # npm comes as its own package unless the installed node brings it).
 WEB_PACKAGES := emscripten chromium nodejs dpkg-dev pkg-config python3 fonts-dejavu-core
@@ -34,7 +49,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test web-bench serve-web
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test web-bench serve-web install package package-test
 
 deps:
 	@missing=""; \
@@ -60,9 +75,16 @@ play: configure
 	  || { cat $(BUILD_DIR)/play-build.log; exit 1; }
 	@./tools/play.sh $(BUILD_DIR)
 
+ifeq ($(TSAN),1)
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(THREAD_TESTS)
+	@cd $(BUILD_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^App\.'
+else
 test: build
 	@./tools/check_includes.sh
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+endif
 
 bench: build
 	@./tools/bench.sh $(BUILD_DIR)
@@ -76,6 +98,20 @@ levels: build
 shots: build
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(SHOTS_PACKAGES)"
 	@python3 ./tools/shots.py --build $(BUILD_DIR) --jobs $(JOBS)
+
+# The game, its content, desktop entry, icon and AppStream metadata under PREFIX.
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A .deb in $(BUILD_DIR) (kickabout_VERSION_ARCH.deb).
+package: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(PACKAGE_PACKAGES)"
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The .deb installed in a fresh Debian 12 root with its dependencies from apt, then two levels
+# played headless there (PACKAGE_ROOT keeps the root between runs).
+package-test: package
+	@./tools/package_test.sh $(BUILD_DIR)
 
 soak: build
 	@./tools/soak.sh $(BUILD_DIR)
@@ -110,4 +146,4 @@ serve-web: web
 	@python3 tools/web/serve.py $(WEB_DIR) --port $(WEB_PORT)
 
 clean:
-	rm -rf build build-san build-fuzz build-web
+	rm -rf build build-san build-tsan build-fuzz build-web

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/DataDirLock.h"
 #include "app/OptionChecks.h"
+#include "app/WindowPlacement.h"
 
 #include "game/menus/MainMenuHandler.h"
 
@@ -87,6 +88,9 @@ constexpr const char* kRunLogName = "kickabout.log";
 constexpr std::uintmax_t kRunLogMaxBytes = 4u << 20;
 // A device's default vibration is short; a gamepad's rumble is given the same.
 constexpr int kRumbleMilliseconds = 250;
+// The window's place belongs to this machine, not to the game's progress: it is kept in a file
+// of its own in the data folder, so a replay's store equals its run's.
+constexpr const char* kWindowPlaceName = "window_place.txt";
 
 // Quiet console for one run: errors on stderr, the whole log in the data folder's run log.
 struct ConsoleManners {
@@ -126,6 +130,8 @@ App::App(Options options) : options_(std::move(options)) {
   // Nobody is there to press close on a headless run that only watches.
   engine::AdService::AutoClose(options_.headless && !options_.autoplay && options_.replayFile.empty());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  game::Strings::Install(&content_.strings);
+  if (!options_.headless) ChooseFirstLanguage();
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
@@ -153,7 +159,19 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
   Shutdown();
+  if (game::Strings::installed() == &content_.strings) game::Strings::Install(nullptr);
   if (options_.now) engine::DateTime::SetNowForTesting(std::nullopt);  // the clock it ran on goes now
+}
+
+// Until the player chooses, a window run speaks the desktop's language when the game has its
+// texts (a headless run, like the tests, stays in English).
+void App::ChooseFirstLanguage() {
+  if (!game::GenericVariables::getLanguage().empty()) return;
+  const char* lang = std::getenv("LANGUAGE");
+  if (!lang || !*lang) lang = std::getenv("LC_ALL");
+  if (!lang || !*lang) lang = std::getenv("LANG");
+  std::string code = lang ? std::string(lang).substr(0, 2) : "";
+  if (content_.strings.Find(code)) game::GenericVariables::setLanguage(code);
 }
 
 std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {
@@ -206,6 +224,7 @@ bool App::OpenWindow() {
   window_ = engine::Window::Open("Kickabout", kHeadlessWidth, kHeadlessHeight, true);
   startup_.Mark("window");
   if (!window_) return false;
+  PlaceWindow();
   renderer_ = std::make_unique<engine::Renderer>();
   const bool drawing = renderer_->Init(window_->drawableWidth(), window_->drawableHeight());
   startup_.Mark("renderer");
@@ -230,6 +249,7 @@ bool App::OpenWindow() {
   startup_.Mark("ui");
   window_->onExposed = [this] { redrawWanted_ = true; };
   window_->onResize = [this](int w, int h) {
+    if (!window_->fullscreen()) windowed_ = window_->placement();
     if (renderer_) renderer_->Resize(w, h);
     if (ui_) ui_->Resize(w, h);
     if (!replay_) SetScreenSize(w, h);  // a replay keeps the recorded screen, or its presses land elsewhere
@@ -686,9 +706,27 @@ int App::Run() {
   return exitCode_ ? *exitCode_ : 0;
 }
 
+// Where the player left the window, if it still fits the screen, else fitted to that screen.
+void App::PlaceWindow() {
+  const std::string path = DataDirOf(options_) + "/" + kWindowPlaceName;
+  bool fullscreen = false;
+  std::optional<engine::Window::Placement> remembered = WindowPlacement::Read(path, &fullscreen);
+  windowed_ = WindowPlacement::Choose(remembered, window_->usableArea(), kHeadlessWidth, kHeadlessHeight);
+  window_->Place(windowed_);
+  if (fullscreen) window_->SetFullscreen(true);
+}
+
+void App::RememberWindow() {
+  if (!window_ || replay_) return;
+  const bool full = window_->fullscreen();
+  if (!full) windowed_ = window_->placement();
+  WindowPlacement::Write(DataDirOf(options_) + "/" + kWindowPlaceName, windowed_, full);
+}
+
 void App::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  RememberWindow();
   engine::Device::SetVibrator(nullptr);
   if (recorder_) {
     recorder_->Close(engine_ ? std::optional<std::int64_t>(engine_->frameCount()) : std::nullopt);

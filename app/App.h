@@ -89,6 +89,9 @@ class App {
   void WatchLevelOutcome();
   void WatchForHang(double dt);
   bool OpenWindow();
+  void PlaceWindow();
+  void ChooseFirstLanguage();
+  void RememberWindow();
   void CaptureScreenshots();
   void CaptureChangesInPanels(game::PopUpsHandler& reg);
   void Screenshot(const std::string& cause);
@@ -125,6 +128,7 @@ class App {
   engine::RenderStats lastRender_;  // kept: the renderer is gone when the figures are printed
   int lastUiDrawCommands_ = 0;
   std::unique_ptr<engine::Window> window_;
+  engine::Window::Placement windowed_;  // the window's place when last not fullscreen
   std::unique_ptr<engine::OffscreenContext> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UIRenderer> ui_;

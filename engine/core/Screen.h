@@ -14,6 +14,7 @@ struct Screen {
   };
   Area camera{1280, 720};
   Area canvas{1080, 1920};
+  float textScale = 1;  // the player's text size: every label's font size is multiplied by it
 
   // The running engine's screen. With no engine running (a tool, or a test of layout maths
   // alone) one screen for the whole process stands in.

@@ -257,6 +257,8 @@ bool Analytics::Open(const std::string& dataDir) {
 
 void Analytics::Close() {
   State& s = S();
+  // Events still held then belong to a data folder that was opened (or tried) this run.
+  const bool hadFolder = s.outbox != nullptr || !s.retryDir.empty();
   s.retryDir.clear();
   // The listener points at the worker: detach it first.
   if (s.outbox) s.outbox->SetWalListener({});
@@ -269,6 +271,11 @@ void Analytics::Close() {
     FlushPending();
     s.outbox.reset();
   }
+  // Events that could not be written (a full disk, an outbox that never opened) go with the run:
+  // said, not dropped in silence.
+  if (!s.pending.empty() && hadFolder)
+    Log::Error("analytics: closing with " + std::to_string(s.pending.size()) +
+               " events that could not be written to the outbox; they are lost when the game ends");
   s.unsent = 0;
 }
 
@@ -365,7 +372,7 @@ AnalyticsLimits Analytics::Limits() { return S().limits; }
 bool Analytics::SetEndpoint(const std::string& url) {
   State& s = S();
   if (!url.empty() && !HttpClient::IsSupportedUrl(url)) {
-    Log::Error("analytics: endpoint \"" + url + "\" is not an http:// or https:// URL; not uploading");
+    Log::Error("analytics: endpoint \"" + HttpClient::Redacted(url) + "\" is not an http:// or https:// URL; not uploading");
     return false;
   }
   s.endpoint = url;

@@ -99,9 +99,6 @@ HttpClient::~HttpClient() {
 
 void HttpClient::SetLibraryName(std::string name) { CurlLibrary::SetName(std::move(name)); }
 
-bool HttpClient::IsSupportedUrl(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
 
 // The multi interface, so Cancel can wake the wait at once instead of after a timeout.
 int HttpClient::Run(void* handle, HttpResponse& r) {

@@ -30,6 +30,9 @@ class HttpClient {
 
   // Only http:// and https:// URLs; redirects are not followed.
   static bool IsSupportedUrl(const std::string& url);
+  // The URL as a log line may show it: a user name and password, the query's values and the
+  // fragment (where tokens travel) become "***".
+  static std::string Redacted(const std::string& url);
   // The network library's file name, for clients' later first requests (tests name a missing one).
   static void SetLibraryName(std::string name);
 

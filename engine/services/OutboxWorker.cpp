@@ -1,4 +1,5 @@
 #include "engine/services/OutboxWorker.h"
+#include "engine/services/HttpClient.h"
 
 #include <algorithm>
 #include <chrono>
@@ -224,7 +225,7 @@ void OutboxWorker::Run() {
         stats_.eventsSent += changed;
         markedSent_ += changed;
         if (failures > 0 && messages_.size() < kMaxMessages) {
-          messages_.push_back({false, "analytics: uploads to " + url + " work again after " +
+          messages_.push_back({false, "analytics: uploads to " + HttpClient::Redacted(url) + " work again after " +
                                           std::to_string(failures) + " failed attempts"});
         }
         failures = 0;
@@ -240,7 +241,7 @@ void OutboxWorker::Run() {
         delay *= std::uniform_real_distribution<double>(0.5, 1.0)(rng);
         nextAttempt = SteadyTime::now() + Seconds(delay);
         if (failures == 1 && messages_.size() < kMaxMessages) {
-          messages_.push_back({true, "analytics: upload to " + url + " failed (" + reason + "); retrying in " +
+          messages_.push_back({true, "analytics: upload to " + HttpClient::Redacted(url) + " failed (" + reason + "); retrying in " +
                                          SecondsText(delay) + ", then with growing delays"});
         }
         break;

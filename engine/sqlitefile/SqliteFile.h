@@ -127,7 +127,13 @@ inline std::string FileUri(const std::string& path, const char* query) {
 // the main file alone. The second misses commits still in a -wal, which a clean exit never leaves.
 inline int OpenForReading(const std::string& path, sqlite3** db) {
   int rc = SQLITE_CANTOPEN;
-  for (const char* query : {"mode=ro", "immutable=1"}) {
+  // Without a -wal beside it (a clean exit leaves none) the main file holds every commit and is
+  // read as it is, so reading leaves no -wal or -shm behind either.
+  std::error_code ec;
+  const bool wal = std::filesystem::exists(path + "-wal", ec);
+  const char* first = wal ? "mode=ro" : "immutable=1";
+  const char* second = wal ? "immutable=1" : "mode=ro";
+  for (const char* query : {first, second}) {
     rc = sqlite3_open_v2(FileUri(path, query).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                          nullptr);
     if (rc == SQLITE_OK) {

@@ -109,6 +109,9 @@ void Canvas::SetScreenSize(int w, int h) {
 }
 int Canvas::screenWidth() { return Layout().width; }
 int Canvas::screenHeight() { return Layout().height; }
+void Canvas::SetTextScale(float scale) { Screen::Current().textScale = scale >= 0.5f && scale <= 2.0f ? scale : 1.0f; }
+float Canvas::textScale() { return Screen::Current().textScale; }
+
 void Canvas::SetReservedBottom(int pixels) { Layout().reservedBottom = std::max(0, pixels); }
 int Canvas::reservedBottom() { return Layout().reservedBottom; }
 

@@ -62,6 +62,10 @@ class Canvas : public Component {
   // that ignore it) lay out in the screen above it. 0 by default.
   static void SetReservedBottom(int pixels);
   static int reservedBottom();
+  // The player's text size, multiplying every label's font size when drawn (0.5..2; 1 by
+  // default). Words on buttons still shrink to fit their face.
+  static void SetTextScale(float scale);
+  static float textScale();
 };
 
 }  // namespace engine

@@ -402,4 +402,23 @@ bool Window::Rumble(int milliseconds) {
 
 int Window::gamepadCount() const { return static_cast<int>(impl_->pads.size()); }
 
+Window::Placement Window::placement() const {
+  Placement p;
+  SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+  SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+  return p;
+}
+
+Window::Placement Window::usableArea() const {
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  SDL_Rect r{0, 0, 0, 0};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(display < 0 ? 0 : display, &r);
+  return {r.x, r.y, r.w, r.h};
+}
+
+void Window::Place(const Placement& p) {
+  if (p.width > 0 && p.height > 0) SDL_SetWindowSize(impl_->window, p.width, p.height);
+  SDL_SetWindowPosition(impl_->window, p.x, p.y);
+}
+
 }  // namespace engine

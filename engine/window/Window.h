@@ -16,6 +16,12 @@ namespace engine {
 
 class Window {
  public:
+  // A window's place on the desktop in window units (not drawable pixels), origin top-left.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Placement&, const Placement&) = default;
+  };
+
   // A shown window with its GL context current, or null with one error line when there is no
   // display or no GL ES 3.0.
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool resizable = true);
@@ -45,6 +51,10 @@ class Window {
   void SetFullscreen(bool on);
   void ToggleFullscreen();
   void SetTitle(const std::string& title);
+  // Where the window is now, and the part of its display free of panels and docks.
+  Placement placement() const;
+  Placement usableArea() const;
+  void Place(const Placement& p);
 
   // The GL framebuffer size in pixels (larger than the window size on high-DPI screens).
   int drawableWidth() const;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/AdController.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdConstants.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 namespace game {
 

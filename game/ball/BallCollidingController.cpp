@@ -7,7 +7,7 @@
 #include "game/opponents/EnemyController.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
 #include "game/player/GameControls.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 namespace game {
 

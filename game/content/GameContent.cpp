@@ -9,7 +9,7 @@
 #include "engine/json/ContentFile.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/ListContentFiles.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 
 namespace game {
@@ -145,6 +145,10 @@ void LoadUi(GameContent& c) {
     ui.goalBannerSeconds = goal.Float("seconds_s", 0.1f, 10.0f, static_cast<float>(ui.goalBannerSeconds));
     ui.goalBannerBottom = goal.Float("bottom", 0.0f, 0.95f, ui.goalBannerBottom);
     ui.goalBannerTop = goal.Float("top", ui.goalBannerBottom + 0.05f, 1.0f, std::max(ui.goalBannerTop, ui.goalBannerBottom + 0.05f));
+    JsonNode settings = root["settings"];
+    const char* sizes[] = {"textSmall", "textNormal", "textLarge"};
+    for (int i = 0; i < 3; ++i) ui.textScales[i] = settings.Float(sizes[i], 0.5f, 2.0f, ui.textScales[i]);
+    ui.volumeStep = settings.Float("volumeStep", 0.01f, 0.5f, ui.volumeStep);
     JsonNode pause = root["pause"];
     ui.pauseDimColor = pause.ColorAt("dim", ui.pauseDimColor);
     ui.pauseSignColor = pause.ColorAt("sign", ui.pauseSignColor);
@@ -264,6 +268,7 @@ GameContent GameContent::Load(const std::string& dir) {
   if (!std::filesystem::is_directory(dir)) Log::Error("Content folder not found: " + dir);
   LoadLevels(c);
   LoadUi(c);
+  c.strings = Strings::Load(c.dir);
   c.dailyReward = DailyRewardContent::Load(c.dir + "/dailyreward.json", &c.skippedFiles);
   c.smallPopUps = SmallPopUpsContent::Load(c.dir + "/smallpopups.json", &c.skippedFiles);
   LoadTuning(c);

@@ -13,6 +13,8 @@
 #include "game/content/AdsContent.h"
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
+#include "game/content/Strings.h"
+#include "game/content/Strings.h"
 #include "game/content/Tuning.h"
 #include "game/content/FootballCatalogue.h"
 #include "game/content/LevelEndContent.h"
@@ -86,6 +88,9 @@ struct UiContent {
   engine::Color cardBandColor{0.25f, 0.28f, 0.39f, 1};  // the heading band along a card's top
   engine::Color textShadow{0, 0, 0, 0.6f};    // under the HUD's texts over the 3D view
   engine::Color zoneBarColor{0.08f, 0.1f, 0.16f, 0.6f};  // the plate behind the zone bar
+  // The settings panel: the text sizes offered (small, normal, large) and a volume step.
+  float textScales[3] = {0.85f, 1.0f, 1.2f};
+  float volumeStep = 0.1f;
   std::string levelLabel = "Level ";  // before the level's number, under the header
 };
 
@@ -99,6 +104,7 @@ struct SoundContent {
 
 struct GameContent {
   std::string dir;
+  Strings strings;  // the player-facing texts of every language
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
   // Zone sizes and the zone count size work at every level end (the zone header, the advance):

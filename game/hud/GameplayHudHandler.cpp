@@ -8,7 +8,6 @@
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/GameplayManager.h"
 #include "game/level/PlayEvents.h"
-#include "game/menus/MenuManager.h"
 #include "game/perks/PerksAnimationManager.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
@@ -34,7 +33,7 @@ void Show(const engine::Ref<engine::GameObject>& g, bool on) {
   if (g) g->SetActive(on);
 }
 void UICheck(bool on) {
-  if (MenuManager* m = MenuManager::Instance.get()) m->UICheck(on);
+  GenericVariables::SetUICheck(on);
 }
 void HandTutorial(bool on) {
   if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->HandTutorialPopUpEnableDisable(on);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/ui/ShownTogether.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class GameplayHudHandler : public engine::Component {
   engine::Ref<engine::Label> finalScoreText;
   engine::Ref<engine::GameObject> magnetClickBlock;
   engine::Ref<engine::GameObject> strengthClickBlock;
+  // The words and pointing hand of each free offer, shown with its blocker.
+  engine::Ref<ShownTogether> magnetHints, strengthHints;
   engine::Ref<engine::GameObject> rewardStrengthBtn;
   engine::Ref<engine::GameObject> freestrengthBtn;
   engine::Ref<engine::GameObject> rewardMagnetBtn;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "game/player/PanelSwitch.h"
 #include "game/level/GameplayManager.h"
 #include "game/level/PlayEvents.h"
 #include "game/player/Wallet.h"
@@ -126,6 +127,12 @@ void HeaderBarHandler::OnClickVibrationButton() {
   GenericVariables::setVibrationStatus(on ? 1 : 0);
   DrawSwitch(vibrationImage, on);
   engine::Log::Info(on ? "Vibration On" : "Vibration Off");
+}
+
+void HeaderBarHandler::OnClickMoreSettingsButton() {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
+  DisableSettingButton();
+  PanelSwitch::Show("_settingsPopUp", true);
 }
 
 void HeaderBarHandler::ResetSettingBar() {

@@ -61,6 +61,8 @@ class HeaderBarHandler : public engine::Component, public CoinCounter {
   void DisableSettingButton();
   void OnClickSettingButton();
   void OnClickMusicButton();
+  // The bar's last button: the settings panel with the volumes, text size and progress reset.
+  void OnClickMoreSettingsButton();
   void OnClickSoundButton();
   void OnClickVibrationButton();
   void ResetSettingBar();

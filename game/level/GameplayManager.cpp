@@ -24,7 +24,7 @@
 #include "game/props/ObjectsWorldTransformHandler.h"
 #include "game/level/SceneNames.h"
 #include "game/sound/SoundManager.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 #include "game/level/PlayEvents.h"
 #include "game/stadium/Scenery.h"
 

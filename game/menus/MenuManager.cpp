@@ -48,10 +48,7 @@ void MenuManager::OnEnable() {
     GenericVariables::saveCharacterReturnClaimWithStatus(1);
 }
 
-void MenuManager::UICheck(bool check) {
-  Log::Info(std::string("UI Check is-------------- :") + (check ? "True" : "False"));
-  GenericVariables::UICheck = check;
-}
+void MenuManager::UICheck(bool check) { GenericVariables::SetUICheck(check); }
 
 void MenuManager::OnClickPlayBall() {
   if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);

@@ -48,8 +48,8 @@ void PauseMenuPopUpHandler::OnClickResume() {
 
 void PauseMenuPopUpHandler::OnClickSettings() {
   menu::Play(&SoundManager::clickSound);
-  gameObject().SetActive(false);
-  if (HeaderBarHandler* header = HeaderBarHandler::Instance.get()) header->OnClickSettingButton();
+  // Over the pause menu, which stays (and keeps time still) until the settings close.
+  if (PopUpsHandler* p = PopUpsHandler::Instance.get()) p->SettingsPopUpEnableDisable(true);
 }
 
 void PauseMenuPopUpHandler::OnClickMainMenu() {

@@ -66,6 +66,43 @@ int GenericVariables::getSoundStatus() { return GetI("_sound", 1); }
 void GenericVariables::setSoundStatus(int v) { SetI("_sound", v); }
 int GenericVariables::getVibrationStatus() { return GetI("_vibration", 1); }
 void GenericVariables::setVibrationStatus(int v) { SetI("_vibration", v); }
+namespace {
+float Clamped01(float v) { return v >= 0 && v <= 1 ? v : (v > 1 ? 1.0f : 0.0f); }  // NaN reads 0
+}  // namespace
+float GenericVariables::getMusicVolume() { return Clamped01(Store::Active().GetFloat("_musicVolume", 1.0f)); }
+void GenericVariables::setMusicVolume(float v) { Store::Active().SetFloat("_musicVolume", Clamped01(v)); }
+float GenericVariables::getSoundVolume() { return Clamped01(Store::Active().GetFloat("_soundVolume", 1.0f)); }
+void GenericVariables::setSoundVolume(float v) { Store::Active().SetFloat("_soundVolume", Clamped01(v)); }
+int GenericVariables::getTextSize() {
+  int v = GetI("_textSize", 1);
+  return v >= 0 && v <= 2 ? v : 1;
+}
+void GenericVariables::setTextSize(int v) { SetI("_textSize", std::clamp(v, 0, 2)); }
+std::string GenericVariables::getLanguage() { return GetS("_language", ""); }
+void GenericVariables::setLanguage(const std::string& v) { SetS("_language", v); }
+
+bool GenericVariables::IsSettingKey(std::string_view key) {
+  static constexpr std::string_view kSettings[] = {"_music",       "_sound",       "_vibration", "_musicVolume",
+                                                   "_soundVolume", "_textSize", "_language"};
+  for (std::string_view s : kSettings)
+    if (key == s) return true;
+  return false;
+}
+
+int GenericVariables::ResetProgress() {
+  Store& store = Store::Active();
+  int removed = 0;
+  for (const engine::StoreEntry& e : store.Entries())
+    if (!IsSettingKey(e.key)) {
+      store.DeleteKey(e.key);
+      ++removed;
+    }
+  store.Save();
+  ResetRunWideValues();
+  engine::Log::Info("Progress reset: " + std::to_string(removed) + " saved values removed, settings kept");
+  return removed;
+}
+
 std::string GenericVariables::getPlayerName() { return GetS("_playerName", "guest_2313"); }
 void GenericVariables::setPlayerName(const std::string& v) { SetS("_playerName", v); }
 int GenericVariables::getSelectedCountryFlag() { return GetI("_selectedCountryIndex", 0); }
@@ -222,5 +259,10 @@ KA_ACHIEVEMENT(PerfectGoalDetails, "_perfectGoalDetails")
 KA_ACHIEVEMENT(PlayerTackelDetails, "_playerTackelDetails")
 KA_ACHIEVEMENT(ZoneCompleteDetails, "_zoneCompleteDetails")
 #undef KA_ACHIEVEMENT
+
+void GenericVariables::SetUICheck(bool check) {
+  engine::Log::Info(std::string("UI Check is-------------- :") + (check ? "True" : "False"));
+  UICheck = check;
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // No other code spells a profile key.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/SystemField.h"
 
@@ -25,6 +26,8 @@ class GenericVariables {
   template <auto Member>
   using RunWideValue = engine::SystemField<RunWide, Member>;
   static inline RunWideValue<&RunWide::UICheck> UICheck;
+  // Set while a blocking panel or hint is shown (the menu manager's UICheck), with its log line.
+  static void SetUICheck(bool check);
   static inline RunWideValue<&RunWide::inactivityAdsTimer> inactivityAdsTimer;
   static inline RunWideValue<&RunWide::isLowEndDevice> isLowEndDevice;
   static inline RunWideValue<&RunWide::TotalGameOverRewards> TotalGameOverRewards;
@@ -44,6 +47,23 @@ class GenericVariables {
   static void setSoundStatus(int v);
   static int getVibrationStatus();
   static void setVibrationStatus(int v);
+  // The player's volumes, 0..1 (a stored value outside reads clamped; default 1), applied on top
+  // of the music and sound switches.
+  static float getMusicVolume();
+  static void setMusicVolume(float v);
+  static float getSoundVolume();
+  static void setSoundVolume(float v);
+  // Text size: 0 small, 1 normal (default), 2 large; another stored value reads as normal.
+  static int getTextSize();
+  static void setTextSize(int v);
+  // The language code of the player's choice ("en", "es", "de"); empty: not chosen yet.
+  static std::string getLanguage();
+  static void setLanguage(const std::string& v);
+  // The settings that survive a progress reset: the switches, volumes, text size and language
+  // (the window's place is not in the store at all).
+  static bool IsSettingKey(std::string_view key);
+  // Forgets every saved value but the settings; returns how many were removed.
+  static int ResetProgress();
   static std::string getPlayerName();
   static void setPlayerName(const std::string& v);
   static int getSelectedCountryFlag();

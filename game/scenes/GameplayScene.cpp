@@ -1,4 +1,5 @@
 #include "game/scenes/GameplayScene.h"
+#include "game/content/Strings.h"
 
 #include <algorithm>
 
@@ -49,6 +50,7 @@
 #include "game/ui/PanelCard.h"
 #include "game/menus/HandHintMotion.h"
 #include "game/ui/AnimatedElement.h"
+#include "game/ui/ShownTogether.h"
 #include "game/ui/PopUpsHandler.h"
 
 namespace game {
@@ -58,6 +60,12 @@ using engine::UILayout;
 using engine::Vec2;
 
 namespace {
+// A panel's heading by its field: "_shopPopUp" reads "title.shop".
+std::string TitleKey(const std::string& field) {
+  std::string k = field.size() > 1 && field[0] == '_' ? field.substr(1) : field;
+  if (k.size() > 5 && k.compare(k.size() - 5, 5, "PopUp") == 0) k.resize(k.size() - 5);
+  return "title." + k;
+}
 constexpr int kJoystickSortOrder = 4;
 constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
@@ -105,19 +113,27 @@ GameObject* BuildHud(const GameContent& content, GameObject*& joystickCanvas, en
   hud->magnetClickBlock = engine::MakePanel(canvas, "magnetClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   hud->strengthClickBlock = engine::MakePanel(canvas, "strengthClickBlock", UILayout::Fill(), {0, 0, 0, 0.55f});
   // Each blocker says what is on offer and points a hand at the button that takes it.
-  auto explain = [&](GameObject* blocker, const std::string& words, engine::Vec2 anchor, engine::Vec2 button) {
-    engine::Label* text = engine::MakeLabel(blocker, "OfferText", UILayout::Centered({900, 220}, {0, 260}), words, 64);
+  // A level may offer both at once: their words stand one above the other. Words and hand sit
+  // over both blockers (neither dims the other's) and show and hide with their own blocker.
+  auto explain = [&](GameObject* blocker, const std::string& words, engine::Vec2 anchor, engine::Vec2 button, float textY) {
+    const std::string name = blocker->name();
+    engine::Label* text = engine::MakeLabel(canvas, name + "OfferText", UILayout::Centered({900, 200}, {0, textY}), words, 60);
     text->shadow = ui.textShadow;
     text->bold = true;
-    engine::Image* hand = engine::MakeImage(blocker, "Hand", UILayout::At(anchor, {button.x, button.y - 215}, {130, 130}, {0.5f, 0.5f}),
+    engine::Image* hand = engine::MakeImage(canvas, name + "Hand", UILayout::At(anchor, {button.x, button.y - 215}, {130, 130}, {0.5f, 0.5f}),
                                             "hand", {1, 1, 1, 0.95f});
     hand->raycastTarget = false;
     auto* motion = hand->gameObject().AddComponent<HandHintMotion>();
     motion->swipe = {0, 30};
     motion->seconds = 0.45f;
+    auto* together = blocker->AddComponent<ShownTogether>();
+    together->companions = {&text->gameObject(), &hand->gameObject()};
+    text->gameObject().SetActive(false);
+    hand->gameObject().SetActive(false);
+    return together;
   };
-  explain(hud->magnetClickBlock.get(), content.smallPopUps.freeMagnetText, {0, 0.5f}, {290, -100});
-  explain(hud->strengthClickBlock.get(), content.smallPopUps.freeStrengthText, {1, 0.5f}, {-155, -100});
+  hud->magnetHints = explain(hud->magnetClickBlock.get(), content.smallPopUps.freeMagnetText, {0, 0.5f}, {290, -100}, 60);
+  hud->strengthHints = explain(hud->strengthClickBlock.get(), content.smallPopUps.freeStrengthText, {1, 0.5f}, {-155, -100}, 270);
   hud->magnetClickBlock->SetActive(false);
   hud->strengthClickBlock->SetActive(false);
   hud->freeMagnetBtn = button("freeMagnetBtn", UILayout::At({0, 0.5f}, {165, -100}, {250, 180}, {0, 0.5f}), "Free Magnet",
@@ -263,7 +279,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   // In the middle, clear of the coins on the left and the keys on the right on a narrow phone.
   engine::MakeButton(header, "SettingButton", UILayout::At({0.5f, 0.5f}, {0, 0}, {110, 110}), "Set",
                      call(&HeaderBarHandler::OnClickSettingButton));
-  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 420}, {0.5f, 1}));
+  GameObject* settingBar = engine::MakeRect(canvas, "SettingBar", UILayout::At({0.5f, 1}, {0, -160}, {130, 550}, {0.5f, 1}));
   GameObject* bar = engine::MakePanel(settingBar, "Switches", UILayout::Fill(), ui.headerColor);
   handler->settingBar = settingBar;
   handler->settingSwitches = bar;
@@ -277,6 +293,8 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
   handler->soundImage = toggle("Sound", -150, &HeaderBarHandler::OnClickSoundButton, GenericVariables::getSoundStatus() == 1);
   handler->vibrationImage =
       toggle("Vibration", -280, &HeaderBarHandler::OnClickVibrationButton, GenericVariables::getVibrationStatus() == 1);
+  engine::MakeButton(bar, "MoreSettings", UILayout::At({0.5f, 1}, {0, -410}, {110, 110}, {0.5f, 1}), "More",
+                     call(&HeaderBarHandler::OnClickMoreSettingsButton));
   bar->SetActive(false);
   // The zone bar: markers for the levels of the zone between the current and the next zone number.
   GameObject* zone = engine::MakeRect(canvas, "ZoneHeaderBar", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}));
@@ -309,7 +327,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
                                                      m.AddComponent<engine::RectTransform>();
                                                      m.AddComponent<engine::Image>()->sprite = "football";
                                                    }};
-  handler->bonusText = &engine::MakeLabel(canvas, "BonusText", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}), "BONUS LEVEL", 60,
+  handler->bonusText = &engine::MakeLabel(canvas, "BonusText", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}), Tr("label.bonusLevel"), 60,
                                           engine::TextAlignment::MiddleCenter, ui.coinColor)
                             ->gameObject();
   handler->bonusText->GetComponent<engine::Label>()->shadow = ui.textShadow;
@@ -339,7 +357,7 @@ GameObject* BuildPopUps(const GameContent& content) {
       engine::Label* title = engine::MakeLabel(panel, "Title",
                         UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kTitleInset, -ui.headerHeight - kCardGap - kPanelTitleHeight},
                                           {-kTitleInset, -ui.headerHeight - kCardGap}),
-                        entry.title, 72);
+                        Tr(TitleKey(entry.field)), 72);
       title->bold = true;
       title->shrinkToFit = true;
     } else {
@@ -366,6 +384,8 @@ void BuildLoadingScene(const GameContent& content) {
 
 void BuildGameplayScene(const GameContent& content) {
   const Tuning& t = content.tuning;
+  // Every text built below is in the player's language.
+  Strings::SetLanguage(GenericVariables::getLanguage());
   engine::RenderSettings::ResetToDefaults();
   // Objects that live for the whole run; a copy brought by a reload removes itself.
   GameObject::Create("MenuManager")->AddComponent<MenuManager>();

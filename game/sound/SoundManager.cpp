@@ -106,14 +106,14 @@ void SoundManager::CheckIfSoundEnableDisable() {
   int s = GenericVariables::getSoundStatus();
   if (s != 0 && s != 1) return;
   for (auto* src : {_effectSource.get(), _loopSource.get(), _crowdSource.get()})
-    if (src) src->volume = static_cast<float>(s);
+    if (src) src->volume = static_cast<float>(s) * GenericVariables::getSoundVolume();
   engine::Log::Info(s == 1 ? "Sound On" : "Sound Off");
 }
 
 void SoundManager::CheckIfMusicEnableDisable() {
   int m = GenericVariables::getMusicStatus();
   if ((m != 0 && m != 1) || !_musicSource) return;
-  _musicSource->volume = static_cast<float>(m);
+  _musicSource->volume = static_cast<float>(m) * GenericVariables::getMusicVolume();
 }
 
 void SoundManager::Vibrate() {

@@ -48,6 +48,12 @@ engine::GameObject* PanelFocusHandler::TopPanel() {
 
 std::vector<Selectable*> PanelFocusHandler::Candidates() {
   std::vector<Selectable*> out;
+  if (engine::AdService::IsPromptShowing()) {
+    // A dialogue of the ad layer is on top of everything: its choices are what keys reach.
+    for (engine::Button* b : engine::AdService::PromptButtons())
+      if (b->IsInteractable()) out.push_back(b);
+    return out;
+  }
   if (engine::AdService::IsShowing()) {
     // The advertisement covers everything; only its close can be pressed, once it works.
     if (engine::Button* close = engine::AdService::CloseButton(); close && engine::AdService::CanClose() && close->IsInteractable())

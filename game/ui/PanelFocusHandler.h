@@ -17,7 +17,8 @@ class PanelFocusHandler : public engine::Component {
  public:
   void Update() override;
 
-  // The top panel's buttons that can be pressed now (an advertisement's close while one shows).
+  // The top panel's buttons that can be pressed now (an ad-layer dialogue's choices, or an
+  // advertisement's close, while one shows).
   static std::vector<engine::Selectable*> Candidates();
   // The shown panel that takes the keys now: the front-most one that covers play.
   static engine::GameObject* TopPanel();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -260,4 +261,26 @@ TEST(App, TheReviewSceneListCoversEveryPanel) {
     const std::string shot = field == "_levelFailedPopUp" ? "fail" : field;
     EXPECT_NE(text.str().find("\"shot\": \"" + shot + "\""), std::string::npos) << field;
   }
+}
+
+// Printing only reads: after a clean exit it leaves no -wal or -shm beside the files it read.
+TEST(App, PrintingLeavesTheDataFolderAsItWas) {
+  engine::Log::SetEcho(false);
+  TempDir dir;
+  const std::string data = dir / "data";
+  ASSERT_EQ(RunMain({"--headless", "--frames", "30", "--data-dir", data}), 0);
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(data)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto before = listing();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"--print-store", "--data-dir", data}), 0);
+  EXPECT_EQ(RunMain({"--print-outbox", "--data-dir", data}), 0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("_characterReturn"), std::string::npos) << out.substr(0, 200);
+  EXPECT_EQ(listing(), before);
+  engine::Log::SetEcho(true);
 }

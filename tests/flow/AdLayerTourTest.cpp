@@ -130,4 +130,25 @@ TEST_F(AdLayerInput, EscapeAnswersTheDialogueAndLeavesThePanelUnderItOpen) {
   EXPECT_TRUE(menu->activeInHierarchy()) << "one Escape closed two things";
 }
 
+TEST_F(AdLayerInput, KeysMoveThroughTheDialoguesChoicesAndPressOne) {
+  Start();
+  ASSERT_TRUE(UntilGameplay());
+  PastTheConsentPrompt();
+  game::AdController::PromptRateMenu(true);
+  ASSERT_TRUE(engine::AdService::IsPromptShowing());
+  auto tap = [&](engine::Key k) {
+    engine::Input::InjectKey(k, true);
+    H().StepFrames(1);
+    engine::Input::InjectKey(k, false);
+    H().StepFrames(1);
+  };
+  tap(engine::Key::Down);  // the ring shows on the first choice
+  tap(engine::Key::Down);  // and moves to the way out
+  EXPECT_TRUE(engine::AdService::IsPromptShowing()) << "a step pressed something";
+  tap(engine::Key::Return);
+  EXPECT_FALSE(engine::AdService::IsPromptShowing());
+  EXPECT_TRUE(H().log().Contains("Ads: rating dialogue answered: Not now"));
+  EXPECT_EQ(H().store().GetInt("RATE_KEY", 1), 1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Label.h"
+#include "game/ui/ShownTogether.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/menus/ScreenInactivityHandler.h"
 #include "game/menus/TrophyPopUpHandler.h"
@@ -160,7 +161,9 @@ TEST_F(Flow, FreeOffersSayWhatTheyGiveAndPointAtTheirButton) {
   testing_support::HarnessOptions o;
   o.start = false;
   Start(o);
-  GenericVariables::setLevelNumber(2);  // a zone level from level 2 on offers both
+  GenericVariables::setLevelNumber(2);
+  GenericVariables::SetFreeStrength("YES");  // shown here by hand, one then both
+  GenericVariables::SetFreeMagnet("YES");
   H().app().Start();
   ASSERT_TRUE(UntilGameplay());
   StepSeconds(0.5);
@@ -168,22 +171,29 @@ TEST_F(Flow, FreeOffersSayWhatTheyGiveAndPointAtTheirButton) {
   struct Case {
     engine::GameObject* blocker;
     engine::GameObject* button;
+    game::ShownTogether* hints;
     const char* words;
   };
-  for (const Case& c : {Case{hud->strengthClickBlock.get(), hud->freestrengthBtn.get(), "free power kick"},
-                        Case{hud->magnetClickBlock.get(), hud->freeMagnetBtn.get(), "free coin magnet"}}) {
+  for (const Case& c : {Case{hud->strengthClickBlock.get(), hud->freestrengthBtn.get(), hud->strengthHints.get(), "free power kick"},
+                        Case{hud->magnetClickBlock.get(), hud->freeMagnetBtn.get(), hud->magnetHints.get(), "free coin magnet"}}) {
     SCOPED_TRACE(c.words);
+    ASSERT_TRUE(c.hints);
+    ASSERT_EQ(c.hints->companions.size(), 2u);
+    engine::GameObject* text = c.hints->companions[0].get();
+    engine::GameObject* hand = c.hints->companions[1].get();
+    EXPECT_FALSE(text->activeInHierarchy());  // only with its blocker
     c.blocker->SetActive(true);
     c.button->SetActive(true);
     Step();
-    engine::Transform* text = c.blocker->transform().Find("OfferText");
-    ASSERT_TRUE(text && text->gameObject().activeInHierarchy());
-    EXPECT_NE(text->gameObject().GetComponent<engine::Label>()->text().find(c.words), std::string::npos);
-    engine::Transform* hand = c.blocker->transform().Find("Hand");
-    ASSERT_TRUE(hand && hand->gameObject().activeInHierarchy());
+    ASSERT_TRUE(text->activeInHierarchy());
+    EXPECT_NE(text->GetComponent<engine::Label>()->text().find(c.words), std::string::npos);
+    ASSERT_TRUE(hand->activeInHierarchy());
+    // Over both blockers, so a second one dims neither.
+    EXPECT_GT(text->transform().GetSiblingIndex(), hud->strengthClickBlock->transform().GetSiblingIndex());
+    EXPECT_GT(text->transform().GetSiblingIndex(), hud->magnetClickBlock->transform().GetSiblingIndex());
     const int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
     engine::Rect b = c.button->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
-    engine::Rect r = hand->gameObject().GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+    engine::Rect r = hand->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
     EXPECT_GE(r.center().x, b.xMin());
     EXPECT_LE(r.center().x, b.xMax());
     EXPECT_LT(r.yMax(), b.yMin() + 1);      // under the button, pointing up at it
@@ -191,10 +201,13 @@ TEST_F(Flow, FreeOffersSayWhatTheyGiveAndPointAtTheirButton) {
     // The hand is a picture: a press on it goes to what lies under it.
     auto hits = engine::Input::RaycastUI(r.center());
     ASSERT_FALSE(hits.empty());
-    EXPECT_NE(hits.front().gameObject.get(), &hand->gameObject());
-    c.blocker->SetActive(false);
-    c.button->SetActive(false);
+    EXPECT_NE(hits.front().gameObject.get(), hand);
   }
+  // Both at once: neither's words cover the other's.
+  const int w = engine::Camera::pixelWidth(), h = engine::Camera::pixelHeight();
+  engine::Rect a = hud->strengthHints->companions[0]->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+  engine::Rect b = hud->magnetHints->companions[0]->GetComponent<engine::RectTransform>()->ScreenRect(w, h);
+  EXPECT_TRUE(a.yMin() >= b.yMax() || b.yMin() >= a.yMax());
 }
 
 // The no-internet notice says what happened and what to do, beside its sign; the level being

@@ -1,7 +1,8 @@
 #pragma once
-// Header-only helpers for tests of modules that own a database file (store, outbox): a temp
-// data dir per test, raw file access and a plain SQLite connection for crafting or spoiling
-// files behind the code's back. Needs nothing but SQLite and GoogleTest to link.
+// Header-only helpers every test shares: a scratch folder per test (removed with everything in
+// it), whole-file reads and writes, and for modules that own a database file (store, outbox) a
+// data folder naming those files and a plain SQLite connection for crafting or spoiling them
+// behind the code's back. Needs nothing but SQLite and GoogleTest to link.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ class ScratchDir {
     std::string templ = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(templ.data())) path_ = templ;
   }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
   ~ScratchDir() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
@@ -35,7 +37,18 @@ class ScratchDir {
   std::string path_;
 };
 
+// A data folder as the store and the outbox keep it.
+class DataDir : public ScratchDir {
+ public:
+  explicit DataDir(const std::string& prefix = "ka-data") : ScratchDir(prefix) {}
+  std::string db() const { return path() + "/store.db"; }
+  std::string outbox() const { return path() + "/outbox.db"; }
+};
+
+// Writes bytes to a file, creating its folders as needed.
 inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  if (fs::path parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 

@@ -1,26 +1,18 @@
 #pragma once
-// A fresh folder under the system temp dir, removed with everything in it at the end of the test.
-#include <filesystem>
+// The game tests' scratch folder and content copies, on the helpers every test shares.
 #include <string>
+
+#include "tests/support/ScratchDir.h"
 
 namespace testing_support {
 
-class TempDir {
+class TempDir : public scratch::ScratchDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  TempDir() : ScratchDir("kickabout-test") {}
 };
 
-// Writes text to a file, creating folders as needed.
-void WriteFile(const std::string& path, const std::string& text);
-std::string ReadFile(const std::string& path);
+using scratch::ReadFile;
+using scratch::WriteFile;
 // Copies the project's content folder so a test can break one file of it.
 std::string CopyProjectContent(const TempDir& into);
 // The same with the small fixed level list of tests/fixtures/content (six templates, two zones of

@@ -94,7 +94,8 @@ struct FlagWatcher : Component {
 };
 
 TEST(HierarchyState, EnableAndDisableHooksSeeTheNewFlagsOfTheirWholeSubtree) {
-  std::vector<bool> seen;  // outlives the engine, whose teardown disables the watcher once more
+  // The log outlives the engine: its shutdown still disables the watcher.
+  std::vector<bool> seen;
   ManualClock clock;
   Engine engine(&clock);
   GameObject* parent = GameObject::Create("parent");

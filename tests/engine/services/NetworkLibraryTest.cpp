@@ -184,3 +184,20 @@ TEST(HttpClientWithoutLibrary, NothingButAnHttpRequestOpensTheLibrary) {
 }
 
 }  // namespace
+
+// What a log line may show of a URL given on the command line: never a password or a token.
+TEST(UrlInLogs, SecretsAreRedactedAndTheRestKept) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"https://example.com/collect", "https://example.com/collect"},
+      {"https://user:secret@example.com:8443/c", "https://***@example.com:8443/c"},
+      {"http://token@host/x?key=abc&bare", "http://***@host/x?key=***&***"},  // a bare value may be a token too
+      {"https://h/p?api_key=s3cr3t&v=2#frag", "https://h/p?api_key=***&v=***#***"},
+      {"https://h/p?", "https://h/p?"},
+      {"https://h/a@b", "https://h/a@b"},  // an @ in the path is no user name
+      {"file:///home/me/config.json", "file:///home/me/config.json"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::HttpClient::Redacted(c.url), c.shown) << c.url;
+}

@@ -303,6 +303,8 @@ TEST_F(OutboxTest, AFullDiskOrReadOnlyFileKeepsTheOutboxAndItsEvents) {
       ASSERT_TRUE(Analytics::ReadOutboxLines(dir.path(), &lines, &error)) << error;
       EXPECT_EQ(lines.size(), 1u) << "printing reads the saved events in trouble too";
       Analytics::Close();
+      ASSERT_EQ(Errors().size(), 2u);
+      EXPECT_NE(Errors()[1].find("closing with 2 events"), std::string::npos) << "the run's end says what it could not keep";
       EXPECT_EQ(ReadFile(dir.outbox()), before);
       EXPECT_TRUE(FilesStartingWith(dir.path(), "outbox.db.").empty());
     }

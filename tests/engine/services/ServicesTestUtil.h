@@ -18,11 +18,7 @@ using scratch::RawExec;
 using scratch::ReadFile;
 using scratch::WriteFile;
 
-class TempDir : public scratch::ScratchDir {
- public:
-  TempDir() : ScratchDir("ka-services") {}
-  std::string outbox() const { return path() + "/outbox.db"; }
-};
+using TempDir = scratch::DataDir;
 
 // Seqs in the outbox, oldest first.
 inline std::vector<std::int64_t> Seqs(const std::string& dataDir, bool unsentOnly = false) {

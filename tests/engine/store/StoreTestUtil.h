@@ -12,10 +12,6 @@ using scratch::RawExec;
 using scratch::ReadFile;
 using scratch::WriteFile;
 
-class TempDir : public scratch::ScratchDir {
- public:
-  TempDir() : ScratchDir("ka-store") {}
-  std::string db() const { return path() + "/store.db"; }
-};
+using TempDir = scratch::DataDir;
 
 }  // namespace storetest

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/ads/AdController.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::AdController;
 using game::AdType;

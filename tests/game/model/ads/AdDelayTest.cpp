@@ -1,6 +1,6 @@
 // The pause between interstitials that the device settings choose, and the session count.
 #include "engine/core/Time.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::AdConstants;
 using game::AdController;

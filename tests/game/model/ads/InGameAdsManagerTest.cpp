@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/ads/InGameAdPlacementService.h"
 #include "game/ads/InGameAdsManager.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::InGameAdPlacementService;
 using game::InGameAdsManager;

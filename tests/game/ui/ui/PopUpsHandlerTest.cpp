@@ -29,7 +29,7 @@ const ShowHide kAll[] = {KA_POPUP_PANELS(KA_CASE)};
 
 TEST_F(PopUps, EveryPanelOfTheRegistryIsBuiltFromContent) {
   ASSERT_NE(reg, nullptr);
-  EXPECT_EQ(std::size(kAll), 29u);  // the 27 panels, the fortune wheel and the pause menu
+  EXPECT_EQ(std::size(kAll), 30u);  // the 27 panels, the fortune wheel, the pause menu and the settings
   for (const ShowHide& c : kAll) EXPECT_TRUE(*reg->FieldByName(c.field)) << c.field;
   EXPECT_FALSE(log.ContainsPart("Pop-up panel missing"));
 }

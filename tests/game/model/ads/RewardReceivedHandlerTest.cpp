@@ -1,7 +1,7 @@
 // The rewarded-video gateway: one pending action, paid once and only when the video was earned.
 #include "engine/core/Log.h"
 #include "game/ads/RewardReceivedHandler.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::RewardReceivedHandler;
 

@@ -5,7 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/ads/ThreeTierManager.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::BannerAdTypes;
 using game::ThreeTierManager;

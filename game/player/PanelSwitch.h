@@ -40,7 +40,8 @@ namespace game {
   X(_rewardProgressPopUp, RewardProgressPopUpEnableDisable)          \
   X(_comboRewardPopUp, ComboRewardPopUpEnableDisable)                \
   X(_fortuneWheelPopUp, FortuneWheelPopUpEnableDisable)            \
-  X(_pauseMenuPopUp, PauseMenuPopUpEnableDisable)
+  X(_pauseMenuPopUp, PauseMenuPopUpEnableDisable)                  \
+  X(_settingsPopUp, SettingsPopUpEnableDisable)
 
 // The registry's fields, in authored order.
 const std::vector<std::string>& PanelFieldNames();

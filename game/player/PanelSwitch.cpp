@@ -1,4 +1,4 @@
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 
 #include <algorithm>
 

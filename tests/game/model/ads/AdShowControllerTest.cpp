@@ -4,7 +4,7 @@
 
 #include "game/ads/AdShowController.h"
 #include "game/player/GenericVariables.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::AdShowController;
 using game::GenericVariables;

@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::AdConstants;
 using game::AdController;

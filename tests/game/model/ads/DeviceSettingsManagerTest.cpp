@@ -7,7 +7,7 @@
 #include "engine/json/ContentFile.h"
 #include "game/ads/DeviceSettingsManager.h"
 #include "game/content/GameContent.h"
-#include "tests/game/ads/AdFixture.h"
+#include "tests/game/model/ads/AdFixture.h"
 
 using game::AdConstants;
 using game::AdsControl;
