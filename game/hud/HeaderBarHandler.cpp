@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
-#include "game/content/PanelSwitch.h"
+#include "game/player/PanelSwitch.h"
 #include "game/level/GameplayManager.h"
 #include "game/level/PlayEvents.h"
 #include "game/player/Wallet.h"
