@@ -14,6 +14,11 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 
+# Only `make package` and its check need these: CPack's dependency reader, and a fresh Debian
+# root to install the package in.
+PACKAGE_PACKAGES := dpkg-dev fakeroot debootstrap
+PREFIX ?= /usr/local
+
 # Only `make shots` needs this: ImageMagick lays the pictures out on contact sheets.
 SHOTS_PACKAGES := imagemagick
 
@@ -44,7 +49,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test web-bench serve-web
+.PHONY: deps configure build play test bench levels clean soak fuzz fuzz-deps shots web web-deps web-test web-bench serve-web install package package-test
 
 deps:
 	@missing=""; \
@@ -93,6 +98,20 @@ levels: build
 shots: build
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(SHOTS_PACKAGES)"
 	@python3 ./tools/shots.py --build $(BUILD_DIR) --jobs $(JOBS)
+
+# The game, its content, desktop entry, icon and AppStream metadata under PREFIX.
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A .deb in $(BUILD_DIR) (kickabout_VERSION_ARCH.deb).
+package: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(PACKAGE_PACKAGES)"
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The .deb installed in a fresh Debian 12 root with its dependencies from apt, then two levels
+# played headless there (PACKAGE_ROOT keeps the root between runs).
+package-test: package
+	@./tools/package_test.sh $(BUILD_DIR)
 
 soak: build
 	@./tools/soak.sh $(BUILD_DIR)

@@ -130,6 +130,8 @@ App::App(Options options) : options_(std::move(options)) {
   // Nobody is there to press close on a headless run that only watches.
   engine::AdService::AutoClose(options_.headless && !options_.autoplay && options_.replayFile.empty());
   content_ = game::GameContent::Load(game::GameContent::ResolveDir(options_.contentDir));
+  game::Strings::Install(&content_.strings);
+  if (!options_.headless) ChooseFirstLanguage();
   game::StoredStateCheck::Repair(game::StoredStateLimits{
       static_cast<int>(content_.levels.size()),
       content_.levelZonesNumber.empty() ? 0 : *std::max_element(content_.levelZonesNumber.begin(), content_.levelZonesNumber.end())});
@@ -157,7 +159,19 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
   Shutdown();
+  if (game::Strings::installed() == &content_.strings) game::Strings::Install(nullptr);
   if (options_.now) engine::DateTime::SetNowForTesting(std::nullopt);  // the clock it ran on goes now
+}
+
+// Until the player chooses, a window run speaks the desktop's language when the game has its
+// texts (a headless run, like the tests, stays in English).
+void App::ChooseFirstLanguage() {
+  if (!game::GenericVariables::getLanguage().empty()) return;
+  const char* lang = std::getenv("LANGUAGE");
+  if (!lang || !*lang) lang = std::getenv("LC_ALL");
+  if (!lang || !*lang) lang = std::getenv("LANG");
+  std::string code = lang ? std::string(lang).substr(0, 2) : "";
+  if (content_.strings.Find(code)) game::GenericVariables::setLanguage(code);
 }
 
 std::vector<std::pair<std::string, std::string>> App::RecordedSettings() const {

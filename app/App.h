@@ -90,6 +90,7 @@ class App {
   void WatchForHang(double dt);
   bool OpenWindow();
   void PlaceWindow();
+  void ChooseFirstLanguage();
   void RememberWindow();
   void CaptureScreenshots();
   void CaptureChangesInPanels(game::PopUpsHandler& reg);

@@ -16,6 +16,7 @@
 #include "engine/json/JsonParse.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/store/Store.h"
+#include "game/content/GameContent.h"
 
 namespace fuzz {
 
@@ -85,6 +86,20 @@ void Walk(const nlohmann::json& j, int depth) {
 void ContentFile(const std::uint8_t* data, std::size_t size) {
   engine::Log::Capture quiet;
   if (auto f = engine::ContentFile::FromText("fuzz.json", Text(data, size))) ReadAll(f->root(), 0);
+}
+
+void GameContentFiles(const std::uint8_t* data, std::size_t size) {
+  engine::Log::Capture quiet;
+  static constexpr const char* kFiles[] = {
+      "achievements.json", "ads.json",   "bodies.json", "countries.json",    "dailyreward.json", "footballs.json",
+      "levelend.json",     "levels.json", "lighting.json", "names.json",     "shop.json",        "shots.json",
+      "smallpopups.json",  "sounds.json", "tuning.json",   "ui.json",        "wheel.json",       "levels/000_fuzz.json"};
+  const fs::path dir = WriteScratch("empty", {}).parent_path() / "content";  // emptied, then the folder
+  std::error_code ec;
+  fs::create_directories(dir / "levels", ec);
+  for (const char* name : kFiles)
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  (void)game::GameContent::Load(dir.string());
 }
 
 void StoreFile(const std::uint8_t* data, std::size_t size) {

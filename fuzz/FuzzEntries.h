@@ -9,6 +9,9 @@ namespace fuzz {
 
 // A content file: parsed with the content limits, then every value read with each typed read.
 void ContentFile(const std::uint8_t* data, std::size_t size);
+// The same bytes as every file of a game content folder (each top-level file and one level
+// template), loaded by the game's own content loaders.
+void GameContentFiles(const std::uint8_t* data, std::size_t size);
 // A store file: opened for printing and for play, read, written and saved.
 void StoreFile(const std::uint8_t* data, std::size_t size);
 // An input recording: loaded and every frame looked up.

@@ -4,7 +4,8 @@
 #     folder: levels passed, peak RSS (VmHWM) after 100 and after 1000 levels, log size; a run fails when
 #     no level ends for STALL_SECONDS of wall time, when it ends short, or when its RSS grows
 #     more than 10 % from level 100 to level 1000;
-#   - the kill test with 200 rounds, then REWARD_KILL_ROUNDS kills inside each reward window.
+#   - the kill test with 200 rounds, then REWARD_KILL_ROUNDS kills inside each reward window;
+#   - the monkey: random input on MONKEY_SEEDS seeds of MONKEY_FRAMES frames.
 # Usage: tools/soak.sh BUILD_DIR [LEVELS]
 set -u
 build=${1:-build}
@@ -89,5 +90,10 @@ build_dir=$(dirname "$(dirname "$bin")")
 KA_REWARD_KILL_ROUNDS="${REWARD_KILL_ROUNDS:-20}" "$build_dir/tests/flow/test_flow" --gtest_brief=1 \
   --gtest_filter='RewardKill.*' >"$work/reward_kills.txt" 2>&1 || failed=1
 grep -E 'kills|Failure|FAILED' "$work/reward_kills.txt"
+# The monkey: seeded random taps, drags, keys and text, MONKEY_FRAMES frames on MONKEY_SEEDS seeds,
+# the economy checked at every frame.
+KA_MONKEY_SEEDS="${MONKEY_SEEDS:-20}" KA_MONKEY_FRAMES="${MONKEY_FRAMES:-10000}" "$build_dir/tests/flow/test_flow" \
+  --gtest_brief=1 --gtest_filter='MonkeySoak.*' >"$work/monkey.txt" 2>&1 || failed=1
+grep -E 'seed|panels seen|Failure|FAILED' "$work/monkey.txt"
 [ "$failed" = 0 ] && echo "soak: all runs passed" || echo "soak: FAILED"
 exit "$failed"

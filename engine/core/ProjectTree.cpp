@@ -24,6 +24,8 @@ const std::string& ProjectTree::Root() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+      const fs::path installed = exe.parent_path().parent_path() / "share" / "kickabout";
+      if (fs::is_regular_file(installed / "content" / "levels.json", ec)) return installed.string();
       std::string found = FindFrom(exe.parent_path().string());
       if (!found.empty()) return found;
     }

@@ -2,7 +2,8 @@
 // Where the game's own files are found at run time, so no build carries the path of the folder
 // it was compiled in (a fresh checkout elsewhere builds the same objects and reuses a compiler
 // cache). The tree is the nearest folder, from the running program's folder upwards and then
-// from the working folder upwards, that holds content/levels.json.
+// from the working folder upwards, that holds content/levels.json; an installed program
+// (<prefix>/bin/kickabout) finds it in <prefix>/share/kickabout first.
 #include <string>
 
 namespace engine {

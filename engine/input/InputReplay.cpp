@@ -15,6 +15,9 @@
 namespace engine {
 
 namespace {
+// As far as --frames goes: a recording never replays for ever.
+constexpr std::int64_t kLastFrame = std::int64_t(1) << 53;
+
 void Report(const std::string& path, std::size_t line, const std::string& what) {
   std::string text = "Input replay: ";
   text += path;
@@ -144,8 +147,9 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     }
     if (v >= 2 && lines[i].substr(0, InputRecording::kEndWord.size() + 1) == std::string(InputRecording::kEndWord) + " ") {
       std::int64_t end = 0;
-      if (!SplitPair(lines[i], word, value) || !ParseWhole(value, end) || end < replay.lastFrame() || end < 0) {
-        Report(path, i + 1, "expected 'end <frame>' with a frame no earlier than the last recorded one");
+      if (!SplitPair(lines[i], word, value) || !ParseWhole(value, end) || end < replay.lastFrame() || end < 0 ||
+          end > kLastFrame) {
+        Report(path, i + 1, "expected 'end <frame>' with a frame no earlier than the last recorded one and at most 2^53");
         return std::nullopt;
       }
       replay.endFrame_ = end;
@@ -155,6 +159,10 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path) {
     std::string error;
     if (!InputRecording::ParseFrameLine(lines[i], frame, error)) {
       Report(path, i + 1, error);
+      return std::nullopt;
+    }
+    if (frame.frame > kLastFrame) {
+      Report(path, i + 1, "frame " + std::to_string(frame.frame) + " is past 2^53, the last frame a run can reach");
       return std::nullopt;
     }
     if (!replay.frames_.empty() && frame.frame <= replay.frames_.back().frame) {

@@ -268,6 +268,7 @@ GameContent GameContent::Load(const std::string& dir) {
   if (!std::filesystem::is_directory(dir)) Log::Error("Content folder not found: " + dir);
   LoadLevels(c);
   LoadUi(c);
+  c.strings = Strings::Load(c.dir);
   c.dailyReward = DailyRewardContent::Load(c.dir + "/dailyreward.json", &c.skippedFiles);
   c.smallPopUps = SmallPopUpsContent::Load(c.dir + "/smallpopups.json", &c.skippedFiles);
   LoadTuning(c);

@@ -13,6 +13,8 @@
 #include "game/content/AdsContent.h"
 #include "game/content/DailyRewardContent.h"
 #include "game/content/SmallPopUpsContent.h"
+#include "game/content/Strings.h"
+#include "game/content/Strings.h"
 #include "game/content/Tuning.h"
 #include "game/content/FootballCatalogue.h"
 #include "game/content/LevelEndContent.h"
@@ -102,6 +104,7 @@ struct SoundContent {
 
 struct GameContent {
   std::string dir;
+  Strings strings;  // the player-facing texts of every language
   std::vector<LevelTemplate> levels;  // in play order
   std::vector<int> levelZonesNumber;  // levels per zone index
   // Zone sizes and the zone count size work at every level end (the zone header, the advance):

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/content/Strings.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/SceneNames.h"
 #include "game/menus/MainMenuHandler.h"
@@ -15,7 +16,7 @@
 namespace game {
 
 namespace {
-const char* const kTextSizeNames[] = {"Small", "Normal", "Large"};
+const char* const kTextSizeKeys[] = {"settings.textSmall", "settings.textNormal", "settings.textLarge"};
 
 std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
 
@@ -42,7 +43,12 @@ void SettingsPopUpHandler::Refresh() {
   if (soundBar) soundBar->SetFillAmount(GenericVariables::getSoundVolume());
   if (musicValue) musicValue->SetText(Percent(GenericVariables::getMusicVolume()));
   if (soundValue) soundValue->SetText(Percent(GenericVariables::getSoundVolume()));
-  if (textSizeValue) textSizeValue->SetText(kTextSizeNames[GenericVariables::getTextSize()]);
+  if (textSizeValue) textSizeValue->SetText(Tr(kTextSizeKeys[GenericVariables::getTextSize()]));
+  if (languageValue) {
+    std::string shown = Strings::language();
+    for (const Choice& c : languages)
+      if (c.code == shown) languageValue->SetText(c.name);
+  }
 }
 
 // The header's switches do the switching, so both places draw and apply one stored value.
@@ -84,8 +90,21 @@ void SettingsPopUpHandler::OnClickTextSize() {
   menu::Play(&SoundManager::clickSound);
   GenericVariables::setTextSize((GenericVariables::getTextSize() + 1) % 3);
   ApplyTextSize(textScales);
-  engine::Log::Info(std::string("Text size ") + kTextSizeNames[GenericVariables::getTextSize()]);
+  engine::Log::Info(std::string("Text size ") + kTextSizeKeys[GenericVariables::getTextSize()]);
   Refresh();
+}
+
+void SettingsPopUpHandler::OnClickLanguage() {
+  menu::Play(&SoundManager::clickSound);
+  if (languages.empty()) return;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < languages.size(); ++i)
+    if (languages[i].code == Strings::language()) next = (i + 1) % languages.size();
+  GenericVariables::setLanguage(languages[next].code);
+  engine::Log::Info("Language " + languages[next].code);
+  // Every text is built with its scene: the level starts again in the new language.
+  reopenAfterLoad = true;
+  engine::SceneManager::LoadScene(kGameplaySceneName);
 }
 
 void SettingsPopUpHandler::OnClickResetProgress() {

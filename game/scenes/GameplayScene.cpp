@@ -1,4 +1,5 @@
 #include "game/scenes/GameplayScene.h"
+#include "game/content/Strings.h"
 
 #include <algorithm>
 
@@ -59,6 +60,12 @@ using engine::UILayout;
 using engine::Vec2;
 
 namespace {
+// A panel's heading by its field: "_shopPopUp" reads "title.shop".
+std::string TitleKey(const std::string& field) {
+  std::string k = field.size() > 1 && field[0] == '_' ? field.substr(1) : field;
+  if (k.size() > 5 && k.compare(k.size() - 5, 5, "PopUp") == 0) k.resize(k.size() - 5);
+  return "title." + k;
+}
 constexpr int kJoystickSortOrder = 4;
 constexpr int kHudSortOrder = 5;
 constexpr int kPopUpSortOrder = 10;
@@ -320,7 +327,7 @@ GameObject* BuildHeaderBar(const GameContent& content, GameObject* canvas) {
                                                      m.AddComponent<engine::RectTransform>();
                                                      m.AddComponent<engine::Image>()->sprite = "football";
                                                    }};
-  handler->bonusText = &engine::MakeLabel(canvas, "BonusText", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}), "BONUS LEVEL", 60,
+  handler->bonusText = &engine::MakeLabel(canvas, "BonusText", UILayout::At({0.5f, 1}, {0, -200}, {700, 90}, {0.5f, 1}), Tr("label.bonusLevel"), 60,
                                           engine::TextAlignment::MiddleCenter, ui.coinColor)
                             ->gameObject();
   handler->bonusText->GetComponent<engine::Label>()->shadow = ui.textShadow;
@@ -350,7 +357,7 @@ GameObject* BuildPopUps(const GameContent& content) {
       engine::Label* title = engine::MakeLabel(panel, "Title",
                         UILayout::Stretch({0.05f, 1}, {0.95f, 1}, {kTitleInset, -ui.headerHeight - kCardGap - kPanelTitleHeight},
                                           {-kTitleInset, -ui.headerHeight - kCardGap}),
-                        entry.title, 72);
+                        Tr(TitleKey(entry.field)), 72);
       title->bold = true;
       title->shrinkToFit = true;
     } else {
@@ -377,6 +384,8 @@ void BuildLoadingScene(const GameContent& content) {
 
 void BuildGameplayScene(const GameContent& content) {
   const Tuning& t = content.tuning;
+  // Every text built below is in the player's language.
+  Strings::SetLanguage(GenericVariables::getLanguage());
   engine::RenderSettings::ResetToDefaults();
   // Objects that live for the whole run; a copy brought by a reload removes itself.
   GameObject::Create("MenuManager")->AddComponent<MenuManager>();

@@ -1,4 +1,5 @@
 #include "game/scenes/LevelEndPanels.h"
+#include "game/content/Strings.h"
 
 #include <algorithm>
 #include <string>
@@ -154,8 +155,8 @@ void WireLevelPassed(const GameContent& content) {
   engine::MakeLabel(canvas, "Coins", UILayout::Centered({200, 80}, {-180, kTopRowY}), std::to_string(c.levelPassedCoins), 60,
                     engine::TextAlignment::MiddleLeft);
   BuildMultiplierBar(canvas, h->multiplier, c);
-  h->claimRewardBtn = Button(canvas, "ClaimButton", SideButton(true), "Claim (video)", h, &LevelPassedPopUpHandler::OnClickReward, true);
-  h->continueBtn = Button(canvas, "ContinueButton", SideButton(false), "Continue", h, &LevelPassedPopUpHandler::OnClickContinueBtn, false);
+  h->claimRewardBtn = Button(canvas, "ClaimButton", SideButton(true), Tr("button.claimVideo"), h, &LevelPassedPopUpHandler::OnClickReward, true);
+  h->continueBtn = Button(canvas, "ContinueButton", SideButton(false), Tr("button.continue"), h, &LevelPassedPopUpHandler::OnClickContinueBtn, false);
   h->EnableDisableLevelPassedButton(false);
 }
 
@@ -163,9 +164,9 @@ void WireLevelFailed() {
   GameObject* panel = Panel(&PopUpsHandler::_levelFailedPopUp);
   if (!panel) return;
   auto* h = panel->AddComponent<LevelFailedHandler>();
-  h->retryBtn = Button(panel, "RetryButton", SideButton(false), "Retry", h, &LevelFailedHandler::OnClickRetryButton, false);
+  h->retryBtn = Button(panel, "RetryButton", SideButton(false), Tr("button.retry"), h, &LevelFailedHandler::OnClickRetryButton, false);
   // Skip sits above Retry, clear of the native banner's slot in the lower half.
-  h->skipBtn = Button(panel, "SkipButton", UILayout::Stretch({0.3f, 0.71f}, {0.7f, 0.79f}), "Skip Level (video)", h,
+  h->skipBtn = Button(panel, "SkipButton", UILayout::Stretch({0.3f, 0.71f}, {0.7f, 0.79f}), Tr("button.skipLevelVideo"), h,
                       &LevelFailedHandler::OnClickSkipButton, true);
 }
 
@@ -176,7 +177,7 @@ void WireSmallOffer(engine::Ref<GameObject> PopUpsHandler::*field, const char* v
   if (!panel) return;
   auto* h = panel->AddComponent<H>();
   Button(panel, videoName, {0, kFirstButtonY}, videoText, h, video, true);
-  Button(panel, "CloseButton", {0, kSecondButtonY}, "Close", h, close, false);
+  Button(panel, "CloseButton", {0, kSecondButtonY}, Tr("button.close"), h, close, false);
 }
 
 void WireLevelEndReward() {
@@ -184,8 +185,8 @@ void WireLevelEndReward() {
   if (!panel) return;
   auto* h = panel->AddComponent<LevelEndRewardHandler>();
   h->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered(kBigFootball, {0, kFootballY}), "football");
-  h->getNowRewardBtn = Button(panel, "GetNowButton", {0, kFirstButtonY}, "Get It Now (video)", h, &LevelEndRewardHandler::OnClickGetNowBtn, true);
-  h->noThanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &LevelEndRewardHandler::OnClickNoThanksBtn, false);
+  h->getNowRewardBtn = Button(panel, "GetNowButton", {0, kFirstButtonY}, Tr("button.getItNowVideo"), h, &LevelEndRewardHandler::OnClickGetNowBtn, true);
+  h->noThanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, Tr("button.noThanks"), h, &LevelEndRewardHandler::OnClickNoThanksBtn, false);
 }
 
 void WireComboReward(const GameContent& content) {
@@ -197,8 +198,8 @@ void WireComboReward(const GameContent& content) {
   engine::MakeImage(panel, "CoinImage", UILayout::Centered({80, 80}, {-80, kTopRowY}), "coin", content.ui.coinColor);
   h->coinsText = engine::MakeLabel(panel, "CoinsText", UILayout::Centered({260, 80}, {100, kTopRowY}), "0", 64, engine::TextAlignment::MiddleLeft);
   BuildMultiplierBar(panel, h->multiplier, c);
-  h->claimRewardButton = Button(panel, "ClaimButton", {0, kComboFirstButtonY}, "Claim (video)", h, &ComboRewardHandler::OnClickGetComboReward, true);
-  h->continueButton = Button(panel, "ContinueButton", {0, kComboSecondButtonY}, "Continue", h, &ComboRewardHandler::OnClickContinueBtn, false);
+  h->claimRewardButton = Button(panel, "ClaimButton", {0, kComboFirstButtonY}, Tr("button.claimVideo"), h, &ComboRewardHandler::OnClickGetComboReward, true);
+  h->continueButton = Button(panel, "ContinueButton", {0, kComboSecondButtonY}, Tr("button.continue"), h, &ComboRewardHandler::OnClickContinueBtn, false);
 }
 
 void WireChestRoom(const GameContent& content) {
@@ -211,7 +212,7 @@ void WireChestRoom(const GameContent& content) {
   h->continueDelay = c.chestContinueDelay;
   h->bestRewardLabel = c.bestRewardLabel;
   h->CoinTint = content.ui.coinColor;
-  engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({260, 70}, {-330, kTopRowY}), "Best reward", 40);
+  engine::MakeLabel(panel, "BestRewardTitle", UILayout::Centered({260, 70}, {-330, kTopRowY}), Tr("label.bestReward"), 40);
   h->BestRewardImage = engine::MakeImage(panel, "BestRewardImage", UILayout::Centered({110, 110}, {-120, kTopRowY}), "coin");
   GameObject* keys = engine::MakeRect(panel, "Keys", UILayout::Centered({360, 100}, {250, kTopRowY}));
   for (int i = 0; i < c.keysPerRoom; ++i)
@@ -241,8 +242,8 @@ void WireChestRoom(const GameContent& content) {
     d.RewardBase = base;
     h->_chestBoxDetails.push_back(d);
   }
-  h->Keys3xButton = Button(panel, "Keys3xButton", {-290, -330}, "3 More Keys (video)", h, &ChestRoomPopUpHandler::OnClickGet3xKeysBtn, true);
-  h->ContinueButton = Button(panel, "ContinueButton", {290, -330}, "Continue", h, &ChestRoomPopUpHandler::OnClickContinueButton, false);
+  h->Keys3xButton = Button(panel, "Keys3xButton", {-290, -330}, Tr("button.moreKeysVideo"), h, &ChestRoomPopUpHandler::OnClickGet3xKeysBtn, true);
+  h->ContinueButton = Button(panel, "ContinueButton", {290, -330}, Tr("button.continue"), h, &ChestRoomPopUpHandler::OnClickContinueButton, false);
   h->Keys3xButton->SetActive(false);
   h->ContinueButton->SetActive(false);
 }
@@ -254,8 +255,8 @@ void WireGift(const GameContent& content) {
   h->noThanksDelay = content.levelEnd.giftNoThanksDelay;
   h->giftImage = engine::MakeImage(panel, "GiftImage", UILayout::Centered({110, 110}, {-230, kFootballY + 60}), "gift");
   h->UIFootball = engine::MakeImage(panel, "UIFootball", UILayout::Centered(kBigFootball, {0, kFootballY}), "football");
-  h->unlockbtn = Button(panel, "UnlockButton", {0, kFirstButtonY}, "Unlock (video)", h, &ClaimGiftPopUpHandler::OnClickUnlockGiftBtn, true);
-  h->nothanksbtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &ClaimGiftPopUpHandler::OnClickNoThanksBtn, false);
+  h->unlockbtn = Button(panel, "UnlockButton", {0, kFirstButtonY}, Tr("button.unlockVideo"), h, &ClaimGiftPopUpHandler::OnClickUnlockGiftBtn, true);
+  h->nothanksbtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, Tr("button.noThanks"), h, &ClaimGiftPopUpHandler::OnClickNoThanksBtn, false);
 }
 
 void WireShortage(const GameContent& content) {
@@ -266,8 +267,8 @@ void WireShortage(const GameContent& content) {
   h->closeDelay = content.levelEnd.shortageCloseDelay;
   engine::MakeImage(panel, "CoinImage", UILayout::Centered({110, 110}, {-80, kFootballY}), "coin", content.ui.coinColor);
   engine::MakeLabel(panel, "Coins", UILayout::Centered({260, 110}, {110, kFootballY}), std::to_string(h->coinsValue), 80, engine::TextAlignment::MiddleLeft);
-  h->getNowCoinsBtn = Button(panel, "GetCoinsButton", {0, kFirstButtonY}, "Get Coins (video)", h, &NoEnoughCoinsHandler::OnClickGetNowCoinsRewardBtn, true);
-  h->nothanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, "No Thanks", h, &NoEnoughCoinsHandler::OnClickNoThanksBtn, false);
+  h->getNowCoinsBtn = Button(panel, "GetCoinsButton", {0, kFirstButtonY}, Tr("button.getCoinsVideo"), h, &NoEnoughCoinsHandler::OnClickGetNowCoinsRewardBtn, true);
+  h->nothanksBtn = Button(panel, "NoThanksButton", {0, kSecondButtonY}, Tr("button.noThanks"), h, &NoEnoughCoinsHandler::OnClickNoThanksBtn, false);
 }
 
 // The notices a video request may bring up (no connection, no video ready) sit over these panels;
@@ -276,7 +277,7 @@ void WireVideoNoticeClose(engine::Ref<GameObject> PopUpsHandler::*field) {
   GameObject* panel = Panel(field);
   if (!panel || panel->transform().Find("CloseButton")) return;
   engine::Ref<GameObject> ref(panel);
-  engine::MakeButton(panel, "CloseButton", UILayout::Centered(kButton, {0, kFirstButtonY}), "OK", [ref] {
+  engine::MakeButton(panel, "CloseButton", UILayout::Centered(kButton, {0, kFirstButtonY}), Tr("button.ok"), [ref] {
     if (SoundManager* s = SoundManager::Instance.get()) s->PlayEffect(s->clickSound);
     if (ref) ref->SetActive(false);
   }, kPlainButton);

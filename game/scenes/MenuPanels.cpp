@@ -1,4 +1,5 @@
 #include "game/scenes/MenuPanels.h"
+#include "game/content/Strings.h"
 
 #include <string>
 
@@ -107,22 +108,22 @@ void WireMainMenu(const GameContent& content) {
   m->playerNameText = engine::MakeLabel(badge, "Name", UILayout::Stretch({0, 0}, {1, 1}, {180, 0}, {0, 0}), "", 56,
                                         engine::TextAlignment::MiddleLeft);
   using M = MainMenuHandler;
-  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 330, 105), "Profile", m, &M::OnClickCountryPanelButton);
-  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 330, 105), "Footballs", m,
+  m->countrySelectionButton = Button(body, "CountryButton", C(0, 0, 330, 105), Tr("button.profile"), m, &M::OnClickCountryPanelButton);
+  m->footballCustomizationButton = Button(body, "FootballButton", C(0, 0, 330, 105), Tr("button.footballs"), m,
                                           &M::OnClickFootballSelectionPanelButton);
-  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 330, 105), "Achievements", m,
+  m->achivementButton = Button(body, "AchievementsButton", C(0, 0, 330, 105), Tr("button.achievements"), m,
                                &M::OnClickAchivementPanelButton);
-  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 330, 105), "Trophies", m, &M::OnClickTrophyPanelButton);
-  m->shopButton = Button(body, "ShopButton", C(0, 0, 330, 105), "Shop", m, &M::OnClickShopPanelButton);
-  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 330, 105), "Fortune Wheel", m, &M::OnClickFortuneWheelButton);
+  m->trophyButton = Button(body, "TrophyButton", C(0, 0, 330, 105), Tr("button.trophies"), m, &M::OnClickTrophyPanelButton);
+  m->shopButton = Button(body, "ShopButton", C(0, 0, 330, 105), Tr("button.shop"), m, &M::OnClickShopPanelButton);
+  m->fortuneWheelButton = Button(body, "WheelButton", C(0, 0, 330, 105), Tr("button.fortuneWheel"), m, &M::OnClickFortuneWheelButton);
   // The tournament and how-to-play panels open from buttons of the menu; the tournament button
   // also reports the tournament press as the menu does.
   engine::Ref<MainMenuHandler> menu(m);
-  GameObject* tournament = &engine::MakeButton(body, "TournamentButton", C(0, 0, 330, 105), "Tournament", [menu] {
+  GameObject* tournament = &engine::MakeButton(body, "TournamentButton", C(0, 0, 330, 105), Tr("button.tournament"), [menu] {
                               if (menu) menu->OnClickPlayTournamnetButton();
                               if (PopUpsHandler* reg = PopUpsHandler::Instance.get()) reg->TournamentPopUpEnableDisable(true);
                             }, kButton)->gameObject();
-  GameObject* tutorial = &engine::MakeButton(body, "TutorialButton", C(0, 0, 330, 105), "How To Play", [] {
+  GameObject* tutorial = &engine::MakeButton(body, "TutorialButton", C(0, 0, 330, 105), Tr("button.howToPlay"), [] {
                             if (SoundManager* snd = SoundManager::Instance.get()) snd->PlayEffect(snd->clickSound);
                             if (PopUpsHandler* reg = PopUpsHandler::Instance.get()) reg->TutorialPopUpEnableDisable(true);
                           }, kButton)->gameObject();
@@ -136,13 +137,13 @@ void WireMainMenu(const GameContent& content) {
   rows->spacing = {30, 15};
   rows->top = {0, 258};
   rows->Layout();
-  m->meganetBtn = Button(body, "MagnetButton", C(-350, -160, 330, 105), "Magnet", m, &M::OnClickMagentRewardButton, kVideo);
-  m->strengthBtn = Button(body, "StrengthButton", C(0, -160, 330, 105), "Power", m,
+  m->meganetBtn = Button(body, "MagnetButton", C(-350, -160, 330, 105), Tr("button.magnet"), m, &M::OnClickMagentRewardButton, kVideo);
+  m->strengthBtn = Button(body, "StrengthButton", C(0, -160, 330, 105), Tr("button.power"), m,
                           &M::OnClickStrengthRewardButton, kVideo);
   m->flyingRewardButton = Button(body, "FlyingRewardButton", C(350, -160, 330, 105),
                                  std::string("+").append(std::to_string(content.menus.menuFlyingRewardCoins)), m, &M::OnClickGetCoinsRewardButton, kVideo);
-  m->freeMeganetBtn = Button(body, "FreeMagnetButton", C(0, -305, 520, 140), "Free Magnet", m, &M::OnClickFreeMagnetButton, kPlay);
-  m->playButton = Button(body, "PlayButton", C(0, -305, 520, 140), "PLAY", m, &M::OnClickPlayClassicButton, kPlay);
+  m->freeMeganetBtn = Button(body, "FreeMagnetButton", C(0, -305, 520, 140), Tr("button.freeMagnet"), m, &M::OnClickFreeMagnetButton, kPlay);
+  m->playButton = Button(body, "PlayButton", C(0, -305, 520, 140), Tr("button.play"), m, &M::OnClickPlayClassicButton, kPlay);
   for (auto* b : {&m->meganetBtn, &m->strengthBtn, &m->flyingRewardButton, &m->freeMeganetBtn, &m->countrySelectionButton,
                   &m->footballCustomizationButton, &m->achivementButton, &m->trophyButton})
     (*b)->SetActive(false);
@@ -208,15 +209,15 @@ void WireFootballSelection(const GameContent& content) {
     if (page >= 0 && page < count) h->OnCentredFootball(page);
   });
   // What the centred football costs, or its video unlock, beside the preview.
-  h->buyWithCoinsBtn = Button(body, "BuyButton", C(330, 170, 330, 110), "Buy", h, &H::OnClickBuyFootballWithCoins, kPlay);
+  h->buyWithCoinsBtn = Button(body, "BuyButton", C(330, 170, 330, 110), Tr("button.buy"), h, &H::OnClickBuyFootballWithCoins, kPlay);
   if (engine::Transform* label = h->buyWithCoinsBtn->transform().Find("Label"))
     h->buyPriceText = label->gameObject().GetComponent<engine::Label>();
-  h->openWithRewardBtn = Button(body, "UnlockVideoButton", C(330, 170, 330, 110), "Unlock", h, &H::OnClickGetRewardedFootball, kVideo);
+  h->openWithRewardBtn = Button(body, "UnlockVideoButton", C(330, 170, 330, 110), Tr("button.unlock"), h, &H::OnClickGetRewardedFootball, kVideo);
   h->buyWithCoinsBtn->SetActive(false);
   h->openWithRewardBtn->SetActive(false);
   h->getMoreCoinsButton = Button(body, "GetMoreCoinsButton", C(-230, -330, 420, 115),
                                  std::string("+").append(std::to_string(content.menus.footballMoreCoins)).append(" coins"), h, &H::OnClickGetMoreCoins, kVideo);
-  Button(body, "DoneButton", C(230, -330, 420, 115), "Done", h, &H::OnClickClosePanel, kQuiet);
+  Button(body, "DoneButton", C(230, -330, 420, 115), Tr("button.done"), h, &H::OnClickClosePanel, kQuiet);
   CloseLike(panel, h, &H::OnClickClosePanel);
 }
 
@@ -235,7 +236,7 @@ void WireCountrySelection(const GameContent& content) {
   field->targetGraphic = box->GetComponent<engine::Image>();
   field->characterLimit = content.menus.playerNameLimit;
   field->textComponent = engine::MakeLabel(box, "Text", UILayout::Fill(12), "", 56, engine::TextAlignment::MiddleCenter, {0.1f, 0.1f, 0.15f, 1});
-  field->placeholder = engine::MakeLabel(box, "Placeholder", UILayout::Fill(12), "Tap to type your name", 44,
+  field->placeholder = engine::MakeLabel(box, "Placeholder", UILayout::Fill(12), Tr("label.typeName"), 44,
                                          engine::TextAlignment::MiddleCenter, {0.4f, 0.4f, 0.45f, 1});
   engine::Ref<CountrySelectionPopUpHandler> ref(h);
   field->onEndEdit.AddListener([ref](const std::string&) {
@@ -256,7 +257,7 @@ void WireCountrySelection(const GameContent& content) {
     Flag(&b->gameObject(), "Picture", UILayout::Fill(4), content, index, false);
   }
   layout->Layout();
-  Button(body, "SelectButton", C(0, -320, 520, 120), "Select", h, &CountrySelectionPopUpHandler::OnClickSelectButton, kPlay);
+  Button(body, "SelectButton", C(0, -320, 520, 120), Tr("button.select"), h, &CountrySelectionPopUpHandler::OnClickSelectButton, kPlay);
   CloseLike(panel, h, &CountrySelectionPopUpHandler::OnClickSelectButton);
 }
 
@@ -277,8 +278,8 @@ void WireShop(const GameContent& content) {
     amount = engine::MakeLabel(b, "Amount", UILayout::At({0.5f, 0.3f}, {60, 0}, {220, 90}), "", 64, engine::TextAlignment::MiddleLeft);
     return b;
   };
-  pack("Pack1Button", 190, "Watch a video", &H::OnClickRewardPack_1_Btn, h->rewardPack_1ShownText, h->rewardcoinsPack_1CoinImage);
-  GameObject* p2 = pack("Pack2Button", -60, "Watch videos for the big pack", &H::OnClickRewardPack_2_Btn, h->rewardPack_2ShownText,
+  pack("Pack1Button", 190, Tr("shop.pack1"), &H::OnClickRewardPack_1_Btn, h->rewardPack_1ShownText, h->rewardcoinsPack_1CoinImage);
+  GameObject* p2 = pack("Pack2Button", -60, Tr("shop.pack2"), &H::OnClickRewardPack_2_Btn, h->rewardPack_2ShownText,
                         h->rewardcoinsPack_2CoinImage);
   h->rewardPack_2Text = engine::MakeLabel(p2, "Progress", UILayout::At({1, 0}, {-20, 10}, {200, 70}, {1, 0}), "0/0", 44,
                                           engine::TextAlignment::MiddleRight);
@@ -320,11 +321,11 @@ void WireFortuneWheel(const GameContent& content) {
   pin->raycastTarget = false;
   w->Pin = &pin->gameObject();
   using W = FortuneWheelManager;
-  w->TurnButton = Button(body, "TurnButton", C(-230, -300, 420, 120), "SPIN", w, &W::TurnWheel, kPlay)
+  w->TurnButton = Button(body, "TurnButton", C(-230, -300, 420, 120), Tr("button.spin"), w, &W::TurnWheel, kPlay)
                       ->GetComponent<engine::Button>();
-  w->WatchAdButton = Button(body, "WatchAdButton", C(-230, -300, 420, 120), "Spin again (video)", w,
+  w->WatchAdButton = Button(body, "WatchAdButton", C(-230, -300, 420, 120), Tr("button.spinAgainVideo"), w,
                             &W::watchAdClicked, kVideo);
-  w->Backbutton = Button(body, "BackButton", C(230, -300, 420, 120), "Back", w, &W::OnClickBackButton, kQuiet);
+  w->Backbutton = Button(body, "BackButton", C(230, -300, 420, 120), Tr("button.back"), w, &W::OnClickBackButton, kQuiet);
   // The shown buttons share the row, centred.
   auto* rows = body->AddComponent<MenuButtonRows>();
   rows->buttons = {w->TurnButton ? &w->TurnButton->gameObject() : nullptr, w->WatchAdButton, w->Backbutton};
@@ -332,7 +333,7 @@ void WireFortuneWheel(const GameContent& content) {
   rows->cellSize = {420, 120};
   rows->spacing = {40, 20};
   rows->top = {0, -240};
-  w->Timer = &engine::MakeLabel(body, "Timer", C(0, -200, 900, 70), "Come back for another spin", 40)->gameObject();
+  w->Timer = &engine::MakeLabel(body, "Timer", C(0, -200, 900, 70), Tr("label.comeBackSpin"), 40)->gameObject();
   w->WatchAdButton->SetActive(false);
   w->Backbutton->SetActive(false);
   w->Timer->SetActive(false);
@@ -363,18 +364,18 @@ void WireAchievements(const GameContent& content) {
     r.progressBar->type = engine::ImageType::Filled;
     r.progressBar->raycastTarget = false;
     r.progressText = engine::MakeLabel(base, "Text", UILayout::Fill(), "0/0", 40);
-    r.claimButton = Button(go, "ClaimButton", UILayout::At({1, 0}, {-30, 8}, {230, 52}, {1, 0}), "Claim", h, claim, kPlay);
-    r.claimTick = &engine::MakeLabel(go, "Tick", UILayout::At({1, 0}, {-30, 10}, {230, 62}, {1, 0}), "DONE", 44,
+    r.claimButton = Button(go, "ClaimButton", UILayout::At({1, 0}, {-30, 8}, {230, 52}, {1, 0}), Tr("button.claim"), h, claim, kPlay);
+    r.claimTick = &engine::MakeLabel(go, "Tick", UILayout::At({1, 0}, {-30, 10}, {230, 62}, {1, 0}), Tr("label.done"), 44,
                                      engine::TextAlignment::MiddleCenter, kPlay)->gameObject();
     r.claimButton->SetActive(false);
     r.claimTick->SetActive(false);
   };
-  row(h->starReturn, "ReturnRow", "Come back to play", 0, &H::OnClickStarReturnClaim);
+  row(h->starReturn, "ReturnRow", Tr("achievement.return"), 0, &H::OnClickStarReturnClaim);
   h->starReturn.progressBase->SetActive(false);
-  row(h->rows[0], "GoalsRow", "Score goals", 1, &H::OnClickGoalClaim);
-  row(h->rows[1], "PerfectGoalsRow", "Perfect goals", 2, &H::OnClickPerfectGoalClaim);
-  row(h->rows[2], "TacklesRow", "Beat tackles", 3, &H::OnClickPlayerTackelClaim);
-  row(h->rows[3], "ZonesRow", "Complete zones", 4, &H::OnClickZonesCompleteClaim);
+  row(h->rows[0], "GoalsRow", Tr("achievement.goals"), 1, &H::OnClickGoalClaim);
+  row(h->rows[1], "PerfectGoalsRow", Tr("achievement.perfectGoals"), 2, &H::OnClickPerfectGoalClaim);
+  row(h->rows[2], "TacklesRow", Tr("achievement.tackles"), 3, &H::OnClickPlayerTackelClaim);
+  row(h->rows[3], "ZonesRow", Tr("achievement.zones"), 4, &H::OnClickZonesCompleteClaim);
   CloseLike(panel, h, &H::OnClickClosePanel);
 }
 
@@ -388,7 +389,7 @@ void WireHud(const GameContent& content, GameObject* hudCanvas) {
   }
   GameObject* canvas = &hud->gameObject();
   auto* entry = canvas->AddComponent<MenuButtonHandler>();
-  entry->menuButton = Button(canvas, "MenuButton", UILayout::At({1, 1}, {-30, -335}, {180, 115}), "Menu", entry,
+  entry->menuButton = Button(canvas, "MenuButton", UILayout::At({1, 1}, {-30, -335}, {180, 115}), Tr("button.menu"), entry,
                              &MenuButtonHandler::OnClickMenuButton, kQuiet);
   entry->menuButton->SetActive(false);
 }

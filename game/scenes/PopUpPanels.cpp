@@ -1,4 +1,5 @@
 #include "game/scenes/PopUpPanels.h"
+#include "game/content/Strings.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/DragScroll.h"
@@ -108,18 +109,18 @@ void WireDailyReward(const GameContent& content) {
     GameObject* locked = engine::MakePanel(row, "Locked", UILayout::Fill(), kLockedColor);
     if (auto* img = locked->GetComponent<engine::Image>()) img->raycastTarget = false;
     // The mark sits at the row's end, clear of the day's own words.
-    engine::MakeLabel(locked, "Claimed", UILayout::Stretch({0, 0}, {1, 1}, {0, 0}, {-kRowGap * 2, 0}), "Claimed", 44,
+    engine::MakeLabel(locked, "Claimed", UILayout::Stretch({0, 0}, {1, 1}, {0, 0}, {-kRowGap * 2, 0}), Tr("label.claimed"), 44,
                       engine::TextAlignment::MiddleRight, {1.0f, 0.85f, 0.3f, 1});
     locked->SetActive(false);
     r.lockedImage = locked;
     h->dailyRewards.push_back(r);
   }
   h->timeLeftText = engine::MakeLabel(panel, "TimeLeft", UILayout::Stretch({0.2f, 0.17f}, {0.8f, 0.23f}), "", 52);
-  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}), "Claim",
+  h->claimButton = &engine::MakeButton(panel, "ClaimButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}), Tr("button.claim"),
                                        Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::GiveReward), kClaimColor)
                         ->gameObject();
   h->claimByRewardAd = &engine::MakeButton(panel, "ClaimNowButton", UILayout::Stretch({0.3f, 0.06f}, {0.7f, 0.15f}),
-                                           "Claim Now (video)",
+                                           Tr("button.claimNowVideo"),
                                            Call<DailyRewardPopUpHandler>(h, &DailyRewardPopUpHandler::OnClickClaimNow), kVideoColor)
                             ->gameObject();
   for (GameObject* b : {h->claimButton.get(), h->claimByRewardAd.get()})
@@ -165,12 +166,12 @@ void WireNotices(const GameContent& content) {
     }
   if (GameObject* panel = Panel(&PopUpsHandler::_tournamentPopUp)) {
     auto* h = panel->AddComponent<TournamentPopUpHandler>();
-    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.62f}), content.smallPopUps.tournamentText, 52);
+    engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.3f}, {0.9f, 0.62f}), Tr("small.tournament"), 52);
     PanelWayOut::SetCloseAction(panel, Call<TournamentPopUpHandler>(h, &TournamentPopUpHandler::OnClickClosePanel));
   }
   if (GameObject* panel = Panel(&PopUpsHandler::_tutorialPopUp)) {
     auto* h = panel->AddComponent<TutorialPopUpHandler>();
-    h->tutorialSentences = content.smallPopUps.tutorialSentences;
+    h->tutorialSentences = {Tr("small.tutorial1"), Tr("small.tutorial2"), Tr("small.tutorial3"), Tr("small.tutorial4")};
     std::string text;
     for (const std::string& s : h->tutorialSentences) text += (text.empty() ? "" : "\n") + s;
     h->tutorialText = engine::MakeLabel(panel, "Text", UILayout::Stretch({0.1f, 0.2f}, {0.9f, 0.62f}), text, 46);
@@ -253,13 +254,13 @@ void WirePauseMenu() {
     engine::Color color;
     engine::Ref<GameObject> H::*field;
   };
-  const Row rows[] = {{"ResumeButton", "Resume", &H::OnClickResume, kClaimColor, &H::resumeButton},
-                      {"SettingsButton", "Settings", &H::OnClickSettings, kRowColor, &H::settingsButton},
-                      {"MainMenuButton", "Main Menu", &H::OnClickMainMenu, kRowColor, &H::mainMenuButton},
-                      {"QuitButton", "Quit", &H::OnClickQuit, kRowColor, &H::quitButton}};
+  const Row rows[] = {{"ResumeButton", "pause.resume", &H::OnClickResume, kClaimColor, &H::resumeButton},
+                      {"SettingsButton", "pause.settings", &H::OnClickSettings, kRowColor, &H::settingsButton},
+                      {"MainMenuButton", "pause.mainMenu", &H::OnClickMainMenu, kRowColor, &H::mainMenuButton},
+                      {"QuitButton", "pause.quit", &H::OnClickQuit, kRowColor, &H::quitButton}};
   float y = 20;
   for (const Row& r : rows) {
-    h->*r.field = &engine::MakeButton(panel, r.name, UILayout::Centered({520, 100}, {0, y}), r.text, Call<H>(h, r.op), r.color)->gameObject();
+    h->*r.field = &engine::MakeButton(panel, r.name, UILayout::Centered({520, 100}, {0, y}), Tr(r.text), Call<H>(h, r.op), r.color)->gameObject();
     y -= 120;
   }
   PanelWayOut::SetCloseAction(panel, Call<H>(h, &H::OnClickResume));
@@ -281,13 +282,14 @@ void WireSettings(const GameContent& content) {
                     engine::Color color = kRowColor) {
     return engine::MakeButton(parent, name, UILayout::Centered(size, at), text, Call<H>(h, op), color);
   };
-  auto caption = [&](const char* name, float y, const std::string& text) {
-    engine::MakeLabel(panel, name, UILayout::Centered({250, 90}, {-300, y}), text, 44, engine::TextAlignment::MiddleLeft)
-        ->raycastTarget = false;
+  auto caption = [&](const char* name, float y, const std::string& text, float x = -300, float width = 250) {
+    engine::Label* l = engine::MakeLabel(panel, name, UILayout::Centered({width, 90}, {x, y}), text, 44, engine::TextAlignment::MiddleLeft);
+    l->raycastTarget = false;
+    l->shrinkToFit = true;
   };
   auto volumeRow = [&](const char* what, float y, const std::string& text, void (H::*toggle)(), void (H::*down)(), void (H::*up)(),
                        engine::Ref<engine::Image> H::*sw, engine::Ref<engine::Image> H::*bar, engine::Ref<engine::Label> H::*value) {
-    caption((std::string(what) + "Caption").c_str(), y, text);
+    caption((std::string(what) + "Caption").c_str(), y, Tr(text));
     engine::Button* s = button(panel, (std::string(what) + "Switch").c_str(), {-130, y}, {90, 90}, "", toggle, {1, 1, 1, 1});
     s->icon = std::string(what) == "Music" ? "music" : "sound";
     h->*sw = s->gameObject().GetComponent<engine::Image>();
@@ -303,23 +305,34 @@ void WireSettings(const GameContent& content) {
     v->raycastTarget = false;
     h->*value = v;
   };
-  volumeRow("Music", 30, "Music", &H::OnClickMusicSwitch, &H::OnClickMusicDown, &H::OnClickMusicUp, &H::musicSwitch, &H::musicBar,
+  volumeRow("Music", 30, "settings.music", &H::OnClickMusicSwitch, &H::OnClickMusicDown, &H::OnClickMusicUp, &H::musicSwitch, &H::musicBar,
             &H::musicValue);
-  volumeRow("Sound", -70, "Effects", &H::OnClickSoundSwitch, &H::OnClickSoundDown, &H::OnClickSoundUp, &H::soundSwitch, &H::soundBar,
+  volumeRow("Sound", -70, "settings.effects", &H::OnClickSoundSwitch, &H::OnClickSoundDown, &H::OnClickSoundUp, &H::soundSwitch, &H::soundBar,
             &H::soundValue);
-  caption("VibrationCaption", -170, "Vibration");
+  caption("VibrationCaption", -170, Tr("settings.vibration"));
   engine::Button* vib = button(panel, "VibrationSwitch", {-130, -170}, {90, 90}, "", &H::OnClickVibrationSwitch, {1, 1, 1, 1});
+  // The text size shares the vibration's row; the language has the next.
   vib->icon = "vibration";
   h->vibrationSwitch = vib->gameObject().GetComponent<engine::Image>();
-  caption("TextSizeCaption", -270, "Text size");
-  engine::Button* size = button(panel, "TextSizeButton", {120, -270}, {420, 90}, "Normal", &H::OnClickTextSize);
+  caption("TextSizeCaption", -170, Tr("settings.textSize"), 30, 180);
+  engine::Button* size = button(panel, "TextSizeButton", {290, -170}, {260, 90}, Tr("settings.textNormal"), &H::OnClickTextSize);
   h->textSizeValue = size->gameObject().GetComponentInChildren<engine::Label>(true);
-  h->resetButton = &button(panel, "ResetProgressButton", {0, -380}, {520, 90}, "Reset progress", &H::OnClickResetProgress,
+  caption("LanguageCaption", -270, Tr("settings.language"));
+  engine::Button* language = button(panel, "LanguageButton", {120, -270}, {420, 90}, "", &H::OnClickLanguage);
+  h->languageValue = language->gameObject().GetComponentInChildren<engine::Label>(true);
+  if (!h->languageValue)
+    h->languageValue = engine::MakeLabel(&language->gameObject(), "Label", UILayout::Fill(), "", 36, engine::TextAlignment::MiddleCenter, {0, 0, 0, 1});
+  for (const Strings::Language& l : content.strings.languages()) h->languages.push_back({l.code, l.name});
+  if (SettingsPopUpHandler::reopenAfterLoad) {
+    SettingsPopUpHandler::reopenAfterLoad = false;
+    panel->SetActive(true);
+  }
+  h->resetButton = &button(panel, "ResetProgressButton", {0, -380}, {520, 90}, Tr("settings.reset"), &H::OnClickResetProgress,
                            kVideoColor)->gameObject();
   GameObject* confirm = engine::MakeRect(panel, "ResetConfirm", UILayout::Centered({860, 100}, {0, -380}));
-  engine::MakeLabel(confirm, "Question", UILayout::Centered({400, 100}, {-200, 0}), "Reset all progress?", 40)->raycastTarget = false;
-  button(confirm, "ConfirmResetButton", {110, 0}, {180, 90}, "Yes", &H::OnClickConfirmReset, kVideoColor);
-  button(confirm, "CancelResetButton", {320, 0}, {180, 90}, "No", &H::OnClickCancelReset);
+  engine::MakeLabel(confirm, "Question", UILayout::Centered({400, 100}, {-200, 0}), Tr("settings.resetQuestion"), 40)->raycastTarget = false;
+  button(confirm, "ConfirmResetButton", {110, 0}, {180, 90}, Tr("settings.yes"), &H::OnClickConfirmReset, kVideoColor);
+  button(confirm, "CancelResetButton", {320, 0}, {180, 90}, Tr("settings.no"), &H::OnClickCancelReset);
   confirm->SetActive(false);
   h->resetConfirm = confirm;
   PanelWayOut::SetCloseAction(panel, Call<H>(h, &H::OnClickClosePanel));
@@ -372,7 +385,8 @@ void BuildWayOut(GameObject* panel, const PanelSpec& entry) {
   if (entry.wayOut == "through") w->kind = PanelWayOut::Kind::PassThrough;
   if (entry.wayOut != "close") return;
   const CloseSpec& c = entry.close;
-  w->button = &engine::MakeButton(panel, "CloseButton", UILayout::At(c.anchor, c.position, c.size, c.anchor), c.text,
+  w->button = &engine::MakeButton(panel, "CloseButton", UILayout::At(c.anchor, c.position, c.size, c.anchor),
+                                  Tr(entry.field == "_tapToContinuePopUp" ? "button.tapToContinue" : "button.close"),
                                   Call<PanelWayOut>(w, &PanelWayOut::Close))
                    ->gameObject();
 }

@@ -19,6 +19,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycaster.h"
+#include "engine/ui/Label.h"
+#include "engine/uidraw/TextMeasure.h"
 #include "game/hud/GameplayHudHandler.h"
 #include "game/hud/HeaderBarHandler.h"
 #include "game/level/LevelSetter.h"
@@ -40,6 +42,7 @@ constexpr float kSlack = 2;  // pixels: rounding, and a button's shadow below it
 
 struct Screen {
   int w, h;
+  const char* language;
 };
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -71,6 +74,7 @@ class PanelLayout : public Flow, public ::testing::WithParamInterface<Screen> {
     game::GenericVariables::setLevelNumber(3);
     game::GenericVariables::addCoins(750);
     game::GenericVariables::addKeys(2);
+    game::GenericVariables::setLanguage(s.language);
     H().app().Start();
     H().app().Resize(s.w, s.h);
     ASSERT_TRUE(UntilGameplay());
@@ -131,6 +135,14 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
 
     // Buttons apart, and each one the first thing a finger at its centre meets.
     std::vector<engine::Button*> buttons = ButtonsOf(*panel);
+    // Each button's word fits its face at the smallest size a word is drawn at, in this language.
+    for (engine::Button* b : buttons)
+      if (engine::Transform* t = b->transform().Find("Label"))
+        if (engine::Label* word = t->gameObject().GetComponent<engine::Label>(); word && !word->text().empty()) {
+        const Rect face = RectOf(b->gameObject());
+        EXPECT_TRUE(engine::TextMeasure::ButtonWordFits(face.width, face.height, !b->icon.empty(), word->text()))
+            << b->gameObject().name() << " '" << word->text() << "' overflows its face " << Describe(face);
+        }
     for (std::size_t i = 0; i < buttons.size(); ++i)
       for (std::size_t j = i + 1; j < buttons.size(); ++j)
         EXPECT_FALSE(Overlap(ShownRectOf(buttons[i]->gameObject()), ShownRectOf(buttons[j]->gameObject())))
@@ -182,7 +194,11 @@ TEST_P(PanelLayout, EveryPanelKeepsItsHeadingButtonsAndContentInPlace) {
   EXPECT_GE(checked, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flow, PanelLayout, ::testing::Values(Screen{1280, 720}, Screen{720, 1280}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+INSTANTIATE_TEST_SUITE_P(Flow, PanelLayout,
+                         ::testing::Values(Screen{1280, 720, "en"}, Screen{720, 1280, "en"}, Screen{1280, 720, "es"},
+                                           Screen{720, 1280, "es"}, Screen{1280, 720, "de"}, Screen{720, 1280, "de"}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + info.param.language;
+                         });
 
 }  // namespace

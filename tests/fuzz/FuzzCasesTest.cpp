@@ -19,7 +19,11 @@ struct Target {
 };
 
 TEST(FuzzCases, SeedsAndSavedCrashesRunCleanly) {
-  const Target targets[] = {{"content", fuzz::ContentFile},
+  const Target targets[] = {{"content",
+                             [](const std::uint8_t* d, std::size_t n) {
+                               fuzz::ContentFile(d, n);
+                               fuzz::GameContentFiles(d, n);
+                             }},
                             {"store", fuzz::StoreFile},
                             {"replay", fuzz::ReplayFile},
                             {"remote_config", fuzz::RemoteConfigJson}};

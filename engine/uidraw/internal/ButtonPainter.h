@@ -11,6 +11,9 @@ namespace engine {
 
 class ButtonPainter {
  public:
+  // A button's word is drawn between these shares of its label box's height, smaller only when
+  // it must shrink to fit the box's width.
+  static constexpr float kWordMin = 0.42f, kWordMax = 0.8f;
   struct Layout {
     ImVec2 iconMin, iconMax;    // empty when there is no icon
     ImVec2 labelMin, labelMax;  // the whole face when there is no icon

@@ -259,6 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadFocus", HEADER2 "5 focus away\n", 4, "'focus'"},
         BadFile{"EndBeforeLastFrame", HEADER2 "9 0 Down 10 20\nend 8\n", 5, "'end <frame>'"},
         BadFile{"EndNotANumber", HEADER2 "end later\n", 4, "'end <frame>'"},
+        // A run never reaches these, so their replay would never end.
+        BadFile{"EndPastTheLastFrame", HEADER2 "end 9223372036854775807\n", 4, "at most 2^53"},
+        BadFile{"FramePastTheLastFrame", HEADER2 "9007199254740993 0 Down 1 2\n", 4, "past 2^53"},
         BadFile{"SettingWithoutValue", HEADER2 "set ads\n", 4, "'set <name> <value>'"},
         BadFile{"LinesAfterEnd", HEADER2 "end 9\n10 0 Down 1 2\n", 5, "nothing may follow"},
         BadFile{"VersionNotANumber", "kickabout-input one\n", 1, "not a whole number"},
