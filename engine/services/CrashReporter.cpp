@@ -24,10 +24,11 @@ char g_path[4096] = {};
 char g_version[64] = {};
 bool g_enabled = false;
 
+constexpr std::size_t kMaxFieldBytes = 200;
+
 #if !defined(__EMSCRIPTEN__)
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 48;
-constexpr std::size_t kMaxFieldBytes = 200;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 
 const char* SignalName(int sig) {
