@@ -37,6 +37,24 @@ EM_JS(char*, ka_page_query, (), {
   return p;
 });
 
+// A setting of the host's page (window.kaConfig), empty when not given.
+EM_JS(char*, ka_page_config, (const char* keyText), {
+  var c = (typeof window !== "undefined" && window.kaConfig) || {};
+  var v = c[UTF8ToString(keyText)];
+  v = typeof v === "string" ? v : "";
+  var n = lengthBytesUTF8(v) + 1;
+  var p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+
+std::string PageConfig(const char* key) {
+  char* v = ka_page_config(key);
+  std::string text = v;
+  std::free(v);
+  return text;
+}
+
 // Mounts IndexedDB at the data folder and reads what it holds, then calls ka_storage_ready. When
 // IndexedDB is missing or fails (private mode, blocked storage, quota), the folder stays in memory,
 // the page shows one notice, and nothing is ever written back: what is saved stays as it was.
@@ -288,6 +306,9 @@ int main() {
   std::free(query);
   for (const std::string& key : q.ignored) engine::Log::Info("page: option '" + key + "' is not one the page takes; ignored");
   std::vector<std::string> args{"kickabout", "--data-dir", kDataDir, "--content", kContentDir};
+  // The services are the host's to set, in the page, not the address's.
+  if (std::string url = PageConfig("analyticsEndpoint"); !url.empty()) args.insert(args.end(), {"--analytics-endpoint", url});
+  if (std::string url = PageConfig("remoteConfig"); !url.empty()) args.insert(args.end(), {"--remote-config", url});
   args.insert(args.end(), q.args.begin(), q.args.end());
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());

@@ -199,7 +199,7 @@ void main() {
   if (uClouds > 0.0 && y > 0.0) {
     // Clouds on a flat layer overhead, thinning towards the horizon.
     vec2 p = d.xz / (y + 0.12) * 1.6 + vec2(uTime * 0.01, uTime * 0.004);
-    float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.1) * 0.3 + Noise(p * 5.1 + 3.7) * 0.15;
+    float n = Noise(p) * 0.65 + Noise(p * 2.7 + 7.1) * 0.35;
     float k = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.5, n) * smoothstep(0.0, 0.18, y);
     vec3 lit = uCloudColor * (0.85 + 0.3 * max(toSun, 0.0));
     c = mix(c, lit, k * 0.9);

@@ -99,10 +99,6 @@ HttpClient::~HttpClient() { DropRequestsOf(this); }
 
 void HttpClient::SetLibraryName(std::string) {}
 
-bool HttpClient::IsSupportedUrl(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 void HttpClient::Cancel() {
   impl_->cancelled = true;
   DropRequestsOf(this);

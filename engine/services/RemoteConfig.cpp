@@ -96,22 +96,27 @@ Answer ReadLocalFile(const std::string& path, std::size_t maxBytes) {
   return a;
 }
 
+Answer FromResponse(HttpResponse r) {
+  Answer a;
+  if (r.cancelled) {
+    a.error = "cancelled";
+    a.cancelled = true;
+  } else if (!r.error.empty())
+    a.error = r.error;
+  else if (r.status < 200 || r.status >= 300)
+    a.error = "HTTP " + std::to_string(r.status);
+  else
+    a.body = std::move(r.body);
+  return a;
+}
+
 Answer FetchBlocking(HttpClient& http, const std::string& url, const RemoteConfigSettings& st) {
   auto started = std::chrono::steady_clock::now();
   Answer a;
   if (url.rfind(kFilePrefix, 0) == 0) {
     a = ReadLocalFile(url.substr(std::char_traits<char>::length(kFilePrefix)), st.maxBytes);
   } else {
-    HttpResponse r = http.Get(url, st.timeoutSeconds, st.connectTimeoutSeconds, st.maxBytes);
-    if (r.cancelled) {
-      a.error = "cancelled";
-      a.cancelled = true;
-    } else if (!r.error.empty())
-      a.error = r.error;
-    else if (r.status < 200 || r.status >= 300)
-      a.error = "HTTP " + std::to_string(r.status);
-    else
-      a.body = std::move(r.body);
+    a = FromResponse(http.Get(url, st.timeoutSeconds, st.connectTimeoutSeconds, st.maxBytes));
   }
   a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return a;
@@ -371,12 +376,28 @@ bool RemoteConfig::Fetch(std::function<void(const RemoteFetchResult&)> done) {
   Worker* raw = w.get();
   const std::string url = s.url;
   const RemoteConfigSettings settings = s.settings;
+#if defined(__EMSCRIPTEN__)
+  // A page has one thread: the browser's fetch answers between frames and Poll takes it up (a
+  // file:// source is in the page's own file system, read at once).
+  if (url.rfind(kFilePrefix, 0) == 0) {
+    raw->answer = FetchBlocking(*raw->http, url, settings);
+    raw->finished = true;
+  } else {
+    const auto started = std::chrono::steady_clock::now();
+    raw->http->GetAsync(url, settings.timeoutSeconds, settings.maxBytes, [raw, started](HttpResponse r) {
+      raw->answer = FromResponse(std::move(r));
+      raw->answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      raw->finished = true;
+    });
+  }
+#else
   raw->thread = std::thread([raw, url, settings] {
     Answer a = FetchBlocking(*raw->http, url, settings);
     std::lock_guard lock(raw->mutex);
     raw->answer = std::move(a);
     raw->finished = true;
   });
+#endif
   s.worker = std::move(w);
   return true;
 }

@@ -67,6 +67,39 @@ ImU32 U32(Color c) {
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// WebGL answers a few state queries (the scissor box, the blend factors) only after a round trip
+// to the browser's GPU process, which first draws everything sent so far: ImGui's backend asks
+// for them on every draw, to put them back after it, and each frame stalled there until the 3D
+// scene was drawn. The frame sets each of them itself before it uses it, so the backend (built
+// with this in place of glGetIntegerv, see CMakeLists.txt) is told the values a frame starts from.
+extern "C" void ka_web_glGetIntegerv(GLenum pname, GLint* data) {
+  switch (pname) {
+    case GL_SCISSOR_BOX:
+      glGetIntegerv(GL_VIEWPORT, data);  // kept by the browser, no round trip
+      return;
+    case GL_BLEND_SRC_RGB:
+    case GL_BLEND_SRC_ALPHA:
+      *data = GL_SRC_ALPHA;
+      return;
+    case GL_BLEND_DST_RGB:
+    case GL_BLEND_DST_ALPHA:
+      *data = GL_ONE_MINUS_SRC_ALPHA;
+      return;
+    case GL_BLEND_EQUATION_RGB:
+    case GL_BLEND_EQUATION_ALPHA:
+      *data = GL_FUNC_ADD;
+      return;
+    default:
+      glGetIntegerv(pname, data);
+  }
+}
+#endif
+
+namespace {
+
 // The backend would upload the atlas as RGBA, four times the coverage it holds. So it builds its
 // objects over a small stand-in atlas, and the real one goes up as one channel that reads as
 // white with that coverage for alpha: what the RGBA copy held. Once it is up, the pixels and the

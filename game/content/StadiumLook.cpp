@@ -98,6 +98,7 @@ void StadiumLook::Read(const JsonNode& root) {
     sw.floodlightsOn = z.Bool("floodlightsOn", false);
     sw.pitchShine = z.Float("pitchShine", 0, 1, 0);
     sw.crowdDensity = z.Float("crowdDensity", 0, 1, sw.crowdDensity);
+    sw.sceneryLight = z.Float("sceneryLight", 0, 2, sw.sceneryLight);
     weather[preset] = sw;
   }
 }

@@ -20,6 +20,7 @@ struct StadiumWeather {
   bool floodlightsOn = false;  // lamps lit, with halos
   float pitchShine = 0;        // 0..1: the wet sheen of the grass
   float crowdDensity = 0.85f;  // share of seats taken
+  float sceneryLight = 1;      // how bright the stadium's (unlit) colours are drawn in this light
 };
 
 struct StadiumLook {

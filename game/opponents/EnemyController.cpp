@@ -1,5 +1,7 @@
 #include "game/opponents/EnemyController.h"
 
+#include "game/opponents/KitPainter.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -9,6 +11,7 @@
 #include "game/ball/GoalDetermineHandler.h"
 #include "game/ball/RollTheBallController.h"
 #include "game/level/GameplayManager.h"
+#include "game/opponents/KitPainter.h"
 #include "game/player/GenericVariables.h"
 #include "game/sound/SoundManager.h"
 
@@ -298,6 +301,7 @@ void EnemyController::SetEnemySpeed(float speed) {
 
 void EnemyController::SetEnemyName(const std::string& _name) {
   if (_enemyTextName) _enemyTextName->SetText(_name);
+  KitPainter::WriteNumber(gameObject());
 }
 
 engine::GameObject* EnemyController::getTextBody() const {

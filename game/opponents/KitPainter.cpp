@@ -21,6 +21,15 @@ void ForEachPiece(engine::GameObject& player, F&& f) {
 }
 }  // namespace
 
+void KitPainter::WriteNumber(engine::GameObject& player) {
+  const auto* ec = player.GetComponent<EnemyController>();
+  const std::string name = ec && ec->_enemyTextName ? ec->_enemyTextName->text : std::string();
+  const bool keeper = ec && ec->_enemyType == EnemyType::GKEnemy;
+  const std::string number = keeper ? "1" : name.empty() ? std::string() : std::to_string(2 + std::hash<std::string>{}(name) % 22);
+  for (engine::Label3D* l : player.GetComponentsInChildren<engine::Label3D>(true))
+    if (l->gameObject().name() == "ShirtNumber") l->text = number;
+}
+
 int KitPainter::Dress(engine::GameObject& player, const Kit& kit, engine::Color skin) {
   engine::Color hair{0.16f, 0.11f, 0.07f, 1}, boots{0.08f, 0.08f, 0.09f, 1};
   if (const PlayerLook* look = player.GetComponentInChildren<PlayerLook>(true)) {
@@ -32,6 +41,15 @@ int KitPainter::Dress(engine::GameObject& player, const Kit& kit, engine::Color 
     boots = look->boots;
   }
   const engine::Color hands = kit.gloves.a > 0 ? kit.gloves : skin;
+  // The number: the keeper wears 1, every other player one from his name, light on a dark
+  // shirt and dark on a light one.
+  {
+    WriteNumber(player);
+    const float light = 0.3f * kit.shirt.r + 0.59f * kit.shirt.g + 0.11f * kit.shirt.b;
+    const engine::Color ink = light > 0.55f ? engine::Color{0.08f, 0.08f, 0.12f, 1} : engine::Color{1, 1, 1, 1};
+    for (engine::Label3D* l : player.GetComponentsInChildren<engine::Label3D>(true))
+      if (l->gameObject().name() == "ShirtNumber") l->color = ink;
+  }
   int dressed = 0;
   ForEachPiece(player, [&](KitPiece piece, engine::MeshRenderer& r) {
     engine::Material& m = r.material;

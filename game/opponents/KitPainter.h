@@ -12,6 +12,9 @@ class KitPainter {
  public:
   // Every drawn part under `player`; `skin` serves when the body has no skin tones of its own.
   // The special defender's mark comes off. Returns how many parts were dressed.
+  // The number a player wears: the keeper 1, every other player one from his name (2 to 23);
+  // written on his shirt-number labels, empty for a defender without a name yet.
+  static void WriteNumber(engine::GameObject& player);
   static int Dress(engine::GameObject& player, const Kit& kit, engine::Color skin);
   // The special defender: his armband shows, and his socks and boots take the special colour, so
   // he stands out from the far end of the pitch.

@@ -24,6 +24,7 @@
 #include "game/opponents/EmojiBadge.h"
 #include "game/opponents/EmojiFaces.h"
 #include "game/opponents/KitPainter.h"
+#include "game/opponents/PlayerFace.h"
 #include "game/props/AutoDestroy.h"
 #include "game/props/CoinHandler.h"
 #include "game/props/LookAtScript.h"
@@ -181,6 +182,20 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
     ec->_enemyAnimator = animator;
   }
   ec->_enemyAnimationClip = t.enemy.danceClips;
+  if (engine::Transform* head = body->transform().Find("head"))
+    PlayerFace::Build(head->gameObject(), t.enemy.eyeColor, t.enemy.browColor, t.enemy.lipColor);
+  // The shirt's number, on the chest and the back; the kit painter writes it in the shirt's
+  // contrasting colour once the player has his name.
+  if (engine::Transform* chest = body->transform().Find("chest")) {
+    for (float side : {1.0f, -1.0f}) {
+      GameObject* n = GameObject::Create("ShirtNumber", chest);
+      n->transform().SetLocalPosition({0, t.enemy.numberHeight, side * t.enemy.numberDepth});
+      n->transform().SetLocalEulerAngles({0, side > 0 ? 180.0f : 0.0f, 0});
+      auto* label = n->AddComponent<engine::Label3D>();
+      label->faceCamera = false;
+      label->fontSize = t.enemy.numberSize;
+    }
+  }
   GameObject* label = GameObject::Create("TextBody", &root.transform());
   label->transform().SetLocalPosition({0, t.enemy.labelHeight, 0});
   ec->_enemyTextName = label->AddComponent<engine::Label3D>();

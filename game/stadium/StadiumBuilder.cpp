@@ -43,20 +43,15 @@ MeshData Painted(MeshData m, float v) {
   return m;
 }
 
-// A seated fan, origin at his seat, facing +z: shirt (color) and head and hands (color2).
+// A seated fan, origin at his seat, facing +z: shirt (color) and head (color2). Boxes only, a
+// couple of dozen triangles: the stands hold a couple of thousand of them.
 std::shared_ptr<const MeshData> FanMesh(bool armsUp) {
   auto build = [](bool up) {
     MeshData m;
     auto at = [](float x, float y, float z) { return glm::translate(engine::Mat4(1.0f), Vec3(x, y, z)); };
-    m.Append(Painted(MeshData::Box({0.44f, 0.52f, 0.3f}), 0.25f), at(0, 0.3f, 0));
-    m.Append(Painted(MeshData::Sphere(0.14f, 3, 6), 0.75f), at(0, 0.72f, 0.02f));
-    for (float side : {-1.0f, 1.0f}) {
-      if (up)
-        m.Append(Painted(MeshData::Box({0.1f, 0.46f, 0.1f}), 0.25f),
-                 at(side * 0.27f, 0.78f, 0.02f) * glm::mat4_cast(engine::EulerQuat({0, 0, side * -12.0f})));
-      else
-        m.Append(Painted(MeshData::Box({0.1f, 0.4f, 0.12f}), 0.25f), at(side * 0.27f, 0.32f, 0.06f));
-    }
+    m.Append(Painted(MeshData::Box({0.5f, 0.52f, 0.3f}), 0.25f), at(0, 0.3f, 0));
+    m.Append(Painted(MeshData::Box({0.22f, 0.24f, 0.22f}), 0.75f), at(0, 0.7f, 0.02f));
+    if (up) m.Append(Painted(MeshData::Box({0.62f, 0.42f, 0.08f}), 0.25f), at(0, 0.86f, 0.0f));
     return std::make_shared<const MeshData>(std::move(m));
   };
   static const auto down = build(false), upMesh = build(true);
@@ -78,9 +73,12 @@ GameObject* Piece(const std::string& name, engine::Transform& parent, const Vec3
 
 Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-engine::Material Plain(const Color& c) {
+// Scenery is drawn unlit, its colours shaded by the zone's light: a software renderer spends
+// most of a frame lighting pixels, and the stands fill a third of the screen.
+engine::Material Plain(const Color& c, float light) {
   engine::Material m;
-  m.color = c;
+  m.color = Scaled(c, light);
+  m.unlit = true;
   return m;
 }
 
@@ -121,7 +119,10 @@ void BuildStand(const std::string& name, engine::Transform& parent, const Vec3& 
   for (int i = 0; i < look.tiers; ++i) {
     const float top = (i + 1) * look.tierRise, z = (i + 0.5f) * look.tierDepth;
     const Color& seat = look.seatColors[static_cast<std::size_t>(i) % look.seatColors.size()];
-    Piece("Tier" + std::to_string(i), t, {0, top / 2, z}, {length, top, look.tierDepth}, Plain(i % 2 ? look.concrete : seat));
+    // One step each: its front from the step below up to its seats, so the steps never overlap
+    // on screen (a stand of solid blocks would be drawn over itself many times).
+    Piece("Tier" + std::to_string(i), t, {0, top - look.tierRise / 2, z}, {length, look.tierRise, look.tierDepth},
+          Plain(i % 2 ? look.concrete : seat, weather.sceneryLight));
     for (int s = 0; s < seatsPerTier; ++s) {
       const std::uint32_t id = salt * 100000u + static_cast<std::uint32_t>(i * 1000 + s);
       if (Hash01(id, 1) >= weather.crowdDensity) continue;
@@ -136,6 +137,9 @@ void BuildStand(const std::string& name, engine::Transform& parent, const Vec3& 
       m.texture = engine::TextureKind::Stripes;
       m.color = look.shirts[static_cast<std::size_t>(Hash01(id, 5) * look.shirts.size()) % look.shirts.size()];
       m.color2 = look.skins[static_cast<std::size_t>(Hash01(id, 6) * look.skins.size()) % look.skins.size()];
+      m.color = Scaled(m.color, weather.sceneryLight);
+      m.color2 = Scaled(m.color2, weather.sceneryLight);
+      m.unlit = true;
       auto* r = fan->AddComponent<engine::MeshRenderer>(m);
       r->castShadows = false;
       r->receiveShadows = false;
@@ -143,11 +147,12 @@ void BuildStand(const std::string& name, engine::Transform& parent, const Vec3& 
     }
   }
   const float depth = look.tiers * look.tierDepth, height = (look.tiers + 3) * look.tierRise;
-  Piece("BackWall", t, {0, height / 2, depth + 0.3f}, {length + 1, height, 0.6f}, Plain(look.concrete));
-  GameObject* roof = Piece("Roof", t, {0, height + 0.2f, depth * 0.55f}, {length + 2, 0.3f, depth * 1.05f}, Plain(look.roof));
+  const float wallFrom = look.tiers * look.tierRise;
+  Piece("BackWall", t, {0, (wallFrom + height) / 2, depth + 0.3f}, {length + 1, height - wallFrom, 0.6f}, Plain(look.concrete, weather.sceneryLight));
+  GameObject* roof = Piece("Roof", t, {0, height + 0.2f, depth * 0.7f}, {length + 2, 0.3f, depth * 0.7f}, Plain(look.roof, weather.sceneryLight));
   roof->transform().SetLocalEulerAngles({-8, 0, 0});
   for (int p = 0; p <= 4; ++p)
-    Piece("Pillar", t, {-length / 2 + length * p / 4.0f, height / 2, depth}, {0.35f, height, 0.35f}, Plain(look.roof));
+    Piece("Pillar", t, {-length / 2 + length * p / 4.0f, height / 2, depth}, {0.35f, height, 0.35f}, Plain(look.roof, weather.sceneryLight));
   // Lamp banks under the front of the roof, glowing when the floodlights are on.
   const int banks = std::max(1, static_cast<int>(length / look.lampSpacing));
   for (int b = 0; b < banks; ++b) {
@@ -157,7 +162,7 @@ void BuildStand(const std::string& name, engine::Transform& parent, const Vec3& 
   }
 }
 
-void BuildTower(engine::Transform& parent, const Vec3& at, const Vec3& aimAt, const StadiumLook& look, bool lit) {
+void BuildTower(engine::Transform& parent, const Vec3& at, const Vec3& aimAt, const StadiumLook& look, bool lit, float light) {
   GameObject* tower = GameObject::Create("Floodlight", &parent);
   tower->transform().SetLocalPosition(at);
   Vec3 flat = aimAt - at;
@@ -165,8 +170,8 @@ void BuildTower(engine::Transform& parent, const Vec3& at, const Vec3& aimAt, co
   const float yaw = std::atan2(flat.x, flat.z) * engine::Mathf::Rad2Deg;
   tower->transform().SetLocalEulerAngles({0, yaw, 0});
   engine::Transform& t = tower->transform();
-  Piece("Mast", t, {0, look.towerHeight / 2, 0}, {0.5f, look.towerHeight, 0.5f}, Plain(look.tower));
-  GameObject* head = Piece("Head", t, {0, look.towerHeight + 1.2f, 0}, {5.5f, 3, 0.5f}, Plain(look.tower));
+  Piece("Mast", t, {0, look.towerHeight / 2, 0}, {0.5f, look.towerHeight, 0.5f}, Plain(look.tower, light));
+  GameObject* head = Piece("Head", t, {0, look.towerHeight + 1.2f, 0}, {5.5f, 3, 0.5f}, Plain(look.tower, light));
   head->transform().SetLocalEulerAngles({20, 0, 0});
   for (int row = 0; row < 2; ++row)
     Piece("Lamps", head->transform(), {0, row ? 0.22f : -0.22f, -0.6f}, {0.9f, 0.36f, 0.2f}, LampLook(look, lit));
@@ -202,6 +207,9 @@ GameObject* StadiumBuilder::Build(engine::Transform& parent, const PitchBounds& 
   apron.texture = engine::TextureKind::Stripes;
   apron.mapping = engine::TextureMapping::Box;
   apron.tiling = {1, 1.0f / 8};
+  apron.color = Scaled(apron.color, weather.sceneryLight);
+  apron.color2 = Scaled(apron.color2, weather.sceneryLight);
+  apron.unlit = true;
   constexpr float kApronTop = -0.06f, kApronThick = 0.3f;
   const float ay = kApronTop - kApronThick / 2;
   Piece("ApronLeft", t, {(x0 + pitch.minX) / 2, ay, (z0 + z1) / 2}, {pitch.minX - x0, kApronThick, z1 - z0}, apron);
@@ -242,7 +250,7 @@ GameObject* StadiumBuilder::Build(engine::Transform& parent, const PitchBounds& 
   const float back = look.standGap + look.tiers * look.tierDepth + 2;
   const Vec3 centre(cx, 0, (pitch.minZ + pitch.maxZ) / 2);
   for (float sx : {x0 - back, x1 + back})
-    for (float sz : {z1 + back * 0.6f, z0 + (z1 - z0) * 0.3f}) BuildTower(t, {sx, kApronTop, sz}, centre, look, weather.floodlightsOn);
+    for (float sz : {z1 + back * 0.6f, z0 + (z1 - z0) * 0.3f}) BuildTower(t, {sx, kApronTop, sz}, centre, look, weather.floodlightsOn, weather.sceneryLight);
 
   // The skyline: blocks of town in a ring beyond the stadium, faded by the fog.
   for (int i = 0; i < look.skylineCount; ++i) {
@@ -251,7 +259,7 @@ GameObject* StadiumBuilder::Build(engine::Transform& parent, const PitchBounds& 
     const float h = look.skylineMinHeight + (look.skylineMaxHeight - look.skylineMinHeight) * Hash01(static_cast<std::uint32_t>(i), 13);
     const float w = 10 + Hash01(static_cast<std::uint32_t>(i), 14) * 14;
     Piece("Building", t, {centre.x + std::sin(a) * r, h / 2 - 1, centre.z + std::cos(a) * r}, {w, h, w * 0.8f},
-          Plain(Scaled(look.skyline, 0.85f + 0.3f * Hash01(static_cast<std::uint32_t>(i), 15))), a * engine::Mathf::Rad2Deg);
+          Plain(Scaled(look.skyline, 0.85f + 0.3f * Hash01(static_cast<std::uint32_t>(i), 15)), weather.sceneryLight), a * engine::Mathf::Rad2Deg);
   }
 
   if (weather.rainDrops > 0) {

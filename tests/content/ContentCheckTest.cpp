@@ -446,7 +446,7 @@ TEST_F(Content, ABadStadiumValueIsNamedAndTheRestOfTheStadiumCounts) {
     const char* path;
   };
   const Case cases[] = {
-      {"\"tiers\": 8", "\"tiers\": 0", "$.stands.tiers: expected"},
+      {"\"tiers\": 7", "\"tiers\": 0", "$.stands.tiers: expected"},
       {"\"rainDrops\": 1400", "\"rainDrops\": -5", "$.weather.Storm.rainDrops: expected"},
       {"[\"#1846c8ff\", \"#f4f4f4ff\"]", "[\"#1846c8ff\"]", "$.boards.colors[0]: expected a pair of colours"},
       {"\"skins\": [", "\"skins\": [], \"unused\": [", "$.crowd.skins: expected at least one colour"},

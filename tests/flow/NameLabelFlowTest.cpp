@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Label3D.h"
 #include "game/opponents/EnemyController.h"
 #include "game/opponents/NameLabelDeclutter.h"
+#include "game/opponents/PlayerFace.h"
 #include "tests/flow/FlowFixture.h"
 
 using flow::Flow;
@@ -64,4 +66,39 @@ TEST_F(Flow, CrowdedPlayersShowAFewNameLabelsNearestFirstNeverOverlapping) {
   }
   ASSERT_TRUE(nearest);
   EXPECT_TRUE(nearest->enabled());
+}
+
+// Every player wears a number front and back and shows the level's outcome on his face: the win
+// face when the level fails, the loss face after a goal.
+TEST_F(Flow, PlayersWearNumbersAndTheirFacesShowTheOutcome) {
+  for (bool goal : {false, true}) {
+    SCOPED_TRACE(goal ? "goal" : "failed");
+    h.reset();
+    testing_support::TempDir dir;
+    testing_support::HarnessOptions o;
+    o.contentDir = flow::ContentWithLevels(dir, {{"000.json", Crowded()}, {"001.json", Crowded()}}, "[2]");
+    Start(o);
+    ASSERT_TRUE(UntilGameplay());
+    StepSeconds(1.0);
+    auto faces = engine::FindObjectsOfType<game::PlayerFace>();
+    ASSERT_GE(faces.size(), 10u);
+    for (game::PlayerFace* f : faces) EXPECT_EQ(f->mood(), game::PlayerFace::Mood::Plain);
+    int numbers = 0;
+    for (engine::Label3D* l : engine::FindObjectsOfType<engine::Label3D>())
+      if (l->gameObject().name() == "ShirtNumber") {
+        ++numbers;
+        ASSERT_FALSE(l->text.empty()) << l->transform().parent()->parent()->parent()->gameObject().name();
+        const int n = std::stoi(l->text);
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 23);
+      }
+    EXPECT_EQ(numbers, 2 * static_cast<int>(faces.size()));
+    if (goal)
+      GM()->StartCoroutine(GM()->delayLevelPassedEnable());
+    else
+      GM()->LevelFailed();
+    StepSeconds(0.2);
+    const auto want = goal ? game::PlayerFace::Mood::Loss : game::PlayerFace::Mood::Win;
+    for (game::PlayerFace* f : engine::FindObjectsOfType<game::PlayerFace>()) EXPECT_EQ(f->mood(), want);
+  }
 }

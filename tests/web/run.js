@@ -2,6 +2,7 @@
 // Each case drives the real page with real touches and reads the game's state back from it.
 'use strict';
 const assert = require('assert/strict');
+const http = require('http');
 const path = require('path');
 const L = require('./lib');
 
@@ -33,12 +34,24 @@ async function shootUntilGoal(page, tries) {
 }
 
 const cases = [
-  ['the page loads without console errors and draws the first level under the main menu', async ({ browser, url }) => {
-    const ctx = await L.newContext(browser);
+  ['the page loads without console errors and draws the first level under the main menu; ' +
+   'the mouse answers on a desktop', async ({ browser, url }) => {
+    const ctx = await L.newContext(browser, { viewport: { width: 1280, height: 720 }, hasTouch: false, isMobile: false });
     const page = await ctx.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
     await L.openGame(page, url);
     await L.until(page, 'the main menu', async (p) => (await L.openPanels(p)).includes('_mainMenuPopUp'));
-    await L.answerConsent(page);  // the first start's dialogue dims the screen
+    // The canvas fills the window in device pixels.
+    assert.deepEqual(await L.js(page, '[Module.canvas.width, Module.canvas.height]'), [1280, 720]);
+    // The device checks read the browser: its user agent is the operating system.
+    assert.ok(lines.some((l) => /device: Mozilla\/5\.0 .*Chrome\/[\d.]+ .*, \d+ CPUs, \d+ MB memory/.test(l)), 'the device line');
+    // The first start's dialogue dims the screen; a mouse click answers it.
+    const dialogue = await L.until(page, 'the consent dialogue', L.prompt, 10000);
+    const box = await L.canvasBox(page);
+    const choice = dialogue.buttons[1];
+    await page.mouse.click(box.x + (choice.x + choice.width / 2) * box.width, box.y + (choice.y + choice.height / 2) * box.height);
+    await L.until(page, 'the dialogue to close', async (p) => (await L.prompt(p)) === null, 5000);
     await page.waitForTimeout(500);
     const shot = await L.pixels(page);
     // A drawn pitch, sky and menu: many colours, and the green of the grass at the bottom edge.
@@ -142,6 +155,77 @@ const cases = [
     assert.deepEqual(kept(await L.store(again)), second);
     assert.deepEqual(again.problems, []);
     await ctx.close();
+  }],
+
+  ['analytics upload and remote configuration go over the browser\'s fetch to another origin, ' +
+   'a refused upload is retried, a crash is reported at the next start', async ({ browser, url }) => {
+    // The host's services on another port: a cross-origin endpoint that allows the page by CORS,
+    // and is down for the first upload.
+    const batches = [];
+    let posts = 0;
+    let configAsked = 0;
+    const services = http.createServer((req, res) => {
+      res.setHeader('Access-Control-Allow-Origin', url.replace(/\/$/, ''));
+      res.setHeader('Access-Control-Allow-Headers', 'Content-Type');
+      res.setHeader('Access-Control-Allow-Methods', 'GET, POST');
+      if (req.method === 'OPTIONS') return res.end();
+      let body = '';
+      req.on('data', (d) => { body += d; });
+      req.on('end', () => {
+        if (req.method === 'POST' && req.url === '/events') {
+          if (++posts === 1) {
+            res.statusCode = 503;
+            return res.end();
+          }
+          batches.push(JSON.parse(body));
+          res.end('{}');
+        } else if (req.method === 'GET' && req.url === '/config.json') {
+          ++configAsked;
+          res.setHeader('Content-Type', 'application/json');
+          res.end(JSON.stringify({ LowEndDevices: { Devices: ['Web Test Phone'] } }));
+        } else {
+          res.statusCode = 404;
+          res.end();
+        }
+      });
+    });
+    await new Promise((r) => services.listen(0, '127.0.0.1', r));
+    const base = `http://127.0.0.1:${services.address().port}`;
+    const ctx = await L.newContext(browser);
+    await ctx.addInitScript((b) => { window.kaConfig = { analyticsEndpoint: b + '/events', remoteConfig: b + '/config.json' }; }, base);
+    const page = await ctx.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await L.openGame(page, url, '?autoplay=1');
+    await L.until(page, 'an uploaded batch', async () => batches.length > 0, 60000, 200);
+    const events = batches.flat();
+    assert.ok(events.every((e) => e.name && e.install_id && e.time_ms > 0), 'every event names itself and its install');
+    const seqs = events.map((e) => e.seq);
+    assert.deepEqual(seqs, [...new Set(seqs)].sort((a, b) => a - b), 'each event once, in order');
+    await L.until(page, 'the remote configuration applied',
+                  async () => lines.some((l) => /^remote config: \d+ bytes from .*config\.json/.test(l)), 30000, 200);
+    assert.equal(configAsked, 1, 'asked once a run');
+    assert.equal(seqs[0], 1, 'the refused batch came again');
+    // The refusal is the run's one error line (beside the browser's own note of the 503); the
+    // console saw nothing else go wrong.
+    const others = page.problems.filter((p) => !/status of 503/.test(p));
+    assert.equal(others.length, 1, others.join('\n'));
+    assert.match(others[0], /analytics: upload to .*\/events failed \(HTTP 503\); retrying in/);
+
+    // A trap in the game's code reaches the page's error handler: the report is written to the
+    // data folder and saved, and the next start sends it as an event.
+    await L.js(page, `window.dispatchEvent(new ErrorEvent('error', { message: 'RuntimeError: unreachable',
+      error: new WebAssembly.RuntimeError('unreachable') }))`);
+    await L.until(page, 'the report saved', () => L.js(page, '!Module.kaStorage.syncing && !Module.kaStorage.again'), 5000, 50);
+    await L.saved(page);
+    batches.length = 0;
+    await L.openGame(page, url, '?autoplay=1');
+    const crash = await L.until(page, 'the crash report sent',
+                                async () => batches.flat().find((e) => e.name === 'crash_report'), 60000, 200);
+    assert.match(crash.parameters.signal, /RuntimeError: unreachable/);
+    assert.ok(crash.parameters.version, 'the build that crashed');
+    await ctx.close();
+    services.close();
   }],
 ];
 
