@@ -89,6 +89,7 @@ class Component : public Object {
   friend class Engine;
   GameObject* gameObject_ = nullptr;
   std::uint8_t phases_ = kAllPhases;  // made some other way than AddComponent<T>: every phase
+  std::uint32_t slot_ = 0;  // where it stands in the engine's list of components
   bool enabled_ = true;
   bool awoken_ = false;
   bool onEnableCalled_ = false;

@@ -339,6 +339,7 @@ void Engine::ForgetComponent(Component* c) {
 }
 
 void Engine::RegisterComponent(Component* c) {
+  c->slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
   if (c->phases_ & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
   if (c->phases_ & Component::kUpdate) updaters_.push_back(c);
@@ -363,11 +364,19 @@ void Engine::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<Component*> queue;
   queue.swap(batchQueue_);
-  for (Component* c : queue) {
-    // A component destroyed during the batch is gone from components_; skip it.
-    if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
-    if (c->gameObject().activeInHierarchy()) ActivateComponent(c);
-  }
+  // A component destroyed on the way is nulled here by Unlist.
+  endingBatches_.push_back(&queue);
+  for (std::size_t i = 0; i < queue.size(); ++i)
+    if (Component* c = queue[i]; c && c->gameObject().activeInHierarchy()) ActivateComponent(c);
+  endingBatches_.pop_back();
+}
+
+void Engine::Unlist(Component* c) {
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  ForgetPhases(c);
+  auto forget = [c](std::vector<Component*>& q) { std::replace(q.begin(), q.end(), c, static_cast<Component*>(nullptr)); };
+  if (!batchQueue_.empty()) forget(batchQueue_);
+  for (std::vector<Component*>* q : endingBatches_) forget(*q);
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -498,9 +507,7 @@ void Engine::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   auto it = std::find_if(go.components_.begin(), go.components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
-  auto ci = std::find(components_.begin(), components_.end(), c);
-  if (ci != components_.end()) *ci = nullptr;
-  ForgetPhases(c);
+  Unlist(c);
   ForgetComponent(c);
   std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
@@ -517,9 +524,7 @@ void Engine::DestroyNow(GameObject* object) {
     StopCoroutinesOf(c);
     CancelInvokes(c, nullptr);
     if (c->awoken_) c->OnDestroy();
-    auto ci = std::find(components_.begin(), components_.end(), c);
-    if (ci != components_.end()) *ci = nullptr;
-    ForgetPhases(c);
+    Unlist(c);
     ForgetComponent(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   }
@@ -592,6 +597,7 @@ void Engine::CompactComponents() {
   for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
     list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
   componentsDirty_ = false;
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<std::uint32_t>(i);
 }
 
 // --- coroutines -------------------------------------------------------------------------------

@@ -200,6 +200,8 @@ class Engine {
   void RunInvokes();
   void CompactComponents();
   void ForgetPhases(Component* c);
+  // Takes a component that goes now out of the list and out of every queue waiting to wake it.
+  void Unlist(Component* c);
 
   std::unique_ptr<Clock> ownedClock_;
   Clock* clock_;
@@ -243,6 +245,8 @@ class Engine {
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until looked up
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batchQueue_;
+  // The queues EndBatch is working through (an Awake may open and close a batch of its own).
+  std::vector<std::vector<Component*>*> endingBatches_;
   int batchDepth_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -91,6 +91,18 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Info && !s.enabled) return;
   for (Capture* c : s.captures) c->lines_.push_back({level, std::string(text)});
   const char* prefix = level == LogLevel::Error ? "error: " : "";
+  // Text from outside (a stored name, a crash report, a server's reply) may hold a terminal's
+  // escapes or run to megabytes: what is written is one printable line of bounded length.
+  thread_local std::string shown;
+  if (text.size() > kMaxLineBytes || std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7f;
+      })) {
+    shown.clear();
+    AppendPrintable(shown, text.substr(0, kMaxLineBytes));
+    if (text.size() > kMaxLineBytes) shown += " ... (" + std::to_string(text.size() - kMaxLineBytes) + " more bytes)";
+    text = shown;
+  }
   if (s.echo && (level == LogLevel::Error || !s.echoErrorsOnly)) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }

@@ -51,6 +51,9 @@ class Log {
   // Appends text from outside the game (a file, an option, a recording) with its control
   // characters written as \xNN, so it can never break a log line in two or forge another.
   static void AppendPrintable(std::string& out, std::string_view text);
+  // A written line is at most this long (the rest is counted, not written), with control
+  // characters shown as \xNN; captures keep the text as it was logged.
+  static constexpr std::size_t kMaxLineBytes = 8192;
 
   // Everything logged while a Capture is alive is kept in it (nesting is allowed).
   class Capture {

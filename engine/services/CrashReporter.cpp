@@ -33,6 +33,7 @@ bool g_enabled = false;
 #if !defined(__EMSCRIPTEN__)
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 48;
+constexpr std::size_t kMaxFieldBytes = 200;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 
 const char* SignalName(int sig) {
@@ -163,11 +164,12 @@ std::optional<CrashReport> CrashReporter::TakePendingReport() {
     if (inTrace) {
       r.backtrace += line + "\n";
     } else if (line.rfind("signal ", 0) == 0) {
-      r.signal = line.substr(7);
+      // The file is outside text: its fields are kept to what a report needs.
+      r.signal = line.substr(7, kMaxFieldBytes);
     } else if (line.rfind("version ", 0) == 0) {
-      r.version = line.substr(8);
+      r.version = line.substr(8, kMaxFieldBytes);
     } else if (line.rfind("build ", 0) == 0) {
-      r.build = line.substr(6);
+      r.build = line.substr(6, kMaxFieldBytes);
     } else if (line == "backtrace") {
       inTrace = true;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,5 +148,23 @@ TEST(LogPrintable, ControlCharactersAreWrittenAsHexAndTheRestKept) {
     std::string out = "> ";
     Log::AppendPrintable(out, c.in);
     EXPECT_EQ(out, "> " + c.out) << c.in;
+  }
+}
+
+// Outside text reaches the log as one printable line of bounded length, on the console and in
+// the file alike.
+TEST_F(RunLog, OutsideTextIsWrittenAsOneBoundedPrintableLine) {
+  ASSERT_TRUE(Log::SetRunLog(path, 64 << 20));
+  const std::string huge = "name \x1b[31mred\x1b[0m\n" + std::string(3 * Log::kMaxLineBytes, 'x');
+  ::testing::internal::CaptureStderr();
+  Log::Error(huge);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string file = Read(path);
+  for (const std::string& out : {err, file}) {
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no raw escape";
+    EXPECT_NE(out.find("name \\x1b[31mred"), std::string::npos);
+    EXPECT_LT(out.size(), Log::kMaxLineBytes + 200);
+    EXPECT_NE(out.find("more bytes)"), std::string::npos) << "the cut is said";
   }
 }
