@@ -193,7 +193,6 @@ const std::vector<TuningField>& TuningFields() {
       KA_FIELD("enemy.numberSize_m", enemy.numberSize, 0.2f, 0.0f, 2.0f),
       KA_FIELD("enemy.numberHeight_m", enemy.numberHeight, 0.12f, -2.0f, 2.0f),
       KA_FIELD("enemy.numberDepth_m", enemy.numberDepth, 0.2f, 0.0f, 2.0f),
-      KA_FIELD("enemy.eyeColor", enemy.eyeColor, engine::Color{0.06f, 0.05f, 0.05f, 1.0f}),
       KA_FIELD("enemy.browColor", enemy.browColor, engine::Color{0.12f, 0.08f, 0.05f, 1.0f}),
       KA_FIELD("enemy.lipColor", enemy.lipColor, engine::Color{0.45f, 0.15f, 0.13f, 1.0f}),
       KA_FIELD("enemy.bodyColor", enemy.bodyColor, engine::Color{0.8f, 0.15f, 0.15f, 1.0f}),

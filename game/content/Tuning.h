@@ -78,7 +78,7 @@ struct Tuning {
     float labelSize, labelMaxScreenHeight, labelFadeNear, labelFadeFar;
     int labelsShown;  // name labels up at once, the nearest first, none overlapping
     float numberSize, numberHeight, numberDepth;  // the shirt number: line height, and where on the chest
-    engine::Color eyeColor, browColor, lipColor;  // the face
+    engine::Color browColor, lipColor;  // the face round the eyes
     engine::Color bodyColor;
     engine::Color goalkeeperColor;
     engine::Vec3 goalkeeperOffset;  // from the goal line, into the pitch

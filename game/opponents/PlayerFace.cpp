@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 // Where the features sit on the head, metres from the head bone (the shapes of bodies.json).
-constexpr float kEyeX = 0.036f, kEyeY = 0.095f, kEyeZ = 0.104f;
+constexpr float kEyeX = 0.036f;  // the brows stand over the eyes
 constexpr float kBrowY = 0.126f, kBrowZ = 0.101f;
 constexpr float kMouthY = 0.045f, kMouthZ = 0.106f;
 
@@ -28,14 +28,10 @@ engine::Transform* Feature(engine::GameObject& head, const char* name, const std
 }
 }  // namespace
 
-PlayerFace* PlayerFace::Build(engine::GameObject& head, const engine::Color& eyes, const engine::Color& brows,
-                              const engine::Color& lips) {
-  static const auto eye = std::make_shared<const engine::MeshData>(engine::MeshData::Sphere(0.014f, 4, 6));
+PlayerFace* PlayerFace::Build(engine::GameObject& head, const engine::Color& brows, const engine::Color& lips) {
   static const auto brow = std::make_shared<const engine::MeshData>(engine::MeshData::Box({0.032f, 0.008f, 0.01f}));
   static const auto mouth = std::make_shared<const engine::MeshData>(engine::MeshData::Box({0.038f, 0.009f, 0.01f}));
   auto* face = head.AddComponent<PlayerFace>();
-  Feature(head, "EyeL", eye, {kEyeX, kEyeY, kEyeZ}, eyes);
-  Feature(head, "EyeR", eye, {-kEyeX, kEyeY, kEyeZ}, eyes);
   face->browL = Feature(head, "BrowL", brow, {kEyeX, kBrowY, kBrowZ}, brows);
   face->browR = Feature(head, "BrowR", brow, {-kEyeX, kBrowY, kBrowZ}, brows);
   face->mouth = Feature(head, "Mouth", mouth, {0, kMouthY, kMouthZ}, lips);

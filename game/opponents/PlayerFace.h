@@ -1,5 +1,5 @@
 #pragma once
-// A player's face: eyes, brows and a mouth on the front of his head. The brows and mouth show
+// A player's face round his eyes: brows and a mouth on the front of his head. They show
 // how the level went for him: raised and smiling when the ball was lost (the win face), knitted
 // and down at the corners once it is in his goal (the loss face).
 #include "engine/core/Engine.h"
@@ -14,9 +14,8 @@ class PlayerFace : public engine::Component {
   engine::Transform* browR = nullptr;
   engine::Transform* mouth = nullptr;
 
-  // Builds the face on a head (its front along +z), coloured with eyes and brows dark.
-  static PlayerFace* Build(engine::GameObject& head, const engine::Color& eyes, const engine::Color& brows,
-                           const engine::Color& lips);
+  // Builds the face on a head (its front along +z).
+  static PlayerFace* Build(engine::GameObject& head, const engine::Color& brows, const engine::Color& lips);
   void SetMood(Mood m);
   Mood mood() const { return mood_; }
   void Update() override;

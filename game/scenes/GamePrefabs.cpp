@@ -183,7 +183,7 @@ EnemyController* BuildPlayer(GameObject& root, const Tuning& t, EnemyType type, 
   }
   ec->_enemyAnimationClip = t.enemy.danceClips;
   if (engine::Transform* head = body->transform().Find("head"))
-    PlayerFace::Build(head->gameObject(), t.enemy.eyeColor, t.enemy.browColor, t.enemy.lipColor);
+    PlayerFace::Build(head->gameObject(), t.enemy.browColor, t.enemy.lipColor);
   // The shirt's number, on the chest and the back; the kit painter writes it in the shirt's
   // contrasting colour once the player has his name.
   if (engine::Transform* chest = body->transform().Find("chest")) {
