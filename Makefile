@@ -11,6 +11,7 @@ DEB_PACKAGES := g++ cmake pkg-config make \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
   libimgui-dev libstb-dev fonts-dejavu-core fonts-league-spartan \
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libcurl4-openssl-dev libcurl4 \
+  libbackward-cpp-dev libdw-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev \
   xvfb xauth python3
 

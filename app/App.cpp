@@ -19,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "engine/core/BuildId.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -110,6 +111,11 @@ struct ConsoleManners {
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
+  // The log's header: which build, on which SDL, with which folders.
+  Log::Info(std::string("Kickabout ") + KA_VERSION + " (build " + (engine::BuildId::Hex().empty() ? "unknown" : engine::BuildId::Hex()) +
+            ")");
+  Log::Info("SDL " + engine::Window::SdlVersion());
+  Log::Info("Data folder: " + DataDirOf(options_));
   if (!options_.replayFile.empty()) {
     replay_ = engine::InputReplay::Load(options_.replayFile);
     if (replay_) {
@@ -138,7 +144,7 @@ App::App(Options options) : options_(std::move(options)) {
   // Coins of a flight the last run did not see land (it was killed) are paid before anything reads the balance.
   game::GenericVariables::SettleCoinsInFlight();
   engine::RemoteConfig::Configure(options_.remoteConfig, DataDirOf(options_), content_.ads.remoteConfig);
-  engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION);
+  engine::CrashReporter::Configure(DataDirOf(options_), KA_VERSION, engine::BuildId::Hex());
   if (options_.level) game::GenericVariables::setLevelNumber(*options_.level);
   // The game's dates run on from --now with the game's own clock, so a headless run repeats.
   // A recording keeps the date it started on, so its replay pays the same daily rewards.
@@ -234,6 +240,7 @@ bool App::OpenWindow() {
     window_.reset();
     return false;
   }
+  Log::Info("GL: " + engine::Renderer::DriverInfo());
   window_->SetVSync(true);
   pacer_.SetVSync(window_->vsyncHolds(), window_->displayRefreshRate());
   if (!pacer_.vsyncTrusted())
@@ -332,7 +339,10 @@ bool App::Start() {
     Log::Info("No display could be opened; running headless");
     options_.headless = true;
   }
-  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (options_.headless) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Log::Info("GL: none (headless; screenshots draw offscreen)");
+  }
   engine::SoundBank bank;
   std::vector<engine::AudioClip> clips;
   for (const auto& [name, clip] : content_.sounds.clips) clips.push_back(clip);

@@ -18,7 +18,9 @@ foreach(s ${KA_ICON_SIZES})
 endforeach()
 add_custom_command(OUTPUT ${KA_ICON_FILES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KA_ICON_DIR}
-  COMMAND $<TARGET_FILE:kickabout_icon> ${KA_ICON_DIR} ${KA_ICON_SIZES}
+  # Under the sanitizers the GL driver's own leftovers at exit would fail the build; the painter
+  # is a build step, its leaks are not the game's.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:kickabout_icon> ${KA_ICON_DIR} ${KA_ICON_SIZES}
   DEPENDS kickabout_icon
   COMMENT "Drawing the game's icon")
 add_custom_target(kickabout_icons ALL DEPENDS ${KA_ICON_FILES})

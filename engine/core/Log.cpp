@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -65,6 +67,25 @@ bool Log::SetFile(const std::string& path) {
   return true;
 }
 
+namespace {
+// "2027-01-05T07:20:01.123Z " for the files: a line says when it was written, in UTC.
+struct Stamp {
+  char text[32];
+  Stamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+  }
+};
+}  // namespace
+
+std::string Log::Timestamp() { return std::string(Stamp().text, 24); }
+
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   if (level == LogLevel::Info && !s.enabled) return;
@@ -85,14 +106,16 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (s.echo && (level == LogLevel::Error || !s.echoErrorsOnly)) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }
+  if (!s.runLog && !s.file) return;
+  const Stamp stamp;
   if (s.runLog) {
-    *s.runLog << prefix << text << '\n';
+    *s.runLog << stamp.text << prefix << text << '\n';
     s.runLog->flush();
-    s.runLogBytes += std::char_traits<char>::length(prefix) + text.size() + 1;
+    s.runLogBytes += std::char_traits<char>::length(stamp.text) + std::char_traits<char>::length(prefix) + text.size() + 1;
     if (s.runLogMax > 0 && s.runLogBytes >= s.runLogMax && !StartRunLog(s)) s.runLogPath.clear();
   }
   if (s.file) {
-    *s.file << prefix << text << '\n';
+    *s.file << stamp.text << prefix << text << '\n';
     s.file->flush();
   }
 }

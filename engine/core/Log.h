@@ -38,6 +38,9 @@ class Log {
   static void SetEcho(bool echo);
   // With errors only, ordinary lines stay off stderr (they still reach the files and captures).
   static void SetEchoErrorsOnly(bool errorsOnly);
+  // The files (SetFile, SetRunLog) start every line with the wall-clock time in UTC,
+  // "2027-01-05T07:20:01.123Z "; stderr and captures carry the text alone.
+  static std::string Timestamp();  // now, in that form without the trailing space
   // Also append every line to this file; an empty path closes it. Returns false when it cannot open.
   static bool SetFile(const std::string& path);
   // The run log: a fresh file at path, the one found there moved to path + ".1" first; once it

@@ -862,6 +862,14 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() { Detach(); }
 
 bool Renderer::Init(int width, int height) { return impl_->Init(width, height); }
+
+std::string Renderer::DriverInfo() {
+  auto str = [](GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VENDOR) + " | " + str(GL_RENDERER) + " | " + str(GL_VERSION);
+}
 bool Renderer::initialized() const { return impl_->ready; }
 void Renderer::Resize(int width, int height) {
   impl_->width = std::max(1, width);

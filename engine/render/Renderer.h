@@ -48,6 +48,8 @@ class Renderer {
  public:
   Renderer();
   ~Renderer();
+  // "vendor | renderer | version" of the GL driver (after Init), for the log's header.
+  static std::string DriverInfo();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 

@@ -16,12 +16,18 @@
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
+#define BACKWARD_HAS_DW 1
+#include <backward.hpp>
+#endif
+
 namespace engine {
 namespace {
 
 // Everything the handler needs is prepared beforehand: it may not allocate.
 char g_path[4096] = {};
 char g_version[64] = {};
+char g_build[96] = {};
 bool g_enabled = false;
 
 constexpr std::size_t kMaxFieldBytes = 200;
@@ -59,11 +65,34 @@ void OnFatalSignal(int sig) {
     WriteText(fd, SignalName(sig));
     WriteText(fd, "\nversion ");
     WriteText(fd, g_version);
+    WriteText(fd, "\nbuild ");
+    WriteText(fd, g_build);
     WriteText(fd, "\nbacktrace\n");
+    // Function names, files and lines read from the binary's debug data (libdw). That reading
+    // allocates, which a handler should not; the raw frames below are written first in case it
+    // fails, as backward's own handler does.
     void* frames[kMaxFrames];
     int count = backtrace(frames, kMaxFrames);
+    WriteText(fd, "raw\n");
     backtrace_symbols_fd(frames, count, fd);
+    WriteText(fd, "symbols\n");
+#ifdef __EMSCRIPTEN__
     close(fd);
+#else
+    if (FILE* out = fdopen(fd, "w")) {
+      backward::StackTrace st;
+      st.load_here(kMaxFrames);
+      st.skip_n_firsts(2);  // this handler and the signal trampoline
+      backward::Printer printer;
+      printer.color_mode = backward::ColorMode::never;
+      printer.address = true;
+      printer.snippet = false;
+      printer.print(st, out);
+      std::fclose(out);
+    } else {
+      close(fd);
+    }
+#endif
   }
   // The default action ends the process with the same signal (and a core, where enabled).
   signal(sig, SIG_DFL);
@@ -73,10 +102,11 @@ void OnFatalSignal(int sig) {
 
 }  // namespace
 
-void CrashReporter::Configure(const std::string& dataDir, const std::string& version) {
+void CrashReporter::Configure(const std::string& dataDir, const std::string& version, const std::string& buildId) {
   std::string path = dataDir + "/" + kFileName;
   std::strncpy(g_path, path.c_str(), sizeof g_path - 1);
   std::strncpy(g_version, version.c_str(), sizeof g_version - 1);
+  std::strncpy(g_build, buildId.c_str(), sizeof g_build - 1);
 }
 
 #if defined(__EMSCRIPTEN__)
@@ -139,6 +169,8 @@ std::optional<CrashReport> CrashReporter::TakePendingReport() {
       r.signal = line.substr(7, kMaxFieldBytes);
     } else if (line.rfind("version ", 0) == 0) {
       r.version = line.substr(8, kMaxFieldBytes);
+    } else if (line.rfind("build ", 0) == 0) {
+      r.build = line.substr(6, kMaxFieldBytes);
     } else if (line == "backtrace") {
       inTrace = true;
     }

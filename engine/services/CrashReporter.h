@@ -13,6 +13,7 @@ namespace engine {
 struct CrashReport {
   std::string signal;   // "SIGSEGV"
   std::string version;  // the build that crashed
+  std::string build;    // its build id (hex), empty when it carried none
   std::string backtrace;  // one frame a line
 };
 
@@ -21,7 +22,7 @@ class CrashReporter {
   static constexpr const char* kFileName = "crash_report.txt";
 
   // Where reports go and which build this is; call before switching collection on.
-  static void Configure(const std::string& dataDir, const std::string& version);
+  static void Configure(const std::string& dataDir, const std::string& version, const std::string& buildId = "");
   // Installs (or removes) the fatal-signal handlers.
   static void SetCollectionEnabled(bool enabled);
   static bool CollectionEnabled();

@@ -421,4 +421,10 @@ void Window::Place(const Placement& p) {
   SDL_SetWindowPosition(impl_->window, p.x, p.y);
 }
 
+std::string Window::SdlVersion() {
+  SDL_version v;
+  SDL_GetVersion(&v);
+  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+}
+
 }  // namespace engine

@@ -16,6 +16,8 @@ namespace engine {
 
 class Window {
  public:
+  // "2.26.5" of the SDL library this program runs on.
+  static std::string SdlVersion();
   // A window's place on the desktop in window units (not drawable pixels), origin top-left.
   struct Placement {
     int x = 0, y = 0, width = 0, height = 0;

@@ -170,7 +170,10 @@ TEST(App, SameSeedSameRun) {
     o.seed = seed;
     GameHarness h(o);
     h.StepFrames(60);
-    return h.log().texts();
+    // Each harness has a folder of its own, which the log's header names.
+    auto texts = h.log().texts();
+    std::erase_if(texts, [](const std::string& t) { return t.rfind("Data folder: ", 0) == 0; });
+    return texts;
   };
   EXPECT_EQ(run(7), run(7));
 }

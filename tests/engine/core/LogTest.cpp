@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
+#include <vector>
 
+#include "engine/core/BuildId.h"
 #include "engine/core/Log.h"
 
 using engine::Log;
@@ -17,6 +20,23 @@ std::string Read(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The file's text with each line's time taken off, once each line is seen to start with one.
+std::string Unstamped(const std::string& path) {
+  static const std::regex kStamp(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z )");
+  std::istringstream in(Read(path));
+  std::string line, out;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kStamp)) {
+      ADD_FAILURE() << "no time at the start of '" << line << "'";
+      out += line + "\n";
+      continue;
+    }
+    out += line.substr(m.length()) + "\n";
+  }
+  return out;
 }
 
 class RunLog : public ::testing::Test {
@@ -42,8 +62,8 @@ TEST_F(RunLog, KeepsThePreviousRunBesideTheNewOne) {
   Log::Info("first run");
   ASSERT_TRUE(Log::SetRunLog(path, 1 << 20));
   Log::Error("second run");
-  EXPECT_EQ(Read(path), "error: second run\n");
-  EXPECT_EQ(Read(path + ".1"), "first run\n");
+  EXPECT_EQ(Unstamped(path), "error: second run\n");
+  EXPECT_EQ(Unstamped(path + ".1"), "first run\n");
 }
 
 TEST_F(RunLog, StaysWithinTwiceItsBoundOnALongRun) {
@@ -53,7 +73,7 @@ TEST_F(RunLog, StaysWithinTwiceItsBoundOnALongRun) {
   for (int i = 0; i < 500; ++i) Log::Info("line " + std::to_string(i) + " of a long run");
   std::uintmax_t kept = std::filesystem::file_size(path) + std::filesystem::file_size(path + ".1");
   EXPECT_LE(kept, 2 * bound);
-  EXPECT_NE(Read(path).find("line 499 of a long run\n"), std::string::npos);  // the newest lines survive
+  EXPECT_NE(Unstamped(path).find("line 499 of a long run\n"), std::string::npos);  // the newest lines survive
 }
 
 TEST_F(RunLog, AQuietConsoleShowsOnlyErrorsWhileTheFileGetsEverything) {
@@ -64,7 +84,25 @@ TEST_F(RunLog, AQuietConsoleShowsOnlyErrorsWhileTheFileGetsEverything) {
   Log::Error("something broke");
   std::string console = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(console, "error: something broke\n");
-  EXPECT_EQ(Read(path), "chatter\nerror: something broke\n");
+  EXPECT_EQ(Unstamped(path), "chatter\nerror: something broke\n");
+}
+
+TEST_F(RunLog, FileLinesCarryTheTimeAndTheBuildIsNamed) {
+  Log::SetEcho(false);
+  Log::Capture capture;
+  ASSERT_TRUE(Log::SetRunLog(path, 1 << 20));
+  const std::string before = Log::Timestamp();
+  Log::Info("kick-off");
+  const std::string after = Log::Timestamp();
+  const std::string line = Read(path);
+  ASSERT_GE(line.size(), 25u);
+  const std::string stamp = line.substr(0, 24);
+  EXPECT_LE(before, stamp);  // the form sorts as the time does
+  EXPECT_LE(stamp, after);
+  EXPECT_EQ(line.substr(24), " kick-off\n");
+  EXPECT_EQ(capture.texts(), std::vector<std::string>{"kick-off"});  // tests read the text alone
+  // The linker's build id of this very program, as hex.
+  EXPECT_TRUE(std::regex_match(engine::BuildId::Hex(), std::regex("[0-9a-f]{16,}"))) << engine::BuildId::Hex();
 }
 
 TEST_F(RunLog, AFolderThatCannotHoldItIsRefused) {

@@ -30,7 +30,7 @@ class CrashReports : public ::testing::Test {
 TEST_F(CrashReports, AFatalSignalLeavesAReportThatTheNextStartTakesOnce) {
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE}) {
     SCOPED_TRACE(sig);
-    CrashReporter::Configure(dir.path(), "1.2.3");
+    CrashReporter::Configure(dir.path(), "1.2.3", "0123abcd");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -48,7 +48,10 @@ TEST_F(CrashReports, AFatalSignalLeavesAReportThatTheNextStartTakesOnce) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->signal, sig == SIGSEGV ? "SIGSEGV" : sig == SIGABRT ? "SIGABRT" : "SIGFPE");
     EXPECT_EQ(report->version, "1.2.3");
+    EXPECT_EQ(report->build, "0123abcd");
     EXPECT_FALSE(report->backtrace.empty());
+    // Function names, not only addresses: this very test is among the frames.
+    EXPECT_NE(report->backtrace.find("AFatalSignalLeavesAReportThatTheNextStartTakesOnce"), std::string::npos) << report->backtrace;
     EXPECT_FALSE(std::filesystem::exists(ReportPath()));
     EXPECT_FALSE(CrashReporter::TakePendingReport());
   }
