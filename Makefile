@@ -79,8 +79,10 @@ play: configure
 ifeq ($(TSAN),1)
 test: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(THREAD_TESTS)
+	@# The fatal-signal test is left to the plain and ASan runs: its handler names frames from the
+	@# binary's debug data, which allocates in the handler by design and cannot read them under TSan.
 	@cd $(BUILD_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^App\.'
+	  ctest --output-on-failure -j $(JOBS) -E '_NOT_BUILT$$|^App\.|^CrashReports\.AFatalSignal'
 else
 test: build
 	@./tools/check_includes.sh
