@@ -10,16 +10,6 @@
 
 namespace engine {
 
-// A press only scrolls the list when nothing in front of it took the finger.
-bool DragScroll::FrontMostIsOurs(Vec2 screenPoint) const {
-  static thread_local std::vector<UIRaycastResult> hits;
-  Input::RaycastUI(screenPoint, hits);
-  if (hits.empty() || !hits.front().gameObject) return false;
-  for (Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
-    if (t == &transform()) return true;
-  return false;
-}
-
 float DragScroll::MaxPosition() const {
   auto* rt = gameObject().GetComponent<RectTransform>();
   if (!rt || !content) return 0;
@@ -46,7 +36,7 @@ void DragScroll::Apply() {
 void DragScroll::Update() {
   auto* rt = gameObject().GetComponent<RectTransform>();
   const Vec2 mouse(Input::mousePosition());
-  if (Input::GetMouseButtonDown(0) && rt && rt->ScreenRect().Contains(mouse) && FrontMostIsOurs(mouse)) {
+  if (Input::GetMouseButtonDown(0) && rt && rt->ScreenRect().Contains(mouse) && Input::FrontMostUIIsUnder(transform(), mouse)) {
     tracking_ = true;
     dragging_ = false;
     pressY_ = mouse.y;

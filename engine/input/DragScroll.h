@@ -29,7 +29,6 @@ class DragScroll : public Component {
   void Update() override;
 
  private:
-  bool FrontMostIsOurs(Vec2 screenPoint) const;
   float PixelsPerUnit() const;
   void Apply();
 

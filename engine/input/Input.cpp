@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/FloatingJoystick.h"
 #include "engine/input/InputRecorder.h"
@@ -590,6 +591,15 @@ void Input::RaycastUI(Vec2 bottomLeftPoint, std::vector<UIRaycastResult>& hits) 
   const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
   // The UI ray cast takes pointer coordinates, y down from the top-left.
   UIRaycaster::RaycastAll({bottomLeftPoint.x, size.y - bottomLeftPoint.y}, w, h, hits);
+}
+
+bool Input::FrontMostUIIsUnder(const Transform& root, Vec2 bottomLeftPoint) {
+  static thread_local std::vector<UIRaycastResult> hits;
+  RaycastUI(bottomLeftPoint, hits);
+  if (hits.empty() || !hits.front().gameObject) return false;
+  for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
+    if (t == &root) return true;
+  return false;
 }
 
 void Input::SetRecorder(InputRecorder* recorder) {

@@ -36,6 +36,7 @@ namespace engine {
 
 class GameObject;
 class InputRecorder;
+class Transform;
 
 class Input {
  public:
@@ -96,6 +97,9 @@ class Input {
   static std::vector<UIRaycastResult> RaycastUI(Vec2 bottomLeftPoint);
   // The same into a list the caller keeps (cleared first): a cast every step allocates nothing.
   static void RaycastUI(Vec2 bottomLeftPoint, std::vector<UIRaycastResult>& hits);
+  // Whether the front-most UI graphic under the point is `root` or one of its children: a list
+  // scrolls only when nothing in front of it took the finger.
+  static bool FrontMostUIIsUnder(const Transform& root, Vec2 bottomLeftPoint);
 
   // While set, every event is recorded with the frame it is applied in (so a replay that feeds
   // frame N's events before frame N sees them exactly as live). Not owned; a recorder unsets

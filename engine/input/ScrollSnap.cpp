@@ -14,16 +14,6 @@ namespace {
 constexpr float kSettled = 0.5f;  // canvas units from the item: close enough to sit on it
 }
 
-// A press only scrolls the list when nothing in front of it took the finger.
-bool ScrollSnap::FrontMostIsOurs(Vec2 screenPoint) const {
-  static thread_local std::vector<UIRaycastResult> hits;
-  Input::RaycastUI(screenPoint, hits);
-  if (hits.empty() || !hits.front().gameObject) return false;
-  for (Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
-    if (t == &transform()) return true;
-  return false;
-}
-
 int ScrollSnap::itemCount() const {
   if (!content) return 0;
   int n = 0;
@@ -90,7 +80,7 @@ void ScrollSnap::Update() {
   const float dt = Time::unscaledDeltaTime();
   auto* rt = gameObject().GetComponent<RectTransform>();
   const Vec2 mouse(Input::mousePosition());
-  if (Input::GetMouseButtonDown(0) && rt && rt->ScreenRect().Contains(mouse) && FrontMostIsOurs(mouse)) {
+  if (Input::GetMouseButtonDown(0) && rt && rt->ScreenRect().Contains(mouse) && Input::FrontMostUIIsUnder(transform(), mouse)) {
     tracking_ = true;
     dragging_ = false;
     pressX_ = lastX_ = mouse.x;

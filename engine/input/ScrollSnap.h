@@ -43,7 +43,6 @@ class ScrollSnap : public Component {
   void Update() override;
 
  private:
-  bool FrontMostIsOurs(Vec2 screenPoint) const;
   float MaxPosition() const;
   float PixelsPerUnit() const;
   void Apply();
